@@ -1,0 +1,130 @@
+#include "core/platform/path_rules.h"
+
+namespace kvl {
+
+PathStyle NativeStyle() {
+#ifdef Q_OS_WIN
+    return PathStyle::Windows;
+#else
+    return PathStyle::Posix;
+#endif
+}
+
+QChar SeparatorChar(PathStyle style) {
+    return style == PathStyle::Windows ? QChar(u'\\') : QChar(u'/');
+}
+
+bool IsSeparator(QChar c, PathStyle style) {
+    if (style == PathStyle::Windows)
+        return c == u'\\' || c == u':';
+    return c == u'/';
+}
+
+qsizetype LastSeparatorPos(const QString& path, PathStyle style) {
+    for (qsizetype i = path.size() - 1; i >= 0; --i) {
+        if (IsSeparator(path[i], style))
+            return i;
+    }
+    return -1;
+}
+
+QString FolderPart(const QString& path, PathStyle style) {
+    qsizetype i = LastSeparatorPos(path, style);
+    if (i < 0)
+        return QString();
+    if (style == PathStyle::Posix)
+        return path.left(i);
+    // Windows: drop the "\" unless the character before it is itself a
+    // separator (C:\x gives C:\, a\x gives a).
+    if (i > 0 && path[i] == u'\\' && !IsSeparator(path[i - 1], style))
+        return path.left(i);
+    return path.left(i + 1);
+}
+
+QString NamePart(const QString& path, PathStyle style) {
+    return path.mid(LastSeparatorPos(path, style) + 1);
+}
+
+QString ExtensionPart(const QString& path, PathStyle style) {
+    qsizetype sep = LastSeparatorPos(path, style);
+    qsizetype dot = path.lastIndexOf(u'.');
+    if (dot <= sep)
+        return QString();
+    return path.mid(dot);
+}
+
+QString RemoveExtension(const QString& path, PathStyle style) {
+    return path.left(path.size() - ExtensionPart(path, style).size());
+}
+
+QString DrivePart(const QString& path, PathStyle style) {
+    if (style == PathStyle::Posix)
+        return path.startsWith(u'/') ? QStringLiteral("/") : QString();
+    if (path.size() >= 2 && path[1] == u':')
+        return path.left(2);
+    if (path.startsWith(QLatin1String("\\\\"))) {
+        // \\server\share: up to, not including, the separator after the share.
+        qsizetype server = path.indexOf(u'\\', 2);
+        if (server < 0)
+            return path;
+        qsizetype share = path.indexOf(u'\\', server + 1);
+        return share < 0 ? path : path.left(share);
+    }
+    return QString();
+}
+
+bool IsRootPath(const QString& path, PathStyle style) {
+    return IncludeTrailingSeparator(DrivePart(path, style), style) ==
+           IncludeTrailingSeparator(path, style);
+}
+
+QString IncludeTrailingSeparator(const QString& path, PathStyle style) {
+    QChar sep = SeparatorChar(style);
+    return path.endsWith(sep) ? path : path + sep;
+}
+
+QString ExcludeTrailingSeparator(const QString& path, PathStyle style) {
+    QChar sep = SeparatorChar(style);
+    return path.endsWith(sep) ? path.chopped(1) : path;
+}
+
+QString JoinPath(const QString& folder, const QString& name, PathStyle style) {
+    return folder + SeparatorChar(style) + name;
+}
+
+qsizetype RootSeparatorIndex(PathStyle style) {
+    return style == PathStyle::Windows ? 1 : 0;
+}
+
+int PathDepth(const QString& path, PathStyle style) {
+    QChar sep = SeparatorChar(style);
+    qsizetype from = style == PathStyle::Windows ? 2 : 1;
+    int n = 0;
+    for (qsizetype i = from; i < path.size(); ++i) {
+        if (path[i] == sep)
+            ++n;
+    }
+    return n;
+}
+
+QString ParentFolderName(const QString& path, PathStyle style) {
+    return NamePart(FolderPart(path, style), style);
+}
+
+QString PathKey(const QString& path, PathStyle style) {
+    return style == PathStyle::Windows ? path.toUpper() : path;
+}
+
+bool PathsEqual(const QString& a, const QString& b, PathStyle style) {
+    if (style == PathStyle::Posix)
+        return a == b;
+    return a.toUpper() == b.toUpper();
+}
+
+bool IsAbsolutePath(const QString& path, PathStyle style) {
+    if (style == PathStyle::Posix)
+        return path.startsWith(u'/');
+    return !DrivePart(path, style).isEmpty();
+}
+
+} // namespace kvl

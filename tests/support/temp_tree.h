@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qt_print.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

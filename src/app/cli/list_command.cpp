@@ -1,0 +1,63 @@
+// kavolin-cli list and check: the lines of the paths taken in, and the
+// statuses an edited text of names gives them.
+#include "list_options.h"
+
+#include <QCoreApplication>
+
+namespace kvl::cli {
+
+namespace {
+
+int RunList(const QStringList& args, TCliIo& io) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QCoreApplication::translate("Cli", "パスを取り込み、一行ずつ表示します。"));
+    AddListOptions(parser);
+    parser.addPositionalArgument(QStringLiteral("PATH"),
+                                 QCoreApplication::translate("Cli", "ファイルまたはフォルダ"));
+    if (!ParseArguments(parser, QStringLiteral("list"), args, io))
+        return parser.isSet(QStringLiteral("help")) ? kExitOk : kExitRefused;
+    TKvlFileList list;
+    LoadList(list, ReadListOptions(parser), parser.positionalArguments(), io);
+    for (const QString& line : list.Lines())
+        io.out << line << '\n';
+    return kExitOk;
+}
+
+int RunCheck(const QStringList& args, TCliIo& io) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "Cli", "パスを取り込み、名前のファイルの内容を反映して各行の状態を表示します。"));
+    AddListOptions(parser);
+    parser.addOption({QStringLiteral("names"),
+                      QCoreApplication::translate("Cli", "新しい名前のファイル (- は標準入力)"),
+                      QStringLiteral("FILE")});
+    parser.addPositionalArgument(QStringLiteral("PATH"),
+                                 QCoreApplication::translate("Cli", "ファイルまたはフォルダ"));
+    if (!ParseArguments(parser, QStringLiteral("check"), args, io))
+        return parser.isSet(QStringLiteral("help")) ? kExitOk : kExitRefused;
+    if (!parser.isSet(QStringLiteral("names"))) {
+        io.err << QCoreApplication::translate("Cli", "--names を指定してください") << Qt::endl;
+        return kExitRefused;
+    }
+    QString names;
+    if (!ReadNames(parser.value(QStringLiteral("names")), names, io))
+        return kExitRefused;
+    TKvlFileList list;
+    LoadList(list, ReadListOptions(parser), parser.positionalArguments(), io);
+    if (!PushNames(list, names, io))
+        return kExitRefused;
+    PrintStatusLines(list, io);
+    return StatusExitCode(list);
+}
+
+const TCliRegistrar
+    listCommand(QStringLiteral("list"),
+                QStringLiteral("list [--ext] [--full-path] [--no-separator] PATH..."), RunList);
+const TCliRegistrar checkCommand(
+    QStringLiteral("check"),
+    QStringLiteral("check [--ext] [--full-path] [--no-separator] --names FILE PATH..."), RunCheck);
+
+} // namespace
+
+} // namespace kvl::cli

@@ -1,0 +1,105 @@
+#include "list_options.h"
+
+#include "core/model/intake.h"
+#include "core/platform/program_folder.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/main_config.h"
+#include "core/text/text_file.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <cstdio>
+
+namespace kvl::cli {
+
+void AddListOptions(QCommandLineParser& parser) {
+    parser.addOption(
+        {QStringLiteral("ext"), QCoreApplication::translate("Cli", "行に拡張子を表示する")});
+    parser.addOption({QStringLiteral("full-path"),
+                      QCoreApplication::translate("Cli", "すべての行をフルパスで表示する")});
+    parser.addOption(
+        {QStringLiteral("no-separator"),
+         QCoreApplication::translate("Cli", "行の区切り文字をフォルダの区切りとして扱わない")});
+}
+
+TListOptions ReadListOptions(const QCommandLineParser& parser) {
+    TListOptions o;
+    o.ShowExt = parser.isSet(QStringLiteral("ext"));
+    o.FullPath = parser.isSet(QStringLiteral("full-path"));
+    o.NoSeparator = parser.isSet(QStringLiteral("no-separator"));
+    return o;
+}
+
+bool ParseArguments(QCommandLineParser& parser, const QString& name, const QStringList& args,
+                    TCliIo& io) {
+    parser.addHelpOption();
+    QStringList all = args;
+    all.prepend(QStringLiteral("kavolin-cli ") + name);
+    if (!parser.parse(all)) {
+        io.err << parser.errorText() << Qt::endl;
+        return false;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        io.out << parser.helpText();
+        return false;
+    }
+    return true;
+}
+
+void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList& paths,
+              TCliIo& io) {
+    TIniFile ini(IniFilePath());
+    MainConfig().LoadFromIni(ini);
+    list.SetUseEn(!options.NoSeparator && MainConfig().UseEn);
+    list.SetShowExt(options.ShowExt);
+    int skipped = 0;
+    QString text = ExpandDropPaths(paths.join(u'\n'), &skipped, list.Style());
+    if (skipped > 0)
+        io.err << MsgSkippedNames(skipped) << Qt::endl;
+    AddIntakeLines(list, SortIntakeLines(text), options.FullPath);
+}
+
+bool ReadNames(const QString& file, QString& text, TCliIo& io) {
+    QFile f;
+    bool opened = file == QLatin1String("-") ? f.open(stdin, QIODevice::ReadOnly)
+                                             : (f.setFileName(file), f.open(QIODevice::ReadOnly));
+    if (!opened) {
+        io.err << QCoreApplication::translate("Cli", "%1 を読み込めません: %2")
+                      .arg(file, f.errorString())
+               << Qt::endl;
+        return false;
+    }
+    QByteArray bytes = f.readAll();
+    if (bytes.contains('\0')) {
+        io.err
+            << QCoreApplication::translate("Cli", "%1 はテキストファイルではありません").arg(file)
+            << Qt::endl;
+        return false;
+    }
+    text = DecodeText(bytes);
+    return true;
+}
+
+bool PushNames(TKvlFileList& list, const QString& text, TCliIo& io) {
+    list.SetTextStr(text);
+    if (list.LineCountMismatch()) {
+        io.err << MsgLineCountMismatch() << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+void PrintStatusLines(const TKvlFileList& list, TCliIo& io) {
+    for (int i = 0; i < list.Count(); ++i) {
+        TKvlFile* e = list.GetEntry(i);
+        io.out << StatusNames[e->Status] << '\t' << e->GetFullPath() << '\t' << e->GetNewFullPath()
+               << '\n';
+    }
+    io.out.flush();
+}
+
+int StatusExitCode(const TKvlFileList& list) {
+    return HasProblems(list) ? kExitProblems : kExitOk;
+}
+
+} // namespace kvl::cli

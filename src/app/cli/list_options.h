@@ -1,0 +1,46 @@
+#pragma once
+
+#include "cli_command.h"
+
+#include "core/model/file_list.h"
+
+#include <QCommandLineParser>
+
+namespace kvl::cli {
+
+// The options every subcommand that loads paths shares.
+struct TListOptions {
+    bool ShowExt = false;
+    bool FullPath = false;
+    bool NoSeparator = false;
+};
+
+void AddListOptions(QCommandLineParser& parser);
+TListOptions ReadListOptions(const QCommandLineParser& parser);
+
+// Parses the arguments of one subcommand ("kavolin-cli NAME ..."); on a usage
+// error prints the message and returns false.
+bool ParseArguments(QCommandLineParser& parser, const QString& name, const QStringList& args,
+                    TCliIo& io);
+
+// Takes the paths in as the window's intake does (missing paths dropped, a
+// single folder expanded, sorted), into a list showing lines as the options
+// say; UseEn comes from the ini file unless --no-separator is given. Names
+// that cannot be shown are reported on standard error.
+void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList& paths,
+              TCliIo& io);
+
+// Reads the text of the names file ("-" is standard input). On failure prints
+// the reason and returns false.
+bool ReadNames(const QString& file, QString& text, TCliIo& io);
+
+// Pushes the names into the list. A line count that does not match prints the
+// message and returns false.
+bool PushNames(TKvlFileList& list, const QString& text, TCliIo& io);
+
+// One line per entry: status name, TAB, current full path, TAB, new full path.
+void PrintStatusLines(const TKvlFileList& list, TCliIo& io);
+// Exit status for the list's statuses: problems (1) or fine (0).
+int StatusExitCode(const TKvlFileList& list);
+
+} // namespace kvl::cli

@@ -1,0 +1,153 @@
+#include "core/model/file_entry.h"
+
+#include "core/model/file_helpers.h"
+#include "core/model/file_list.h"
+
+namespace kvl {
+
+TKvlFile::TKvlFile(const QString& path, TKvlFileList* owner)
+    : TMDataObj(path, owner ? owner->Style() : NativeStyle()), Owner(owner) {
+    RootPath = Path;
+}
+
+void TKvlFile::SetSearchRec(const TSearchRec& rec) {
+    TMDataObj::SetSearchRec(rec);
+    SmallIcon = QIcon();
+    SelectedIcon = QIcon();
+}
+
+void TKvlFile::SetFullPath(const QString& path) {
+    int index = GetIndex();
+    if (index >= 0)
+        Owner->PutCurrentPath(index, path);
+    TMDataObj::SetFullPath(path);
+    if (index >= 0)
+        SetLineText(GetDisplayText());
+}
+
+int TKvlFile::GetIndex() const {
+    if (!Owner)
+        return -1;
+    int i = Owner->CurrentPaths().IndexOf(GetFullPath());
+    // Equal keys are unique in CurrentPaths, but make sure the line is ours.
+    return i >= 0 && Owner->GetEntry(i) == this ? i : -1;
+}
+
+QString TKvlFile::GetLineText() const {
+    int i = GetIndex();
+    return i >= 0 ? Owner->Strings(i) : QString();
+}
+
+void TKvlFile::SetLineText(const QString& text) {
+    int i = GetIndex();
+    if (i >= 0)
+        Owner->Put(i, text);
+}
+
+QString TKvlFile::GetDisplayText() const {
+    QString text = GetFullPath();
+    if (Owner && !Owner->ShowExt() && !IsDirectory())
+        text = RemoveExtension(text, m_style);
+    if (!RootPath.isEmpty())
+        text.remove(0, RootPath.size() + 1);
+    return text;
+}
+
+QString TKvlFile::NewFullPathFor(const QString& lineText) const {
+    QString path = RootPath.isEmpty() ? lineText : JoinPath(RootPath, lineText, m_style);
+    if (Owner && !Owner->ShowExt())
+        path += GetExtension();
+    return path;
+}
+
+QString TKvlFile::GetNewFullPath() const {
+    return NewFullPathFor(GetLineText());
+}
+
+namespace {
+
+// Index of the n-th separator counted from the end of text, or -1.
+qsizetype NthSeparatorFromEnd(const QString& text, int n, QChar sep) {
+    int count = 0;
+    for (qsizetype k = text.size() - 1; k >= 0; --k) {
+        if (text[k] == sep && ++count == n)
+            return k;
+    }
+    return -1;
+}
+
+} // namespace
+
+void TKvlFile::SetLevel(int n) {
+    const QChar sep = SeparatorChar(m_style);
+    const int d = n - Level;
+    const QString line = GetLineText();
+    QString text = line;
+    if (d > 0 && !RootPath.isEmpty()) {
+        qsizetype pos = NthSeparatorFromEnd(RootPath, d, sep);
+        QString head =
+            pos < 0 || pos == RootSeparatorIndex(m_style) ? RootPath : RootPath.mid(pos + 1);
+        text = head + sep + line;
+    } else if (d < 0) {
+        // A root at the start of the line (\\ of a network path, / of a Posix
+        // path) is not a level: the count starts after it.
+        qsizetype from = 0;
+        if (m_style == PathStyle::Windows && line.startsWith(QLatin1String("\\\\")))
+            from = 3;
+        else if (m_style == PathStyle::Posix && line.startsWith(sep))
+            from = 1;
+        qsizetype cut = -1;
+        for (int count = 0; count < -d; ++count) {
+            qsizetype next = line.indexOf(sep, from);
+            if (next < 0)
+                break;
+            cut = next;
+            from = next + 1;
+        }
+        if (cut >= 0)
+            text = line.mid(cut + 1);
+    }
+    int index = GetIndex();
+    if (index >= 0 && text != line)
+        Owner->PutRaw(index, text);
+
+    qsizetype c = n == 0 ? Path.size() : NthSeparatorFromEnd(Path, n, sep);
+    if (c < 0 || (n > 0 && c == RootSeparatorIndex(m_style)))
+        RootPath.clear();
+    else
+        RootPath = GetFullPath().left(c);
+    Level = n;
+    Refresh();
+}
+
+void TKvlFile::Refresh() {
+    const QString full = GetFullPath();
+    std::optional<TSearchRec> rec = OnDisk() ? StatItem(full) : std::nullopt;
+    Exists = rec.has_value();
+    if (Owner)
+        Owner->Invalidate(this);
+    else
+        StatusValid = false;
+    if (rec) {
+        rec->Name = SearchRec.Name;
+        SetSearchRec(*rec);
+    } else {
+        TSearchRec empty;
+        empty.Name = SearchRec.Name;
+        SetSearchRec(empty);
+    }
+}
+
+QIcon TKvlFile::GetSmallIcon() {
+    if (SmallIcon.isNull())
+        SmallIcon = GetShellIcon(GetFullPath(), false, false);
+    return SmallIcon;
+}
+
+QIcon TKvlFile::GetSelectedIcon() {
+    if (SelectedIcon.isNull())
+        SelectedIcon = GetShellIcon(GetFullPath(), false, true);
+    return SelectedIcon;
+}
+
+} // namespace kvl

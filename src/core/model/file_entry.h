@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/model/file_record.h"
+#include "core/model/status.h"
+
+#include <QIcon>
+
+namespace kvl {
+
+class TKvlFileList;
+
+// The entry of one line of a file list: the record plus what binds it to the
+// line (the part of the path the line does not show, the folder levels shown,
+// the status).
+class TKvlFile : public TMDataObj {
+public:
+    TKvlFile(const QString& path, TKvlFileList* owner);
+
+    void SetSearchRec(const TSearchRec& rec) override;
+    // Rebinds the entry to a new current path after a rename: the list's
+    // current-path index, Path and Name, and the line (to the new display text).
+    void SetFullPath(const QString& path) override;
+
+    int GetIndex() const;
+    QString GetLineText() const;
+    void SetLineText(const QString& text);
+    // What the line shows while unedited.
+    QString GetDisplayText() const;
+    // The full path the line asks for.
+    QString GetNewFullPath() const;
+    // The new full path a given line text would give this entry.
+    QString NewFullPathFor(const QString& lineText) const;
+    // Shows n folder levels above the item's folder.
+    void SetLevel(int n);
+    // Re-reads the item from the disk.
+    void Refresh();
+
+    QIcon GetSmallIcon();
+    QIcon GetSelectedIcon();
+
+    QIcon SmallIcon;
+    QIcon SelectedIcon;
+    QString RootPath;
+    bool Exists = false;
+    int Level = 0;
+    quint8 Status = stNone;
+    TKvlFileList* Owner = nullptr;
+    bool StatusValid = false;
+};
+
+} // namespace kvl

@@ -1,0 +1,113 @@
+#include "core/model/file_helpers.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QLocale>
+#include <QMimeDatabase>
+#include <QUrl>
+
+namespace kvl {
+
+void FindFiles(const QString& mask, int attrMask, TSearchClsList& list, bool recursive,
+               PathStyle style, int* skipped) {
+    if (style != NativeStyle())
+        return;
+    QString folder = ExcludeTrailingSeparator(FolderPart(mask, style), style);
+    QString pattern = NamePart(mask, style);
+    QList<TSearchRec> recs;
+    ListFolder(folder, pattern, recs, skipped);
+    for (const TSearchRec& r : recs) {
+        list.push_back(std::make_unique<TSearchCls>(r, folder, style));
+        if (recursive && (r.Attr & kAttrDirectory))
+            FindFiles(JoinPath(JoinPath(folder, r.Name, style), pattern, style), attrMask, list,
+                      true, style, skipped);
+    }
+}
+
+QString NameWithoutExt(const QString& path, PathStyle style) {
+    if (style == NativeStyle() && DirectoryExists(path))
+        return NamePart(path, style);
+    return NamePart(RemoveExtension(path, style), style);
+}
+
+bool IsValidPathText(const QString& text, PathStyle style) {
+    if (style == PathStyle::Posix)
+        return !text.contains(QLatin1String("//")) && !text.contains(QChar(0));
+    for (QChar c : text) {
+        if (QStringView(u"/*?\"><|").contains(c))
+            return false;
+    }
+    qsizetype colon = text.indexOf(u':');
+    if (colon >= 0 && colon != 1)
+        return false;
+    return !text.contains(QLatin1String("\\\\"));
+}
+
+QString FormatFileSize(qint64 size) {
+    const char* unit;
+    float value;
+    if (size > 1073741824LL) {
+        unit = "GB";
+        value = float(double(size) / 1073741824.0);
+    } else if (size > 1048576) {
+        unit = "MB";
+        value = float(double(size) / 1048576.0);
+    } else if (size > 1024) {
+        unit = "KB";
+        value = float(double(size) / 1024.0);
+    } else {
+        unit = "Bytes";
+        value = float(size);
+    }
+    int decimals = 0;
+    if (value < 100 && qstrcmp(unit, "Bytes") != 0)
+        decimals = value < 10 ? 2 : 1;
+    QLocale locale;
+    locale.setNumberOptions(QLocale::DefaultNumberOptions);
+    return locale.toString(double(value), 'f', decimals) + u' ' + QLatin1String(unit);
+}
+
+bool DeleteFileOrDir(const QString& path) {
+    QFile::moveToTrash(path);
+    return !FileOrDirExists(path);
+}
+
+bool ShellOpen(const QString& file, const QString& parameters) {
+    Q_UNUSED(parameters);
+    if (!FileOrDirExists(file))
+        throw EFileSysError(
+            QCoreApplication::translate("ShellOpen", "指定されたファイルが見つかりませんでした。"));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        throw EFileSysError(QCoreApplication::translate(
+            "ShellOpen", "指定されたファイル拡張子に関連付けられたアプリケーションがありません。"));
+    return true;
+}
+
+bool OpenEntry(const TSearchCls& record) {
+    return ShellOpen(record.GetFullPath());
+}
+
+namespace {
+TIconSource* g_iconSource = nullptr;
+}
+
+void SetIconSource(TIconSource* source) {
+    g_iconSource = source;
+}
+
+QIcon GetShellIcon(const QString& path, bool large, bool selected) {
+    if (!g_iconSource)
+        return QIcon();
+    return g_iconSource->Icon(path, DirectoryExists(path), large, selected);
+}
+
+QString ShellTypeName(const QString& path, bool isDirectory) {
+    static const QMimeDatabase db;
+    QMimeType type = isDirectory || DirectoryExists(path)
+                         ? db.mimeTypeForName(QStringLiteral("inode/directory"))
+                         : db.mimeTypeForFile(path);
+    return type.comment().left(80);
+}
+
+} // namespace kvl

@@ -1,0 +1,329 @@
+#include "core/model/file_list.h"
+
+#include "core/text/text_file.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace kvl {
+
+namespace {
+
+// Drops trailing characters up to the half-width blank (blanks and control
+// characters); a full-width blank stays.
+QString TrimRightBlanks(const QString& s) {
+    qsizetype end = s.size();
+    while (end > 0 && s[end - 1].unicode() <= 0x20)
+        --end;
+    return end == s.size() ? s : s.left(end);
+}
+
+} // namespace
+
+TKvlFileList::TKvlFileList(PathStyle style, QObject* parent)
+    : QObject(parent), m_style(style), m_newPaths(style == PathStyle::Posix),
+      m_currentPaths(style == PathStyle::Posix) {}
+
+TKvlFileList::~TKvlFileList() {
+    while (!m_entries.empty())
+        m_entries.pop_back();
+}
+
+QString TKvlFileList::GetTextStr() const {
+    return m_lines.join(u'\n');
+}
+
+QList<TKvlFile*> TKvlFileList::Entries() const {
+    QList<TKvlFile*> out;
+    out.reserve(Count());
+    for (const auto& e : m_entries)
+        out.append(e.get());
+    return out;
+}
+
+int TKvlFileList::IndexOfPath(const QString& path) const {
+    return m_currentPaths.IndexOf(path);
+}
+
+int TKvlFileList::Add(const QString& text) {
+    int before = Count();
+    Insert(before, text);
+    return Count() > before ? before : -1;
+}
+
+void TKvlFileList::Insert(int index, const QString& text) {
+    TUpdateScope update(*this);
+    QSet<QString> seen;
+    std::vector<std::unique_ptr<TKvlFile>> fresh;
+    QStringList texts, current, next;
+    for (const QString& line : SplitLines(text)) {
+        if (IsRootPath(line, m_style))
+            continue;
+        QString key = PathKey(line, m_style);
+        if (seen.contains(key) || IndexOfPath(line) >= 0)
+            continue;
+        seen.insert(key);
+        auto entry = std::make_unique<TKvlFile>(line, this);
+        texts.append(entry->GetDisplayText());
+        current.append(entry->GetFullPath());
+        next.append(entry->NewFullPathFor(texts.last()));
+        fresh.push_back(std::move(entry));
+    }
+    if (fresh.empty())
+        return;
+    // All new lines go in at once: one shift of the arrays, one table rebuild.
+    QStringList merged = m_lines.mid(0, index);
+    merged.append(texts);
+    merged.append(m_lines.mid(index));
+    m_lines = std::move(merged);
+    std::vector<TKvlFile*> added;
+    for (auto& e : fresh)
+        added.push_back(e.get());
+    m_entries.insert(m_entries.begin() + index, std::make_move_iterator(fresh.begin()),
+                     std::make_move_iterator(fresh.end()));
+    m_currentPaths.InsertMany(index, current);
+    m_newPaths.InsertMany(index, next);
+    for (TKvlFile* e : added)
+        e->Refresh();
+    Changed();
+}
+
+void TKvlFileList::InsertItem(int index, const QString& text, TKvlFile* entry) {
+    entry->Owner = this;
+    m_lines.insert(index, text);
+    m_entries.insert(m_entries.begin() + index, std::unique_ptr<TKvlFile>(entry));
+    m_currentPaths.Insert(index, entry->GetFullPath());
+    m_newPaths.Insert(index, entry->NewFullPathFor(text));
+    if (!entry->StatusValid)
+        m_pending.push_back(entry);
+    Changed();
+}
+
+void TKvlFileList::Put(int i, const QString& text) {
+    TKvlFile* entry = GetEntry(i);
+    TKvlFile* partner = nullptr;
+    if (entry->Status == stDouble) {
+        int p = FindDuplicate(entry);
+        partner = p >= 0 ? GetEntry(p) : nullptr;
+    }
+    m_lines[i] = text;
+    Changed();
+    if (partner) {
+        // Checked while NewPaths still holds this entry's former new path.
+        Invalidate(partner);
+        m_repaintPending = true;
+    }
+    m_newPaths.Put(i, entry->GetNewFullPath());
+    Invalidate(entry);
+    if (m_updateCount == 0) {
+        if (entry->Status == stDouble)
+            m_repaintPending = true;
+        if (m_repaintPending)
+            RequestRepaint(0);
+    }
+}
+
+void TKvlFileList::PutRaw(int i, const QString& text) {
+    m_lines[i] = text;
+    Changed();
+}
+
+void TKvlFileList::SetTextStr(const QString& text) {
+    TUpdateScope update(*this);
+    const QStringList lines = SplitLines(text);
+    m_lineCountMismatch = true;
+    if (lines.size() != Count())
+        return;
+    m_lineCountMismatch = false;
+    for (int i = 0; i < Count(); ++i) {
+        QString line = TrimRightBlanks(lines[i]);
+        if (line != m_lines[i])
+            Put(i, line);
+    }
+}
+
+void TKvlFileList::Clear() {
+    m_pending.clear();
+    while (!m_entries.empty())
+        m_entries.pop_back();
+    m_lines.clear();
+    m_currentPaths.Clear();
+    m_newPaths.Clear();
+    Changed();
+}
+
+TKvlFile* TKvlFileList::Delete(int i) {
+    TKvlFile* entry = m_entries[i].release();
+    m_entries.erase(m_entries.begin() + i);
+    m_lines.removeAt(i);
+    m_currentPaths.Delete(i);
+    m_newPaths.Delete(i);
+    Changed();
+    return entry;
+}
+
+void TKvlFileList::DeleteEntry(int i) {
+    TKvlFile* entry = GetEntry(i);
+    if (entry->Status == stDouble) {
+        int p = FindDuplicate(entry);
+        if (p >= 0) {
+            // The partner is checked once this line is gone, so that it does
+            // not find the line being removed as its duplicate.
+            TKvlFile* partner = GetEntry(p);
+            partner->StatusValid = false;
+            m_pending.push_back(partner);
+            m_repaintPending = true;
+            RequestRepaint(0);
+        }
+    }
+    m_pending.erase(std::remove(m_pending.begin(), m_pending.end(), entry), m_pending.end());
+    std::unique_ptr<TKvlFile> owned(Delete(i));
+}
+
+void TKvlFileList::Exchange(int i, int j) {
+    std::swap(m_entries[i], m_entries[j]);
+    m_lines.swapItemsAt(i, j);
+    m_currentPaths.Exchange(i, j);
+    m_newPaths.Exchange(i, j);
+    Changed();
+}
+
+void TKvlFileList::Move(int from, int to) {
+    if (from == to)
+        return;
+    TUpdateScope update(*this);
+    QString text = m_lines[from];
+    TKvlFile* entry = Delete(from);
+    InsertItem(to, text, entry);
+}
+
+void TKvlFileList::ApplyOrder(const QList<int>& order) {
+    Q_ASSERT(order.size() == Count());
+    std::vector<std::unique_ptr<TKvlFile>> entries;
+    entries.reserve(order.size());
+    QStringList lines;
+    lines.reserve(order.size());
+    for (int k : order) {
+        entries.push_back(std::move(m_entries[k]));
+        lines.append(m_lines[k]);
+    }
+    m_entries = std::move(entries);
+    m_lines = std::move(lines);
+    m_currentPaths.Permute(order);
+    m_newPaths.Permute(order);
+    Changed();
+}
+
+void TKvlFileList::BeginUpdate() {
+    ++m_updateCount;
+}
+
+void TKvlFileList::EndUpdate() {
+    Q_ASSERT(m_updateCount > 0);
+    if (--m_updateCount == 0)
+        Changed();
+}
+
+void TKvlFileList::Changed() {
+    if (m_updateCount > 0)
+        return;
+    CheckPending();
+    if (m_repaintPending)
+        RequestRepaint(0);
+    emit OnChange();
+}
+
+void TKvlFileList::CheckPending() {
+    if (m_pending.empty())
+        return;
+    std::vector<TKvlFile*> pending;
+    pending.swap(m_pending);
+    auto checkOne = [this](TKvlFile* e) {
+        Check(e);
+        if (e->Status == stDouble)
+            m_repaintPending = true;
+    };
+    if (pending.size() >= m_entries.size() / 4) {
+        for (const auto& e : m_entries) {
+            if (!e->StatusValid)
+                checkOne(e.get());
+        }
+        return;
+    }
+    // Few entries wait: check them in line order without visiting the rest.
+    std::vector<std::pair<int, TKvlFile*>> ordered;
+    ordered.reserve(pending.size());
+    for (TKvlFile* e : pending) {
+        if (e->StatusValid)
+            continue;
+        int i = e->GetIndex();
+        if (i >= 0)
+            ordered.emplace_back(i, e);
+    }
+    std::sort(ordered.begin(), ordered.end());
+    ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
+    for (const auto& [i, e] : ordered) {
+        if (!e->StatusValid)
+            checkOne(e);
+    }
+}
+
+void TKvlFileList::Invalidate(TKvlFile* entry) {
+    entry->StatusValid = false;
+    if (m_updateCount == 0)
+        Check(entry);
+    else
+        m_pending.push_back(entry);
+}
+
+void TKvlFileList::RequestRepaint(int index) {
+    m_repaintPending = true;
+    emit OnRepaintRequest(this, index);
+}
+
+void TKvlFileList::ResetEdits() {
+    TUpdateScope update(*this);
+    for (const auto& e : m_entries)
+        e->SetLineText(e->GetDisplayText());
+}
+
+void TKvlFileList::RefreshAll() {
+    TUpdateScope update(*this);
+    for (const auto& e : m_entries)
+        e->Refresh();
+}
+
+void TKvlFileList::SetShowExt(bool show) {
+    if (show == m_showExt)
+        return;
+    TUpdateScope update(*this);
+    for (int i = 0; i < Count(); ++i) {
+        TKvlFile* e = GetEntry(i);
+        QString text = m_lines[i];
+        if (show || e->IsDirectory())
+            text += e->GetExtension();
+        else
+            text = RemoveExtension(text, m_style);
+        PutRaw(i, text);
+    }
+    m_showExt = show;
+    for (int i = 0; i < Count(); ++i) {
+        TKvlFile* e = GetEntry(i);
+        QString next = e->GetNewFullPath();
+        if (next != m_newPaths.Strings(i)) {
+            m_newPaths.Put(i, next);
+            Invalidate(e);
+        }
+    }
+}
+
+void TKvlFileList::SetUseEn(bool on) {
+    if (on == m_useEn)
+        return;
+    TUpdateScope update(*this);
+    m_useEn = on;
+    for (const auto& e : m_entries)
+        Invalidate(e.get());
+}
+
+} // namespace kvl

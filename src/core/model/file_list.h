@@ -1,0 +1,125 @@
+#pragma once
+
+#include "core/model/file_entry.h"
+#include "core/model/hashed_string_list.h"
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace kvl {
+
+// The model behind the text area: line i carries the entry of the i-th item.
+// From a line's text and the entry's RootPath the list derives the item's new
+// full path; from the new path and the disk, its status. Changes are made
+// inside nestable update brackets; status checks and notifications wait for
+// the end of the outermost one.
+//
+// Notifications are Qt signals: a receiver living on another thread (the
+// window, while a worker renames) gets them queued, never called from the
+// worker.
+class TKvlFileList : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TKvlFileList(PathStyle style = NativeStyle(), QObject* parent = nullptr);
+    ~TKvlFileList() override;
+
+    PathStyle Style() const { return m_style; }
+    int Count() const { return int(m_lines.size()); }
+    const QString& Strings(int i) const { return m_lines[i]; }
+    const QStringList& Lines() const { return m_lines; }
+    // The lines joined by LF, no line break after the last.
+    QString GetTextStr() const;
+    TKvlFile* GetEntry(int i) const { return m_entries[i].get(); }
+    QList<TKvlFile*> Entries() const;
+    int IndexOfPath(const QString& path) const;
+
+    // Adds an entry per new path of the text (one path per line); returns the
+    // index of the first added line, or -1 when nothing was added.
+    int Add(const QString& text);
+    void Insert(int index, const QString& text);
+    // Inserts a line with its entry (the list takes ownership).
+    void InsertItem(int index, const QString& text, TKvlFile* entry);
+    // Replaces the text of line i as an edit (re-checks, duplicate partners).
+    void Put(int i, const QString& text);
+    // Replaces the text of line i with no effect but the change notification.
+    void PutRaw(int i, const QString& text);
+    // Applies a whole edited text; a wrong line count sets LineCountMismatch.
+    void SetTextStr(const QString& text);
+    void Clear();
+    // Takes line i out without destroying its entry; returns the entry.
+    TKvlFile* Delete(int i);
+    // Removes line i and destroys its entry.
+    void DeleteEntry(int i);
+    void Exchange(int i, int j);
+    void Move(int from, int to);
+    // Puts the lines in a new order at once: new line k is old line order[k].
+    void ApplyOrder(const QList<int>& order);
+
+    void BeginUpdate();
+    void EndUpdate();
+    int UpdateCount() const { return m_updateCount; }
+
+    void RequestRepaint(int index);
+    void ResetEdits();
+    void RefreshAll();
+    void SetShowExt(bool show);
+    bool ShowExt() const { return m_showExt; }
+    bool LineCountMismatch() const { return m_lineCountMismatch; }
+    bool RepaintPending() const { return m_repaintPending; }
+    void SetRepaintPending() { m_repaintPending = true; }
+
+    // Whether a line may hold the path separator (the UseEn setting).
+    bool UseEn() const { return m_useEn; }
+    void SetUseEn(bool on);
+
+    const TKvlHashedStringList& NewPaths() const { return m_newPaths; }
+    const TKvlHashedStringList& CurrentPaths() const { return m_currentPaths; }
+    // Replaces line i of CurrentPaths (an entry's rebinding after a rename).
+    void PutCurrentPath(int i, const QString& path) { m_currentPaths.Put(i, path); }
+
+    // Marks an entry not valid; outside an update it is checked at once.
+    void Invalidate(TKvlFile* entry);
+
+signals:
+    void OnChange();
+    void OnRepaintRequest(kvl::TKvlFileList* sender, int index);
+
+protected:
+    // Runs when a change completes: deferred checks, then the notification.
+    void Changed();
+
+private:
+    void CheckPending();
+
+    PathStyle m_style;
+    QStringList m_lines;
+    std::vector<std::unique_ptr<TKvlFile>> m_entries;
+    TKvlHashedStringList m_newPaths;
+    TKvlHashedStringList m_currentPaths;
+    // Entries marked not valid inside an update, checked when it ends.
+    std::vector<TKvlFile*> m_pending;
+    int m_updateCount = 0;
+    bool m_showExt = false;
+    bool m_lineCountMismatch = false;
+    bool m_repaintPending = false;
+    bool m_useEn = true;
+
+    friend class TKvlFile;
+};
+
+// Begin/end of an update for the lifetime of a scope.
+class TUpdateScope {
+public:
+    explicit TUpdateScope(TKvlFileList& list) : m_list(list) { m_list.BeginUpdate(); }
+    ~TUpdateScope() { m_list.EndUpdate(); }
+    TUpdateScope(const TUpdateScope&) = delete;
+    TUpdateScope& operator=(const TUpdateScope&) = delete;
+
+private:
+    TKvlFileList& m_list;
+};
+
+} // namespace kvl

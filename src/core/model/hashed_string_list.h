@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace kvl {
+
+// A hash table from strings to integers with a search cursor: IndexOf finds
+// the highest value among equal keys, FindNext the next lower one.
+class TKvlStringHash {
+public:
+    void Clear();
+    void Reserve(qsizetype n) { m_table.reserve(n); }
+    void Add(const QString& key, int value);
+    void Remove(const QString& key, int value);
+    // Highest value stored under the key, or -1; sets the cursor.
+    int ValueOf(const QString& key);
+    // The next lower value under the last key searched, or -1.
+    int FindNext();
+
+private:
+    // Values of one key, in ascending order.
+    QHash<QString, QList<int>> m_table;
+    QString m_cursorKey;
+    int m_cursorValue = -1;
+};
+
+// A list of strings with hashed lookups of whole texts (IndexOf) and of names,
+// the text before the first "=" (IndexOfName). Lookups ignore letter case
+// unless the list is case-sensitive. The tables are kept up to date on a
+// replacement of one line and rebuilt once after any other change.
+class TKvlHashedStringList {
+public:
+    explicit TKvlHashedStringList(bool caseSensitive = false) : m_caseSensitive(caseSensitive) {}
+
+    bool CaseSensitive() const { return m_caseSensitive; }
+    void SetCaseSensitive(bool on);
+
+    qsizetype Count() const { return m_items.size(); }
+    const QString& Strings(qsizetype i) const { return m_items[i]; }
+    const QStringList& Items() const { return m_items; }
+
+    void Add(const QString& s);
+    void Insert(qsizetype i, const QString& s);
+    void InsertMany(qsizetype i, const QStringList& items);
+    void Put(qsizetype i, const QString& s);
+    void Delete(qsizetype i);
+    void Exchange(qsizetype i, qsizetype j);
+    void Clear();
+    // Reorders the lines: new line k is old line order[k].
+    void Permute(const QList<int>& order);
+
+    int IndexOf(const QString& s) const;
+    int IndexOfName(const QString& name) const;
+    // Continues the last IndexOf along equal keys, falling index order.
+    int FindNext() const;
+
+private:
+    QString Key(const QString& s) const;
+    void Changed();
+    void EnsureValues() const;
+
+    QStringList m_items;
+    bool m_caseSensitive;
+    mutable TKvlStringHash m_values;
+    mutable TKvlStringHash m_names;
+    mutable bool m_valuesValid = false;
+    mutable bool m_namesValid = false;
+};
+
+} // namespace kvl

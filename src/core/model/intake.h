@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/platform/path_rules.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace kvl {
+
+class TKvlFile;
+class TKvlFileList;
+
+// The paths of a command line or a drop, filtered: only lines naming an
+// existing file or folder stay (joined with CR LF); a folder given as the only
+// path is replaced by the folder's entries. Entries whose
+// names cannot be shown on a line are left out and counted in *skipped.
+QString ExpandDropPaths(const QString& text, int* skipped = nullptr,
+                        PathStyle style = NativeStyle());
+
+// The message for names left out of an intake.
+QString MsgSkippedNames(int count);
+
+// The lines of an intake, sorted in ascending case-insensitive locale order.
+QStringList SortIntakeLines(const QString& text);
+
+// Adds the lines inside one update; each new entry shows its full path when
+// fullPath is set, else its name alone. Returns the new entries.
+QList<TKvlFile*> AddIntakeLines(TKvlFileList& list, const QStringList& lines, bool fullPath);
+
+} // namespace kvl

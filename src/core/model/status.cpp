@@ -1,0 +1,239 @@
+#include "core/model/status.h"
+
+#include "core/model/file_list.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
+namespace kvl {
+
+const char* const StatusNames[kStatusCount] = {"None",   "Changing", "Renamed",  "Double",
+                                               "Exists", "Error",    "NotExists"};
+
+QString StatusMessage(int status) {
+    switch (status) {
+    case stNone:
+        return QCoreApplication::translate("Status", "差異がありません");
+    case stDouble:
+        return QCoreApplication::translate(
+            "Status", "二つ以上の異なるファイルに同じパスを指定しようとしています");
+    case stExists:
+        return QCoreApplication::translate("Status", "リネーム先のファイル名が既に存在します");
+    case stError:
+        return QCoreApplication::translate("Status", "パスに不正な文字が使われています");
+    case stNotExists:
+        return QCoreApplication::translate("Status", "リネーム元のファイルが存在しません");
+    default:
+        return QString();
+    }
+}
+
+QColor StatusColor(int status) {
+    switch (status) {
+    case stNone:
+        return QColor(128, 128, 128);
+    case stChanging:
+    case stRenamed:
+        return QColor(0, 0, 255);
+    case stDouble:
+    case stExists:
+        return QColor(0, 128, 0);
+    default:
+        return QColor(255, 0, 0);
+    }
+}
+
+QColor StatusMarkColor(int) {
+    return QColor(192, 192, 192);
+}
+
+QString MsgLineCountMismatch() {
+    return QCoreApplication::translate(
+        "Status", "リネーム対象にしているファイルと行数が異なっています。処理を実行できません");
+}
+
+QString MsgErrorsLeft() {
+    return QCoreApplication::translate(
+        "Status", "テキストエリアにエラーが残っています。処理を実行できません。");
+}
+
+QString MsgFilesChanged() {
+    return QCoreApplication::translate(
+        "Status", "ファイル構成が変更しています。\r\nリネーム内容を再確認してください");
+}
+
+QString MsgParentChild() {
+    return QCoreApplication::translate("Status",
+                                       "親子関係にあるファイルは同時にリネームできません");
+}
+
+QString MsgNoFiles() {
+    return QCoreApplication::translate("Status", "テキストエリアにファイルがありません");
+}
+
+QString MsgCompleted() {
+    return QCoreApplication::translate("Status", "実行を完了しました");
+}
+
+namespace {
+
+bool IsInvalidWindowsText(const QString& t, bool relative, bool allowSeparator) {
+    if (!allowSeparator && t.contains(u'\\'))
+        return true;
+    if (relative) {
+        if (t.contains(QLatin1String("\\\\")) || t.contains(u':'))
+            return true;
+    } else {
+        if (t.lastIndexOf(u':') > 1)
+            return true;
+        if (t.lastIndexOf(QLatin1String("\\\\")) > 0)
+            return true;
+    }
+    for (QChar c : t) {
+        if (QStringView(u"/*?\"><|").contains(c))
+            return true;
+    }
+    return false;
+}
+
+// On Linux every character but "/" and NUL is legal in a name; what cannot be
+// shown on one line or named by the system is refused.
+bool IsInvalidPosixText(const QString& t, bool relative, bool allowSeparator) {
+    if (!allowSeparator && t.contains(u'/'))
+        return true;
+    if (t.contains(QLatin1String("//")))
+        return true;
+    if (!relative && !t.startsWith(u'/'))
+        return true;
+    for (QChar c : t) {
+        if (c.unicode() < 0x20)
+            return true;
+    }
+    for (QStringView part : QStringView(t).split(u'/')) {
+        if (part.toUtf8().size() > 255)
+            return true;
+    }
+    return false;
+}
+
+// True when the new path names the item itself: a change of letter case only
+// on a file system that ignores case, where both names reach the same entry.
+bool IsItemItself(const QString& cur, const QString& next) {
+    if (cur.toLower() != next.toLower())
+        return false;
+    return SameEntryByCase(cur, next);
+}
+
+} // namespace
+
+bool IsInvalidText(const TKvlFile* entry, bool allowSeparator) {
+    const QString t = entry->GetLineText();
+    if (t.isEmpty())
+        return true;
+    const bool relative = !entry->RootPath.isEmpty();
+    if (entry->Style() == PathStyle::Windows)
+        return IsInvalidWindowsText(t, relative, allowSeparator);
+    return IsInvalidPosixText(t, relative, allowSeparator);
+}
+
+int FindDuplicate(const TKvlFile* entry) {
+    const TKvlFileList* list = entry->Owner;
+    const int own = entry->GetIndex();
+    int i = list->NewPaths().IndexOf(entry->GetNewFullPath());
+    while (i >= 0 && i == own)
+        i = list->NewPaths().FindNext();
+    return i;
+}
+
+void Check(TKvlFile* entry) {
+    entry->StatusValid = true;
+    if (entry->Status == stRenamed)
+        return;
+    if (!entry->Exists) {
+        entry->Status = stNotExists;
+        return;
+    }
+    TKvlFileList* list = entry->Owner;
+    if (IsInvalidText(entry, list->UseEn())) {
+        entry->Status = stError;
+        return;
+    }
+    const QString cur = entry->GetFullPath();
+    const QString next = entry->GetNewFullPath();
+    const PathStyle style = entry->Style();
+    const bool differs =
+        style == PathStyle::Windows ? cur.toLower() != next.toLower() : cur != next;
+    if (differs && entry->OnDisk()) {
+        bool taken = entry->IsDirectory() ? DirectoryExists(next) : FileExists(next);
+        if (taken && !IsItemItself(cur, next)) {
+            entry->Status = stExists;
+            return;
+        }
+    }
+    int dup = FindDuplicate(entry);
+    if (dup >= 0) {
+        entry->Status = stDouble;
+        TKvlFile* other = list->GetEntry(dup);
+        if (other->Status == stNone || other->Status == stChanging)
+            other->Status = stDouble;
+        return;
+    }
+    entry->Status = entry->GetLineText() != entry->GetDisplayText() ? stChanging : stNone;
+}
+
+bool HasProblems(const TKvlFileList& list, const QList<int>& lines) {
+    auto bad = [&](int i) {
+        quint8 s = list.GetEntry(i)->Status;
+        return s != stNone && s != stChanging;
+    };
+    if (lines.isEmpty()) {
+        for (int i = 0; i < list.Count(); ++i)
+            if (bad(i))
+                return true;
+        return false;
+    }
+    return std::any_of(lines.begin(), lines.end(), bad);
+}
+
+bool HasChanges(const TKvlFileList& list, const QList<int>& lines) {
+    auto changing = [&](int i) {
+        return list.GetEntry(i)->Status == stChanging;
+    };
+    if (lines.isEmpty()) {
+        for (int i = 0; i < list.Count(); ++i)
+            if (changing(i))
+                return true;
+        return false;
+    }
+    return std::any_of(lines.begin(), lines.end(), changing);
+}
+
+bool AllChanging(const QList<TKvlFile*>& entries, bool seed, bool allowNone) {
+    bool flag = seed;
+    for (const TKvlFile* e : entries) {
+        if (e->Status == stChanging)
+            flag = true;
+        else if (e->Status == stNone && allowNone)
+            continue;
+        else
+            return false;
+    }
+    return flag;
+}
+
+bool HasParentChildConflict(const QList<TKvlFile*>& entries) {
+    for (const TKvlFile* a : entries) {
+        if (a->Status != stChanging || !a->IsDirectory())
+            continue;
+        const QString prefix = a->GetFullPath() + SeparatorChar(a->Style());
+        for (const TKvlFile* b : entries) {
+            if (b == a || b->Status != stChanging)
+                continue;
+            if (b->GetFullPath().contains(prefix) || b->GetNewFullPath().contains(prefix))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace kvl

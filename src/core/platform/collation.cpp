@@ -1,0 +1,16 @@
+#include "core/platform/collation.h"
+
+#include <QLocale>
+
+namespace kvl {
+
+QCollator NameCollator() {
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+} // namespace kvl

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QCollator>
+
+namespace kvl {
+
+// The collator for sorting names: the user's locale, case-insensitive. Under
+// the "C" locale, which collates by code point, English collation stands in so
+// that letter case is still ignored.
+QCollator NameCollator();
+
+} // namespace kvl

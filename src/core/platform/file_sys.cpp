@@ -1,0 +1,153 @@
+#include "core/platform/file_sys.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kvl {
+
+namespace {
+
+qint64 ToMsecs(const struct statx_timestamp& t) {
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+TSearchRec RecordFromStatx(const QString& name, const struct statx& st) {
+    TSearchRec rec;
+    rec.Name = name;
+    if (S_ISDIR(st.stx_mode))
+        rec.Attr = kAttrDirectory;
+    else if (S_ISLNK(st.stx_mode))
+        rec.Attr = kAttrNormal | kAttrSymlink;
+    else
+        rec.Attr = kAttrNormal;
+    rec.Size = S_ISDIR(st.stx_mode) ? 0 : qint64(st.stx_size);
+    rec.LastWriteTime = ToMsecs(st.stx_mtime);
+    rec.LastAccessTime = ToMsecs(st.stx_atime);
+    // Not every file system records a birth time; the write time stands in.
+    rec.CreationTime = (st.stx_mask & STATX_BTIME) ? ToMsecs(st.stx_btime) : rec.LastWriteTime;
+    return rec;
+}
+
+constexpr unsigned kStatxMask = STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_ATIME | STATX_BTIME;
+
+bool Statx(int dirfd, const char* path, struct statx& st) {
+    return statx(dirfd, path, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask, &st) == 0;
+}
+
+} // namespace
+
+QByteArray EncodePath(const QString& path) {
+    return path.toUtf8();
+}
+
+bool IsRepresentableName(const QByteArray& name) {
+    for (char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return false;
+    }
+    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString s = dec(name);
+    return !dec.hasError() && s.toUtf8() == name;
+}
+
+std::optional<TSearchRec> StatItem(const QString& path) {
+    if (path.isEmpty())
+        return std::nullopt;
+    struct statx st;
+    if (!Statx(AT_FDCWD, EncodePath(path).constData(), st))
+        return std::nullopt;
+    qsizetype slash = path.lastIndexOf(u'/');
+    return RecordFromStatx(path.mid(slash + 1), st);
+}
+
+bool FileOrDirExists(const QString& path) {
+    struct stat st;
+    return !path.isEmpty() && lstat(EncodePath(path).constData(), &st) == 0;
+}
+
+bool DirectoryExists(const QString& path) {
+    struct stat st;
+    return !path.isEmpty() && lstat(EncodePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool FileExists(const QString& path) {
+    struct stat st;
+    return !path.isEmpty() && lstat(EncodePath(path).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool ListFolder(const QString& folder, const QString& pattern, QList<TSearchRec>& out,
+                int* skipped) {
+    QByteArray dirBytes = EncodePath(folder.isEmpty() ? QStringLiteral("/") : folder);
+    int fd = open(dirBytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        close(fd);
+        return false;
+    }
+    QByteArray pat = pattern.toUtf8();
+    bool matchAll = pattern == QLatin1String("*");
+    while (dirent* de = readdir(dir)) {
+        const char* n = de->d_name;
+        if (!std::strcmp(n, ".") || !std::strcmp(n, ".."))
+            continue;
+        if (!matchAll && fnmatch(pat.constData(), n, 0) != 0)
+            continue;
+        QByteArray raw(n);
+        if (!IsRepresentableName(raw)) {
+            if (skipped)
+                ++*skipped;
+            continue;
+        }
+        struct statx st;
+        if (!Statx(fd, n, st))
+            continue; // removed while listing
+        out.append(RecordFromStatx(QString::fromUtf8(raw), st));
+    }
+    closedir(dir);
+    return true;
+}
+
+bool SameEntryByCase(const QString& current, const QString& other) {
+    struct stat a, b;
+    if (lstat(EncodePath(current).constData(), &a) != 0 ||
+        lstat(EncodePath(other).constData(), &b) != 0)
+        return false;
+    if (a.st_dev != b.st_dev)
+        return false;
+    // One name for the inode: both paths reach the same entry.
+    if (a.st_ino == b.st_ino && a.st_nlink == 1)
+        return true;
+    // A hard link, or a FUSE file system that hands out a new inode number at
+    // every lookup: the name is another entry only when the folder lists it
+    // exactly.
+    qsizetype slash = other.lastIndexOf(u'/');
+    QString folder = slash > 0 ? other.left(slash) : QStringLiteral("/");
+    QByteArray name = EncodePath(other.mid(slash + 1));
+    DIR* dir = opendir(EncodePath(folder).constData());
+    if (!dir)
+        return false;
+    bool listed = false;
+    while (dirent* de = readdir(dir)) {
+        if (name == de->d_name) {
+            listed = true;
+            break;
+        }
+    }
+    closedir(dir);
+    return !listed;
+}
+
+QString SystemErrorText(int err) {
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+} // namespace kvl

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace kvl {
+
+// Attribute bits of a listing record. Only the directory bit is consulted by
+// the program; a found item always has a non-zero Attr, a missing one has 0.
+constexpr quint32 kAttrDirectory = 0x10;
+constexpr quint32 kAttrNormal = 0x20;
+constexpr quint32 kAttrSymlink = 0x400;
+
+// What a directory listing says about one item. Times are milliseconds since
+// the epoch in UTC (0 when unknown).
+struct TSearchRec {
+    QString Name;
+    quint32 Attr = 0;
+    qint64 Size = 0;
+    qint64 CreationTime = 0;
+    qint64 LastAccessTime = 0;
+    qint64 LastWriteTime = 0;
+};
+
+// Path text to the bytes handed to the system, and back.
+QByteArray EncodePath(const QString& path);
+// True when the name survives bytes -> UTF-8 -> bytes and holds no control
+// character (such a name cannot be shown on one line or logged faithfully).
+bool IsRepresentableName(const QByteArray& name);
+
+// lstat of the path (links are not followed). The record's Name is the name
+// part of the path as given. Nothing when the item does not exist.
+std::optional<TSearchRec> StatItem(const QString& path);
+
+bool FileOrDirExists(const QString& path);
+// An existing folder (a link to a folder is not one).
+bool DirectoryExists(const QString& path);
+// An existing item that is not a folder.
+bool FileExists(const QString& path);
+
+// Lists a folder on the raw bytes of its names. Names matching the file-name
+// pattern (fnmatch, "*" for all) are returned in listing order, "." and ".."
+// never. Names that are not representable are counted in *skipped instead.
+// Returns false when the folder cannot be read.
+bool ListFolder(const QString& folder, const QString& pattern, QList<TSearchRec>& out,
+                int* skipped = nullptr);
+
+// For two paths that differ only in letter case and both resolve: true when
+// they reach the same directory entry (a file system that ignores case), false
+// when the folder holds an entry with exactly the second name.
+bool SameEntryByCase(const QString& current, const QString& other);
+
+// The system's text for an error number.
+QString SystemErrorText(int err);
+
+} // namespace kvl

@@ -1,0 +1,71 @@
+#include "cli_runner.h"
+#include "temp_tree.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace kvl::test;
+
+namespace {
+
+class ListCheck : public ::testing::Test {
+protected:
+    TCliRunner cli;
+    TempTree tree{{"b.TXT", "a.txt", "sub/", "sub/c.txt"}};
+};
+
+TEST_F(ListCheck, ListShowsOneLinePerEntryInIntakeOrder) {
+    TCliResult r = cli.Run({"list", tree.Path()});
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(r.Out, "a\nb\nsub\n");
+    r = cli.Run({"list", "--ext", tree.Path("sub"), tree.Path("a.txt"), tree.Path("gone")});
+    EXPECT_EQ(r.Out, "a.txt\nsub\n"); // two paths: the folder is not expanded
+    r = cli.Run({"list", "--full-path", tree.Path("sub/c.txt")});
+    EXPECT_EQ(r.Out, tree.Path("sub/c") + "\n");
+}
+
+TEST_F(ListCheck, CheckPrintsStatusesAndExitCodes) {
+    TCliResult r = cli.Run({"check", "--names", "-", tree.Path()}, "x\nb\nsub\n");
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(r.Out, "Changing\t" + tree.Path("a.txt") + "\t" + tree.Path("x.txt") + "\nNone\t" +
+                         tree.Path("b.TXT") + "\t" + tree.Path("b.TXT") + "\nNone\t" +
+                         tree.Path("sub") + "\t" + tree.Path("sub") + "\n");
+
+    r = cli.Run({"check", "--ext", "--names", "-", tree.Path()}, "x\nx\nsub\n");
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_TRUE(r.Out.startsWith("Double\t")) << r.Out.toStdString();
+
+    r = cli.Run({"check", "--no-separator", "--names", "-", tree.Path()}, "a\nb\nnew/sub\n");
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_TRUE(r.Out.contains("Error\t" + tree.Path("sub")));
+
+    r = cli.Run({"check", "--names", "-", tree.Path()}, "a\nb\n");
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(r.Err.trimmed(), QString::fromUtf8("リネーム対象にしているファイルと行数が異なって"
+                                                 "います。処理を実行できません"));
+}
+
+TEST_F(ListCheck, BadNamesFilesAreRefused) {
+    tree.MakeFile("names.bin", QByteArray("a\0b\nc\n", 6));
+    TCliResult r = cli.Run({"check", "--names", tree.Path("names.bin"), tree.Path("sub")});
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_FALSE(r.Err.isEmpty());
+    r = cli.Run({"check", "--names", tree.Path("missing.txt"), tree.Path("sub")});
+    EXPECT_EQ(r.Code, 2);
+    tree.MakeFile("empty.txt", "");
+    r = cli.Run({"check", "--names", tree.Path("empty.txt"), tree.Path("sub")});
+    EXPECT_EQ(r.Code, 2); // one entry, no line
+    r = cli.Run({"check", tree.Path("sub")});
+    EXPECT_EQ(r.Code, 2);
+}
+
+TEST_F(ListCheck, NamesInCodePage932AreRead) {
+    // "新" in Shift-JIS.
+    TCliResult r = cli.Run({"check", "--names", "-", tree.Path("sub")}, QByteArray("\x90\x56\n"));
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_TRUE(r.Out.endsWith(tree.Path(QString::fromUtf8("sub/新.txt")) + "\n"))
+        << r.Out.toStdString();
+}
+
+} // namespace

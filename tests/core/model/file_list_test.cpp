@@ -1,0 +1,229 @@
+// The file list on real files in a temporary folder.
+#include "core/model/file_list.h"
+#include "core/model/intake.h"
+
+#include "temp_tree.h"
+
+#include <QSignalSpy>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace kvl;
+using kvl::test::TempTree;
+
+namespace {
+
+class FileListTest : public ::testing::Test {
+protected:
+    void Load(const QStringList& names) {
+        QStringList paths;
+        for (const QString& n : names)
+            paths << tree.Path(n);
+        list.Add(paths.join(u'\n'));
+    }
+    // Replaces line i of the current text and pushes it.
+    void Edit(int i, const QString& text) {
+        QStringList lines = list.Lines();
+        lines[i] = text;
+        list.SetTextStr(lines.join(u'\n'));
+    }
+    QList<int> Statuses() const {
+        QList<int> out;
+        for (TKvlFile* e : list.Entries())
+            out << e->Status;
+        return out;
+    }
+
+    TempTree tree{{"a.txt", "b.txt", "c.txt", "dir.d/", "dir.d/inner.txt"}};
+    TKvlFileList list;
+};
+
+TEST_F(FileListTest, LinesShowNamesWithoutExtensionsExceptFolders) {
+    Load({"a.txt", "dir.d", "b.txt"});
+    EXPECT_EQ(list.Lines(), QStringList({"a", "dir.d", "b"}));
+    EXPECT_EQ(Statuses(), QList<int>({stNone, stNone, stNone}));
+    list.SetShowExt(true);
+    EXPECT_EQ(list.Lines(), QStringList({"a.txt", "dir.d", "b.txt"}));
+}
+
+TEST_F(FileListTest, EditedLinesGetNewPathsAndStatuses) {
+    Load({"a.txt", "b.txt", "c.txt"});
+    list.SetTextStr("x\nb\nc\n");
+    EXPECT_EQ(list.GetEntry(0)->GetNewFullPath(), tree.Path("x.txt"));
+    EXPECT_EQ(Statuses(), QList<int>({stChanging, stNone, stNone}));
+
+    list.SetTextStr("x\nx\nc"); // two lines, one target
+    EXPECT_EQ(Statuses(), QList<int>({stDouble, stDouble, stNone}));
+    list.SetTextStr("x\ny\nc"); // the partner is re-checked
+    EXPECT_EQ(Statuses(), QList<int>({stChanging, stChanging, stNone}));
+
+    list.SetTextStr("c\nb\nc"); // the name of an existing file
+    EXPECT_EQ(Statuses(), QList<int>({stExists, stNone, stNone}));
+    list.SetTextStr("A\nb\nc"); // letter case differs: another name on Linux
+    EXPECT_EQ(Statuses(), QList<int>({stChanging, stNone, stNone}));
+    list.SetTextStr("\nb\nc");
+    EXPECT_EQ(Statuses(), QList<int>({stError, stNone, stNone}));
+    list.SetTextStr("a\nb\nc"); // back to the unedited text
+    EXPECT_EQ(Statuses(), QList<int>({stNone, stNone, stNone}));
+}
+
+TEST_F(FileListTest, SeparatorMovesOnlyWhileAllowed) {
+    Load({"a.txt"});
+    list.SetTextStr("sub/a");
+    EXPECT_EQ(list.GetEntry(0)->Status, stChanging);
+    EXPECT_EQ(list.GetEntry(0)->GetNewFullPath(), tree.Path("sub/a.txt"));
+    list.SetUseEn(false);
+    EXPECT_EQ(list.GetEntry(0)->Status, stError);
+    list.SetUseEn(true);
+    const char* bad[] = {"a//b", "a\tb", "a\x01z"};
+    for (const char* t : bad) {
+        list.SetTextStr(QString::fromUtf8(t));
+        EXPECT_EQ(list.GetEntry(0)->Status, stError) << t;
+    }
+    list.SetTextStr(QString(256, u'n'));
+    EXPECT_EQ(list.GetEntry(0)->Status, stError);
+    list.SetTextStr("what?:*\\<x>|");
+    EXPECT_EQ(list.GetEntry(0)->Status, stChanging);
+}
+
+TEST_F(FileListTest, LineCountMismatchAppliesNothing) {
+    Load({"a.txt", "b.txt"});
+    list.SetTextStr("x\ny\nz");
+    EXPECT_TRUE(list.LineCountMismatch());
+    EXPECT_EQ(list.Lines(), QStringList({"a", "b"}));
+    EXPECT_EQ(Statuses(), QList<int>({stNone, stNone}));
+    list.SetTextStr("x\nb");
+    EXPECT_FALSE(list.LineCountMismatch());
+    EXPECT_EQ(Statuses(), QList<int>({stChanging, stNone}));
+}
+
+TEST_F(FileListTest, TrailingHalfWidthBlanksAreDropped) {
+    Load({"a.txt"});
+    list.SetTextStr("a  \t");
+    EXPECT_EQ(list.Strings(0), "a");
+    EXPECT_EQ(list.GetEntry(0)->Status, stNone);
+    list.SetTextStr(QString::fromUtf8("a\u3000"));
+    EXPECT_EQ(list.Strings(0), QString::fromUtf8("a\u3000"));
+    EXPECT_EQ(list.GetEntry(0)->Status, stChanging);
+}
+
+TEST_F(FileListTest, VanishedSourceIsNotExistsAfterRefresh) {
+    Load({"a.txt", "b.txt"});
+    list.SetTextStr("x\nb");
+    ASSERT_TRUE(QFile::remove(tree.Path("a.txt")));
+    EXPECT_EQ(list.GetEntry(0)->Status, stChanging); // not re-read yet
+    list.RefreshAll();
+    EXPECT_EQ(list.GetEntry(0)->Status, stNotExists);
+    list.SetTextStr("\nb"); // the line is not checked further
+    EXPECT_EQ(list.GetEntry(0)->Status, stNotExists);
+}
+
+TEST_F(FileListTest, MoveAndExchangeKeepEditsAndDuplicates) {
+    Load({"a.txt", "b.txt", "c.txt"});
+    list.SetTextStr("x\nb\nx");
+    list.Move(0, 1);
+    EXPECT_EQ(list.Lines(), QStringList({"b", "x", "x"}));
+    EXPECT_EQ(list.GetEntry(1)->GetFullPath(), tree.Path("a.txt"));
+    EXPECT_EQ(list.IndexOfPath(tree.Path("a.txt")), 1);
+    list.SetTextStr("b\nx\ny");
+    EXPECT_EQ(Statuses(), QList<int>({stNone, stChanging, stChanging}));
+    list.SetTextStr("b\nx\nx");
+    list.Exchange(0, 2);
+    EXPECT_EQ(list.IndexOfPath(tree.Path("c.txt")), 0);
+    EXPECT_EQ(FindDuplicate(list.GetEntry(0)), 1);
+}
+
+TEST_F(FileListTest, PutOutsideAnUpdateKeepsThePartnerDouble) {
+    // Numbering duplicates one by one relies on this order: the partner is
+    // re-checked while the edited line's former target is still recorded.
+    Load({"a.txt", "b.txt"});
+    list.SetTextStr("x\nx");
+    list.Put(0, "x (1)");
+    EXPECT_EQ(list.GetEntry(0)->Status, stChanging);
+    EXPECT_EQ(list.GetEntry(1)->Status, stDouble);
+    list.Put(1, "x (2)");
+    EXPECT_EQ(Statuses(), QList<int>({stChanging, stChanging}));
+}
+
+TEST_F(FileListTest, DeletingADuplicateFreesItsPartner) {
+    Load({"a.txt", "b.txt"});
+    list.SetTextStr("x\nx");
+    list.DeleteEntry(0);
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.GetEntry(0)->Status, stChanging);
+}
+
+TEST_F(FileListTest, ResetEditsAndNotifications) {
+    Load({"a.txt", "b.txt"});
+    QSignalSpy changes(&list, &TKvlFileList::OnChange);
+    list.SetTextStr("x\ny");
+    EXPECT_EQ(changes.count(), 1); // one notification per push
+    list.ResetEdits();
+    EXPECT_EQ(list.Lines(), QStringList({"a", "b"}));
+    EXPECT_EQ(Statuses(), QList<int>({stNone, stNone}));
+}
+
+TEST_F(FileListTest, FoldersAndLevelsOnDisk) {
+    Load({"dir.d/inner.txt"});
+    TKvlFile* e = list.GetEntry(0);
+    e->SetLevel(1);
+    EXPECT_EQ(list.Strings(0), "dir.d/inner");
+    e->SetLevel(PathDepth(e->GetFullPath(), PathStyle::Posix));
+    EXPECT_EQ(list.Strings(0), RemoveExtension(tree.Path("dir.d/inner.txt"), PathStyle::Posix));
+    EXPECT_TRUE(e->RootPath.isEmpty());
+    EXPECT_EQ(e->Status, stNone);
+    e->SetLevel(0);
+    EXPECT_EQ(list.Strings(0), "inner");
+}
+
+TEST_F(FileListTest, ExistsDependsOnTheKindOfItem) {
+    Load({"a.txt", "dir.d"});
+    list.SetTextStr("dir\ndir.d");
+    // A file line naming an existing folder passes the existence rule.
+    list.SetShowExt(true);
+    list.SetTextStr("dir.d\ndir.d");
+    EXPECT_EQ(list.GetEntry(0)->Status, stDouble);
+    list.SetTextStr("a.txt\nb.txt");
+    EXPECT_EQ(list.GetEntry(1)->Status, stChanging); // a folder onto a file's name
+}
+
+TEST(Intake, ExpandDropPaths) {
+    TempTree tree({"one/", "one/x", "one/.hidden", "one/sub/", "two.txt"});
+    QString missing = tree.Path("nope");
+    EXPECT_EQ(ExpandDropPaths(tree.Path("one") + "\r\n" + missing), tree.Path("one"));
+    QStringList inside = ExpandDropPaths(tree.Path("one")).split("\r\n");
+    inside.sort();
+    EXPECT_EQ(inside,
+              QStringList({tree.Path("one/.hidden"), tree.Path("one/sub"), tree.Path("one/x")}));
+    EXPECT_EQ(ExpandDropPaths(missing), "");
+    EXPECT_EQ(ExpandDropPaths(tree.Path("two.txt") + "\n" + tree.Path("one")),
+              tree.Path("two.txt") + "\r\n" + tree.Path("one"));
+}
+
+TEST(Intake, UnrepresentableNamesAreCountedNotAdded) {
+    TempTree tree({"f/", "f/good"});
+    QByteArray base = tree.Path("f").toUtf8();
+    for (QByteArray bad : {QByteArray("/bad\xff"), QByteArray("/line\nbreak")}) {
+        int fd = ::open((base + bad).constData(), O_CREAT | O_WRONLY, 0600);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    int skipped = 0;
+    EXPECT_EQ(ExpandDropPaths(tree.Path("f"), &skipped), tree.Path("f/good"));
+    EXPECT_EQ(skipped, 2);
+}
+
+TEST(Intake, AddIntakeLinesSortsAndShowsFullPaths) {
+    TempTree tree({"B.txt", "a.txt"});
+    TKvlFileList list;
+    QStringList lines = SortIntakeLines(tree.Path("B.txt") + "\n" + tree.Path("a.txt"));
+    QList<TKvlFile*> added = AddIntakeLines(list, lines, true);
+    ASSERT_EQ(added.size(), 2);
+    EXPECT_EQ(list.Lines(), QStringList({RemoveExtension(tree.Path("a.txt"), PathStyle::Posix),
+                                         RemoveExtension(tree.Path("B.txt"), PathStyle::Posix)}));
+    EXPECT_TRUE(AddIntakeLines(list, lines, true).isEmpty());
+}
+
+} // namespace

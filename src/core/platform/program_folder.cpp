@@ -1,0 +1,46 @@
+#include "core/platform/program_folder.h"
+
+#include "core/platform/path_rules.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace kvl {
+
+namespace {
+
+// The executable's folder; without an application object (a test program)
+// the kernel's link to the running executable names it.
+QString ExecutableFolder() {
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    QFileInfo exe(QStringLiteral("/proc/self/exe"));
+    return exe.exists() ? QFileInfo(exe.canonicalFilePath()).absolutePath() : QString();
+}
+
+QString Ensured(const QString& folder) {
+    QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    QDir().mkpath(path);
+    return path;
+}
+
+} // namespace
+
+QString ProgramFolder() {
+    const QString home = qEnvironmentVariable("KAVOLIN_HOME");
+    if (!home.isEmpty())
+        return Ensured(home);
+    const QString exeFolder = ExecutableFolder();
+    if (!exeFolder.isEmpty() && QFileInfo(exeFolder).isWritable())
+        return Ensured(exeFolder);
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return Ensured(IncludeTrailingSeparator(config, NativeStyle()) + QStringLiteral("kavolin"));
+}
+
+QString IniFilePath() {
+    return IncludeTrailingSeparator(ProgramFolder(), NativeStyle()) + QStringLiteral("kavolin.ini");
+}
+
+} // namespace kvl

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+
+namespace kvl {
+
+class TIniFile;
+
+// The general settings, one field per ini key, named as the key. Fields start
+// at their designed values. Keys live in section "MainConfig", except
+// DoubleCreatable in section "MutexForm".
+class TMainConfig {
+public:
+    bool UseConfirm = true;
+    bool MsgDispInSbar = false;
+    bool RemoveAllACom = false;
+    bool RemoveSelACom = false;
+    bool RbLogRewrite = false;
+    int LogSize = 5000;
+    QString LogPath = QStringLiteral("log");
+    bool UseEn = true;
+    bool UseErrorCheck = true;
+    bool AlwaysAsk = false;
+    QString DefTimeFormat = QStringLiteral("yymmdd_hhnnss");
+    bool AutoSort = false;
+    bool SortMixDir = false;
+    // Header position of the sort column: 0 file name, 1 path, 2 edited text.
+    int SortRule = 2;
+    bool CanHasSuffBlank = true;
+    // A double-click selects: 0 the outer block, 1 the inner block, 2 the
+    // line's text, 3 what the editor itself selects.
+    int DblClickSelection = 0;
+    bool ZeroNumbering = false;
+    bool DoubleCreatable = false;
+    bool ConfirmClose = true;
+    bool ColInsSelDel = false;
+    bool ColModeReleaseAtDel = false;
+    bool ColModeReleaseAtClose = false;
+    // Suffix of the numbering of duplicates, "*" standing for the number.
+    // Stored wrapped in double quotes so that its leading blank survives.
+    QString EscapeDoubleFormat = QStringLiteral(" (*)");
+    QString EditorPath;
+    QString EditorParam;
+
+    // Reads every key, each defaulting to its designed value.
+    void LoadFromIni(const TIniFile& ini);
+    // Writes every key in the order of the fields above.
+    void SaveToIni(TIniFile& ini) const;
+};
+
+// The text area's font: face name and point size, keys MainFont_Name and
+// MainFont_Size in section "FrmMainConfig". The default face is a fixed-pitch
+// font that covers Japanese.
+struct TMainFont {
+    QString Name = QStringLiteral("Noto Sans Mono CJK JP");
+    int Size = 10;
+
+    void LoadFromIni(const TIniFile& ini);
+    void SaveToIni(TIniFile& ini) const;
+};
+
+// The program's one settings record and main font.
+TMainConfig& MainConfig();
+TMainFont& MainFont();
+
+} // namespace kvl

@@ -1,0 +1,84 @@
+#include "core/text/text_file.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace kvl {
+
+namespace {
+
+// Decodes code page 932 with the C library's iconv. A byte that starts no
+// valid sequence becomes U+FFFD and decoding goes on after it.
+QString DecodeCp932(const QByteArray& bytes) {
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    if (cd == iconv_t(-1))
+        return QString::fromLatin1(bytes);
+    QByteArray out;
+    char buffer[4096];
+    char* in = const_cast<char*>(bytes.constData());
+    size_t inLeft = size_t(bytes.size());
+    while (inLeft > 0) {
+        char* dst = buffer;
+        size_t dstLeft = sizeof buffer;
+        size_t rc = iconv(cd, &in, &inLeft, &dst, &dstLeft);
+        out.append(buffer, dst - buffer);
+        if (rc == size_t(-1) && errno != E2BIG) {
+            out.append("\xEF\xBF\xBD"); // U+FFFD
+            ++in;
+            --inLeft;
+        }
+    }
+    iconv_close(cd);
+    return QString::fromUtf8(out);
+}
+
+} // namespace
+
+QString DecodeText(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) {
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        return text;
+    }
+    return DecodeCp932(bytes);
+}
+
+std::optional<QString> ReadTextFile(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.exists()) {
+        QFile created(fileName);
+        if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !file.exists())
+            return std::nullopt;
+    }
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return DecodeText(bytes);
+}
+
+QStringList SplitLines(const QString& text) {
+    QStringList lines;
+    qsizetype begin = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(begin, i - begin));
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        begin = i + 1;
+    }
+    if (begin < n)
+        lines.append(text.mid(begin));
+    return lines;
+}
+
+} // namespace kvl

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace kvl {
+
+// Bytes of a text file as text: UTF-8 (a leading byte-order mark is dropped)
+// when the bytes are valid UTF-8, otherwise code page 932 (Shift-JIS as
+// written on Windows), where a byte sequence that is no character becomes
+// U+FFFD.
+QString DecodeText(const QByteArray& bytes);
+
+// The whole text of a file, decoded by DecodeText. A missing file is created
+// empty (an existing file is never written) and reads as empty text. Nothing
+// when the file cannot be created or read.
+std::optional<QString> ReadTextFile(const QString& fileName);
+
+// The lines of a text, each ended by CR LF, LF or CR. A line break at the very
+// end ends the last line and starts no empty one; an empty text has no lines.
+QStringList SplitLines(const QString& text);
+
+} // namespace kvl

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace kvl {
+
+// Full- and half-width conversion as the Japanese locale maps it:
+// printable ASCII U+0021..U+007E <-> U+FF01..U+FF5E, the space <-> U+3000, and
+// half-width katakana U+FF61..U+FF9F <-> full-width katakana and punctuation.
+// A half-width letter followed by the voiced mark (U+FF9E) or the semi-voiced
+// mark (U+FF9F) becomes one voiced full-width letter (ｶﾞ -> ガ, ﾊﾟ -> パ) and
+// back. Characters without a counterpart stay as they are. Texts of any length.
+QString ToFullWidth(const QString& text);
+QString ToHalfWidth(const QString& text);
+
+} // namespace kvl

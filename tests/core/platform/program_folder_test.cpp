@@ -1,0 +1,79 @@
+#include "core/platform/program_folder.h"
+
+#include "temp_tree.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace kvl;
+
+namespace {
+
+// Sets or clears an environment variable for one test and restores it after.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::optional<QString>& value) : m_name(name) {
+        if (qEnvironmentVariableIsSet(name))
+            m_old = qEnvironmentVariable(name);
+        if (value)
+            qputenv(name, value->toUtf8());
+        else
+            qunsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (m_old)
+            qputenv(m_name, m_old->toUtf8());
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<QString> m_old;
+};
+
+QString TestExecutableFolder() {
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath())
+        .absolutePath();
+}
+
+TEST(ProgramFolder, KavolinHomeComesFirstAndIsCreated) {
+    test::TempTree tree;
+    ScopedEnv home("KAVOLIN_HOME", tree.Path("home/sub"));
+    EXPECT_EQ(ProgramFolder(), tree.Path("home/sub"));
+    EXPECT_TRUE(QFileInfo(tree.Path("home/sub")).isDir());
+    EXPECT_EQ(IniFilePath(), tree.Path("home/sub/kavolin.ini"));
+}
+
+TEST(ProgramFolder, RelativeKavolinHomeIsMadeAbsolute) {
+    test::TempTree tree;
+    const QString oldCwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(tree.Path()));
+    ScopedEnv home("KAVOLIN_HOME", QStringLiteral("rel/"));
+    const QString folder = ProgramFolder();
+    QDir::setCurrent(oldCwd);
+    EXPECT_EQ(folder, QFileInfo(tree.Path("rel")).canonicalFilePath());
+}
+
+TEST(ProgramFolder, WithoutKavolinHomeTheWritableExecutableFolder) {
+    const QString exeFolder = TestExecutableFolder();
+    if (!QFileInfo(exeFolder).isWritable())
+        GTEST_SKIP() << "the test program's folder is not writable";
+    ScopedEnv home("KAVOLIN_HOME", std::nullopt);
+    EXPECT_EQ(ProgramFolder(), exeFolder);
+    EXPECT_EQ(IniFilePath(), exeFolder + "/kavolin.ini");
+}
+
+TEST(ProgramFolder, EmptyKavolinHomeCountsAsUnset) {
+    const QString exeFolder = TestExecutableFolder();
+    if (!QFileInfo(exeFolder).isWritable())
+        GTEST_SKIP() << "the test program's folder is not writable";
+    ScopedEnv home("KAVOLIN_HOME", QString());
+    EXPECT_EQ(ProgramFolder(), exeFolder);
+}
+
+} // namespace

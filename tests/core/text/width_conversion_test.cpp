@@ -1,0 +1,60 @@
+#include "core/text/width_conversion.h"
+
+#include <gtest/gtest.h>
+
+using namespace kvl;
+
+namespace {
+
+QString S(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+// Pairs that convert into each other in both directions.
+struct Pair {
+    const char* half;
+    const char* full;
+};
+
+class WidthRoundTrip : public ::testing::TestWithParam<Pair> {};
+
+TEST_P(WidthRoundTrip, ConvertsBothWays) {
+    const QString half = S(GetParam().half), full = S(GetParam().full);
+    EXPECT_EQ(ToFullWidth(half), full) << GetParam().half;
+    EXPECT_EQ(ToHalfWidth(full), half) << GetParam().full;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WidthRoundTrip,
+    ::testing::Values(Pair{"abc 123", "ａｂｃ　１２３"}, Pair{"!\"#~\\AZaz", "！＂＃～＼ＡＺａｚ"},
+                      Pair{"ｱｲｳｴｵﾝｦｰ", "アイウエオンヲー"}, Pair{"｡｢｣､･", "。「」、・"},
+                      Pair{"ｧｨｩｪｫｬｭｮｯ", "ァィゥェォャュョッ"},
+                      Pair{"ｶﾞｷﾞｸﾞｹﾞｺﾞｻﾞｼﾞｽﾞｾﾞｿﾞ", "ガギグゲゴザジズゼゾ"},
+                      Pair{"ﾀﾞﾁﾞﾂﾞﾃﾞﾄﾞｳﾞ", "ダヂヅデドヴ"}, Pair{"ﾊﾞﾋﾞﾌﾞﾍﾞﾎﾞ", "バビブベボ"},
+                      Pair{"ﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟ", "パピプペポ"}, Pair{"ﾞﾟ", "゛゜"},
+                      Pair{"\xF0\xA0\xAE\xB7"
+                           "a",
+                           "\xF0\xA0\xAE\xB7"
+                           "ａ"},
+                      Pair{"ﾃﾞｰﾀ 2009", "データ　２００９"}, Pair{"", ""}));
+
+TEST(WidthConversion, MarksWithoutAVoicedFormStaySeparate) {
+    EXPECT_EQ(ToFullWidth(S("ｱﾞ")), S("ア゛"));
+    EXPECT_EQ(ToFullWidth(S("ｶﾟ")), S("カ゜"));
+    EXPECT_EQ(ToFullWidth(S("aﾞ")), S("ａ゛"));
+}
+
+TEST(WidthConversion, CharactersWithoutCounterpartStay) {
+    const QString text = S("あ漢字ヵ①\t\n") + QString::fromUcs4(U"\U0001F600");
+    EXPECT_EQ(ToHalfWidth(text), text);
+    EXPECT_EQ(ToFullWidth(text), text);
+}
+
+TEST(WidthConversion, LongTextsConvertWhole) {
+    const QString half(3000, u'a');
+    const QString full(3000, QChar(0xFF41));
+    EXPECT_EQ(ToFullWidth(half), full);
+    EXPECT_EQ(ToHalfWidth(full), half);
+}
+
+} // namespace

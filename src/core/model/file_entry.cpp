@@ -28,9 +28,12 @@ void TKvlFile::SetFullPath(const QString& path) {
 int TKvlFile::GetIndex() const {
     if (!Owner)
         return -1;
+    if (m_indexHint >= 0 && m_indexHint < Owner->Count() && Owner->GetEntry(m_indexHint) == this)
+        return m_indexHint;
     int i = Owner->CurrentPaths().IndexOf(GetFullPath());
     // Equal keys are unique in CurrentPaths, but make sure the line is ours.
-    return i >= 0 && Owner->GetEntry(i) == this ? i : -1;
+    m_indexHint = i >= 0 && Owner->GetEntry(i) == this ? i : -1;
+    return m_indexHint;
 }
 
 QString TKvlFile::GetLineText() const {

@@ -46,6 +46,11 @@ public:
     quint8 Status = stNone;
     TKvlFileList* Owner = nullptr;
     bool StatusValid = false;
+
+private:
+    // Where the entry stood at the last lookup; confirmed before use, so the
+    // path index is consulted only after lines have moved.
+    mutable int m_indexHint = -1;
 };
 
 } // namespace kvl

@@ -7,19 +7,6 @@
 
 namespace kvl {
 
-namespace {
-
-// Drops trailing characters up to the half-width blank (blanks and control
-// characters); a full-width blank stays.
-QString TrimRightBlanks(const QString& s) {
-    qsizetype end = s.size();
-    while (end > 0 && s[end - 1].unicode() <= 0x20)
-        --end;
-    return end == s.size() ? s : s.left(end);
-}
-
-} // namespace
-
 TKvlFileList::TKvlFileList(PathStyle style, QObject* parent)
     : QObject(parent), m_style(style), m_newPaths(style == PathStyle::Posix),
       m_currentPaths(style == PathStyle::Posix) {}
@@ -76,6 +63,7 @@ void TKvlFileList::Insert(int index, const QString& text) {
     merged.append(texts);
     merged.append(m_lines.mid(index));
     m_lines = std::move(merged);
+    ++m_stamp;
     std::vector<TKvlFile*> added;
     for (auto& e : fresh)
         added.push_back(e.get());
@@ -83,14 +71,19 @@ void TKvlFileList::Insert(int index, const QString& text) {
                      std::make_move_iterator(fresh.end()));
     m_currentPaths.InsertMany(index, current);
     m_newPaths.InsertMany(index, next);
-    for (TKvlFile* e : added)
-        e->Refresh();
+    // Each entry was read from the disk a moment ago, when it was made: that
+    // reading stands for the refresh.
+    for (TKvlFile* e : added) {
+        e->Exists = e->SearchRec.Attr != 0;
+        Invalidate(e);
+    }
     Changed();
 }
 
 void TKvlFileList::InsertItem(int index, const QString& text, TKvlFile* entry) {
     entry->Owner = this;
     m_lines.insert(index, text);
+    ++m_stamp;
     m_entries.insert(m_entries.begin() + index, std::unique_ptr<TKvlFile>(entry));
     m_currentPaths.Insert(index, entry->GetFullPath());
     m_newPaths.Insert(index, entry->NewFullPathFor(text));
@@ -107,6 +100,7 @@ void TKvlFileList::Put(int i, const QString& text) {
         partner = p >= 0 ? GetEntry(p) : nullptr;
     }
     m_lines[i] = text;
+    ++m_stamp;
     Changed();
     if (partner) {
         // Checked while NewPaths still holds this entry's former new path.
@@ -125,20 +119,100 @@ void TKvlFileList::Put(int i, const QString& text) {
 
 void TKvlFileList::PutRaw(int i, const QString& text) {
     m_lines[i] = text;
+    ++m_stamp;
     Changed();
 }
 
+namespace {
+
+// The lines of a stretch of text, each ended by CR, LF or CR LF; a final line
+// break adds no empty line.
+void AppendLines(QStringView text, QList<QStringView>& lines) {
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lines.append(text.sliced(start, i - start));
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < text.size())
+        lines.append(text.sliced(start));
+}
+
+// Line breaks in a stretch of text, CR LF counting once.
+int CountLineBreaks(QStringView text) {
+    int n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n' ||
+            (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')))
+            ++n;
+    }
+    return n;
+}
+
+} // namespace
+
 void TKvlFileList::SetTextStr(const QString& text) {
     TUpdateScope update(*this);
-    const QStringList lines = SplitLines(text);
-    m_lineCountMismatch = true;
-    if (lines.size() != Count())
-        return;
-    m_lineCountMismatch = false;
-    for (int i = 0; i < Count(); ++i) {
-        QString line = TrimRightBlanks(lines[i]);
+    // When the lines are as the last applied text left them, only the part of
+    // the new text between the common beginning and the common end is looked
+    // at: typing into one line of a long list costs a comparison of memory,
+    // not of every line.
+    const QStringView now(text);
+    qsizetype head = 0, tailNow = now.size(), tailLast = 0;
+    int firstLine = 0;
+    if (m_lastTextStamp == m_stamp) {
+        const QStringView last(m_lastText);
+        const qsizetype common = std::min(now.size(), last.size());
+        while (head < common && now[head] == last[head])
+            ++head;
+        // Back to the start of a line.
+        while (head > 0 && now[head - 1] != u'\n')
+            --head;
+        qsizetype tail = 0;
+        while (tail < common - head && now[now.size() - 1 - tail] == last[last.size() - 1 - tail])
+            ++tail;
+        // The common end starts after the first line break inside it, so that
+        // it holds whole lines in both texts.
+        qsizetype lineBreak = now.indexOf(u'\n', now.size() - tail);
+        tail = lineBreak < 0 ? 0 : now.size() - (lineBreak + 1);
+        tailNow = now.size() - tail;
+        tailLast = last.size() - tail;
+        firstLine = CountLineBreaks(now.first(head));
+        QList<QStringView> oldMiddle;
+        AppendLines(last.sliced(head, tailLast - head), oldMiddle);
+        QList<QStringView> middle;
+        AppendLines(now.sliced(head, tailNow - head), middle);
+        m_lineCountMismatch = middle.size() != oldMiddle.size();
+        if (m_lineCountMismatch)
+            return;
+        ApplyLines(firstLine, middle);
+    } else {
+        QList<QStringView> lines;
+        lines.reserve(Count());
+        AppendLines(now, lines);
+        m_lineCountMismatch = lines.size() != Count();
+        if (m_lineCountMismatch)
+            return;
+        ApplyLines(0, lines);
+    }
+    m_lastText = text;
+    m_lastTextStamp = m_stamp;
+}
+
+void TKvlFileList::ApplyLines(int first, const QList<QStringView>& lines) {
+    for (int k = 0; k < lines.size(); ++k) {
+        const int i = first + k;
+        QStringView line = lines[k];
+        if (line == m_lines[i])
+            continue;
+        while (!line.isEmpty() && line.back().unicode() <= 0x20)
+            line.chop(1);
         if (line != m_lines[i])
-            Put(i, line);
+            Put(i, line.toString());
     }
 }
 
@@ -147,6 +221,7 @@ void TKvlFileList::Clear() {
     while (!m_entries.empty())
         m_entries.pop_back();
     m_lines.clear();
+    ++m_stamp;
     m_currentPaths.Clear();
     m_newPaths.Clear();
     Changed();
@@ -156,6 +231,7 @@ TKvlFile* TKvlFileList::Delete(int i) {
     TKvlFile* entry = m_entries[i].release();
     m_entries.erase(m_entries.begin() + i);
     m_lines.removeAt(i);
+    ++m_stamp;
     m_currentPaths.Delete(i);
     m_newPaths.Delete(i);
     Changed();
@@ -183,6 +259,7 @@ void TKvlFileList::DeleteEntry(int i) {
 void TKvlFileList::Exchange(int i, int j) {
     std::swap(m_entries[i], m_entries[j]);
     m_lines.swapItemsAt(i, j);
+    ++m_stamp;
     m_currentPaths.Exchange(i, j);
     m_newPaths.Exchange(i, j);
     Changed();
@@ -209,6 +286,7 @@ void TKvlFileList::ApplyOrder(const QList<int>& order) {
     }
     m_entries = std::move(entries);
     m_lines = std::move(lines);
+    ++m_stamp;
     m_currentPaths.Permute(order);
     m_newPaths.Permute(order);
     Changed();

@@ -93,12 +93,19 @@ protected:
 
 private:
     void CheckPending();
+    // Stores the lines that differ (trailing blanks dropped) from line first on.
+    void ApplyLines(int first, const QList<QStringView>& lines);
 
     PathStyle m_style;
     QStringList m_lines;
     std::vector<std::unique_ptr<TKvlFile>> m_entries;
     TKvlHashedStringList m_newPaths;
     TKvlHashedStringList m_currentPaths;
+    // The last text applied whole and the change count it left; the count goes
+    // up with every change of a line.
+    QString m_lastText;
+    quint64 m_stamp = 0;
+    quint64 m_lastTextStamp = ~quint64(0);
     // Entries marked not valid inside an update, checked when it ends.
     std::vector<TKvlFile*> m_pending;
     int m_updateCount = 0;

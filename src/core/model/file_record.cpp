@@ -45,7 +45,7 @@ QString TSearchCls::GetBaseName() const {
 QString TSearchCls::GetExtension() const {
     if (IsDirectory())
         return QString();
-    return ExtensionPart(GetFullPath(), m_style);
+    return ExtensionPart(SearchRec.Name, m_style);
 }
 
 static QDateTime LocalTime(qint64 msecs) {

@@ -109,8 +109,9 @@ bool IsInvalidPosixText(const QString& t, bool relative, bool allowSeparator) {
         if (c.unicode() < 0x20)
             return true;
     }
+    // A component of up to 85 UTF-16 units has at most 255 bytes in UTF-8.
     for (QStringView part : QStringView(t).split(u'/')) {
-        if (part.toUtf8().size() > 255)
+        if (part.size() > 85 && part.toUtf8().size() > 255)
             return true;
     }
     return false;
@@ -127,7 +128,10 @@ bool IsItemItself(const QString& cur, const QString& next) {
 } // namespace
 
 bool IsInvalidText(const TKvlFile* entry, bool allowSeparator) {
-    const QString t = entry->GetLineText();
+    return IsInvalidLine(entry, entry->GetLineText(), allowSeparator);
+}
+
+bool IsInvalidLine(const TKvlFile* entry, const QString& t, bool allowSeparator) {
     if (t.isEmpty())
         return true;
     const bool relative = !entry->RootPath.isEmpty();
@@ -136,13 +140,21 @@ bool IsInvalidText(const TKvlFile* entry, bool allowSeparator) {
     return IsInvalidPosixText(t, relative, allowSeparator);
 }
 
-int FindDuplicate(const TKvlFile* entry) {
+namespace {
+
+int FindDuplicateOf(const TKvlFile* entry, const QString& newPath) {
     const TKvlFileList* list = entry->Owner;
     const int own = entry->GetIndex();
-    int i = list->NewPaths().IndexOf(entry->GetNewFullPath());
+    int i = list->NewPaths().IndexOf(newPath);
     while (i >= 0 && i == own)
         i = list->NewPaths().FindNext();
     return i;
+}
+
+} // namespace
+
+int FindDuplicate(const TKvlFile* entry) {
+    return FindDuplicateOf(entry, entry->GetNewFullPath());
 }
 
 void Check(TKvlFile* entry) {
@@ -154,12 +166,13 @@ void Check(TKvlFile* entry) {
         return;
     }
     TKvlFileList* list = entry->Owner;
-    if (IsInvalidText(entry, list->UseEn())) {
+    const QString line = entry->GetLineText();
+    if (IsInvalidLine(entry, line, list->UseEn())) {
         entry->Status = stError;
         return;
     }
     const QString cur = entry->GetFullPath();
-    const QString next = entry->GetNewFullPath();
+    const QString next = entry->NewFullPathFor(line);
     const PathStyle style = entry->Style();
     const bool differs =
         style == PathStyle::Windows ? cur.toLower() != next.toLower() : cur != next;
@@ -170,7 +183,7 @@ void Check(TKvlFile* entry) {
             return;
         }
     }
-    int dup = FindDuplicate(entry);
+    int dup = FindDuplicateOf(entry, next);
     if (dup >= 0) {
         entry->Status = stDouble;
         TKvlFile* other = list->GetEntry(dup);
@@ -178,7 +191,7 @@ void Check(TKvlFile* entry) {
             other->Status = stDouble;
         return;
     }
-    entry->Status = entry->GetLineText() != entry->GetDisplayText() ? stChanging : stNone;
+    entry->Status = line != entry->GetDisplayText() ? stChanging : stNone;
 }
 
 bool HasProblems(const TKvlFileList& list, const QList<int>& lines) {

@@ -38,6 +38,8 @@ QString MsgCompleted();
 // Recomputes the entry's status (called by the file list only).
 void Check(TKvlFile* entry);
 bool IsInvalidText(const TKvlFile* entry, bool allowSeparator);
+// The same test for a given text of the entry's line.
+bool IsInvalidLine(const TKvlFile* entry, const QString& text, bool allowSeparator);
 // Line of another entry with the same new full path, or -1.
 int FindDuplicate(const TKvlFile* entry);
 

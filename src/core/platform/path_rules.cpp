@@ -89,7 +89,10 @@ QString ExcludeTrailingSeparator(const QString& path, PathStyle style) {
 }
 
 QString JoinPath(const QString& folder, const QString& name, PathStyle style) {
-    return folder + SeparatorChar(style) + name;
+    QString path;
+    path.reserve(folder.size() + 1 + name.size());
+    path.append(folder).append(SeparatorChar(style)).append(name);
+    return path;
 }
 
 qsizetype RootSeparatorIndex(PathStyle style) {

@@ -109,6 +109,77 @@ TEST_F(FileListTest, TrailingHalfWidthBlanksAreDropped) {
     EXPECT_EQ(list.GetEntry(0)->Status, stChanging);
 }
 
+TEST_F(FileListTest, SuccessivePushesSeeEveryChangedLine) {
+    Load({"a.txt", "b.txt", "c.txt"});
+    const struct {
+        const char* text;
+        bool mismatch;
+        const char* lines;
+    } pushes[] = {
+        {"a\nb\nc", false, "a|b|c"},
+        {"x\nb\nc", false, "x|b|c"},
+        {"x\nb\ncc", false, "x|b|cc"},
+        {"x\nb\nb\ncc", true, "x|b|cc"},
+        {"x\nbb\ncc\n", false, "x|bb|cc"},
+        {"x\r\nbb\r\nc", false, "x|bb|c"},
+        {"x\r\nbb\r\nc\r\n\r\n", true, "x|bb|c"},
+        {"a\nb\nc", false, "a|b|c"},
+        {"a\nb\nc\n", false, "a|b|c"},
+        {"a\n\nc\n", false, "a||c"},
+    };
+    for (const auto& p : pushes) {
+        list.SetTextStr(QString::fromUtf8(p.text));
+        EXPECT_EQ(list.LineCountMismatch(), p.mismatch) << p.text;
+        EXPECT_EQ(list.Lines().join(u'|'), QString::fromUtf8(p.lines)) << p.text;
+    }
+    list.Move(2, 0); // a change of the list itself: the next push is read whole
+    list.SetTextStr("c\na\nb");
+    EXPECT_EQ(list.Lines().join(u'|'), "c|a|b");
+    EXPECT_EQ(list.GetEntry(0)->GetFullPath(), tree.Path("c.txt"));
+}
+
+TEST_F(FileListTest, PushesAgreeWithAFullReading) {
+    // Random edits pushed one after another must give what a list that reads
+    // every push whole gives.
+    QStringList names;
+    for (int i = 0; i < 12; ++i)
+        names << QStringLiteral("f%1.txt").arg(i);
+    tree.Make(names);
+    Load(names);
+    TKvlFileList reference;
+    for (const QString& n : names)
+        reference.Add(tree.Path(n));
+    std::srand(7);
+    const QString pieces[] = {"\n", "\r\n", "\r", "a", "f1", " ", "\n\n"};
+    QString text = list.GetTextStr();
+    for (int round = 0; round < 400; ++round) {
+        int pos = text.isEmpty() ? 0 : std::rand() % (text.size() + 1);
+        if (std::rand() % 3 == 0 && pos < text.size())
+            text.remove(pos, 1 + std::rand() % 3);
+        else
+            text.insert(pos, pieces[std::rand() % 7]);
+        if (round % 50 == 49)
+            text = list.GetTextStr();
+        list.SetTextStr(text);
+        reference.PutRaw(0, reference.Strings(0)); // forces a whole reading
+        reference.SetTextStr(text);
+        ASSERT_EQ(list.LineCountMismatch(), reference.LineCountMismatch()) << round;
+        ASSERT_EQ(list.Lines(), reference.Lines()) << round;
+    }
+}
+
+TEST_F(FileListTest, ANameEndingInABlankIsNotAnEdit) {
+    tree.Make({"trail .txt"});
+    list.SetShowExt(true);
+    Load({"trail .txt", "a.txt"});
+    tree.Make({"end "});
+    list.Add(tree.Path("end "));
+    list.SetTextStr(list.GetTextStr());
+    EXPECT_EQ(Statuses(), QList<int>({stNone, stNone, stNone}));
+    list.SetTextStr("trail .txt\na.txt\nend x ");
+    EXPECT_EQ(list.Strings(2), "end x");
+}
+
 TEST_F(FileListTest, VanishedSourceIsNotExistsAfterRefresh) {
     Load({"a.txt", "b.txt"});
     list.SetTextStr("x\nb");

@@ -53,9 +53,12 @@ void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList
     list.SetUseEn(!options.NoSeparator && MainConfig().UseEn);
     list.SetShowExt(options.ShowExt);
     int skipped = 0;
-    QString text = ExpandDropPaths(paths.join(u'\n'), &skipped, list.Style());
+    QStringList unreadable;
+    QString text = ExpandDropPaths(paths.join(u'\n'), &skipped, list.Style(), &unreadable);
     if (skipped > 0)
         io.err << MsgSkippedNames(skipped) << Qt::endl;
+    for (const QString& folder : unreadable)
+        io.err << MsgUnreadableFolder(folder) << Qt::endl;
     AddIntakeLines(list, SortIntakeLines(text), options.FullPath);
 }
 

@@ -9,20 +9,22 @@
 
 namespace kvl {
 
-void FindFiles(const QString& mask, int attrMask, TSearchClsList& list, bool recursive,
+bool FindFiles(const QString& mask, int attrMask, TSearchClsList& list, bool recursive,
                PathStyle style, int* skipped) {
     if (style != NativeStyle())
-        return;
+        return false;
     QString folder = ExcludeTrailingSeparator(FolderPart(mask, style), style);
     QString pattern = NamePart(mask, style);
     QList<TSearchRec> recs;
-    ListFolder(folder, pattern, recs, skipped);
+    if (!ListFolder(folder, pattern, recs, skipped))
+        return false;
     for (const TSearchRec& r : recs) {
         list.push_back(std::make_unique<TSearchCls>(r, folder, style));
         if (recursive && (r.Attr & kAttrDirectory))
             FindFiles(JoinPath(JoinPath(folder, r.Name, style), pattern, style), attrMask, list,
                       true, style, skipped);
     }
+    return true;
 }
 
 QString NameWithoutExt(const QString& path, PathStyle style) {

@@ -24,7 +24,8 @@ private:
 // recursive set, a folder's contents follow right after it. Names that cannot
 // be shown faithfully are not listed; their number is added to *skipped.
 // The attribute mask is kept for callers' sake: every item is listed.
-void FindFiles(const QString& mask, int attrMask, TSearchClsList& list, bool recursive,
+// Returns false when the mask's folder cannot be listed.
+bool FindFiles(const QString& mask, int attrMask, TSearchClsList& list, bool recursive,
                PathStyle style = NativeStyle(), int* skipped = nullptr);
 
 // For an existing folder its name part, otherwise the name part without extension.

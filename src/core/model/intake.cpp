@@ -11,7 +11,8 @@
 
 namespace kvl {
 
-QString ExpandDropPaths(const QString& text, int* skipped, PathStyle style) {
+QString ExpandDropPaths(const QString& text, int* skipped, PathStyle style,
+                        QStringList* unreadable) {
     QStringList kept;
     int given = 0;
     for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
@@ -31,7 +32,10 @@ QString ExpandDropPaths(const QString& text, int* skipped, PathStyle style) {
     if (given == 1 && kept.size() == 1 && DirectoryExists(kept.first())) {
         TSearchClsList found;
         QString folder = ExcludeTrailingSeparator(kept.first(), style);
-        FindFiles(JoinPath(folder, QStringLiteral("*"), style), 63, found, false, style, skipped);
+        if (!FindFiles(JoinPath(folder, QStringLiteral("*"), style), 63, found, false, style,
+                       skipped) &&
+            unreadable)
+            unreadable->append(kept.first());
         kept.clear();
         for (const auto& rec : found)
             kept.append(rec->GetFullPath());
@@ -43,6 +47,11 @@ QString MsgSkippedNames(int count) {
     return QCoreApplication::translate(
                "Intake", "名前に表示できない文字を含む %1 個の項目は追加しませんでした。")
         .arg(count);
+}
+
+QString MsgUnreadableFolder(const QString& folder) {
+    return QCoreApplication::translate("Intake", "フォルダ %1 の内容を読み込めません。")
+        .arg(folder);
 }
 
 QStringList SortIntakeLines(const QString& text) {

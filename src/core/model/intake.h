@@ -14,11 +14,14 @@ class TKvlFileList;
 // existing file or folder stay (joined with CR LF); a folder given as the only
 // path is replaced by the folder's entries. Entries whose
 // names cannot be shown on a line are left out and counted in *skipped.
+// A folder that cannot be listed is named in *unreadable.
 QString ExpandDropPaths(const QString& text, int* skipped = nullptr,
-                        PathStyle style = NativeStyle());
+                        PathStyle style = NativeStyle(), QStringList* unreadable = nullptr);
 
 // The message for names left out of an intake.
 QString MsgSkippedNames(int count);
+// The message for a folder whose contents cannot be listed.
+QString MsgUnreadableFolder(const QString& folder);
 
 // The lines of an intake, sorted in ascending case-insensitive locale order.
 QStringList SortIntakeLines(const QString& text);

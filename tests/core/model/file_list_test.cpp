@@ -286,6 +286,18 @@ TEST(Intake, UnrepresentableNamesAreCountedNotAdded) {
     EXPECT_EQ(skipped, 2);
 }
 
+TEST(Intake, UnreadableFolderIsNamed) {
+    TempTree tree({"locked/", "locked/x"});
+    ASSERT_EQ(::chmod(tree.Path("locked").toUtf8().constData(), 0), 0);
+    QStringList unreadable;
+    QString kept = ExpandDropPaths(tree.Path("locked"), nullptr, PathStyle::Posix, &unreadable);
+    ::chmod(tree.Path("locked").toUtf8().constData(), 0700);
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every folder";
+    EXPECT_EQ(kept, "");
+    EXPECT_EQ(unreadable, QStringList({tree.Path("locked")}));
+}
+
 TEST(Intake, AddIntakeLinesSortsAndShowsFullPaths) {
     TempTree tree({"B.txt", "a.txt"});
     TKvlFileList list;

@@ -1,0 +1,137 @@
+// The renaming engine at 1,000, 10,000 and 100,000 files in one folder on
+// tmpfs: the whole commit (refresh, check, renames, log, acceptance, refresh)
+// against the same number of raw renameat2 calls, and sorting.
+#include "core/logs/commit_transaction.h"
+#include "core/model/file_list.h"
+#include "core/model/sorting.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+
+using namespace kvl;
+
+namespace {
+
+QString BaseFolder() {
+    return QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
+                                                     : QDir::tempPath();
+}
+
+// A fresh folder of n files (file000000.txt ...), with sizes varying.
+struct Folder {
+    QTemporaryDir dir{BaseFolder() + QStringLiteral("/kvl-engine-XXXXXX")};
+    QStringList paths;
+
+    explicit Folder(int n, bool sized = false) {
+        paths.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            QString path =
+                dir.path() + QStringLiteral("/file%1.txt").arg(i, 6, 10, QLatin1Char('0'));
+            int fd = ::open(path.toUtf8().constData(), O_CREAT | O_WRONLY, 0644);
+            if (sized)
+                ::ftruncate(fd, (i * 7919) % 100000);
+            ::close(fd);
+            paths << path;
+        }
+    }
+};
+
+// Logs go to a program folder of their own on the same tmpfs.
+void UseOwnProgramFolder() {
+    static QTemporaryDir home(BaseFolder() + QStringLiteral("/kvl-home-XXXXXX"));
+    qputenv("KAVOLIN_HOME", home.path().toUtf8());
+}
+
+void BM_Commit(benchmark::State& state) {
+    UseOwnProgramFolder();
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        Folder folder(n);
+        TKvlFileList list;
+        list.SetShowExt(true);
+        list.Add(folder.paths.join(u'\n'));
+        QStringList names;
+        for (int i = 0; i < n; ++i)
+            names << QStringLiteral("renamed%1.txt").arg(i, 6, 10, QLatin1Char('0'));
+        list.SetTextStr(names.join(u'\n'));
+        QElapsedTimer timer;
+        timer.start();
+        TCommitResult r = CommitRenames(list, {});
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        if (r.Outcome != TCommitOutcome::Done || r.Renamed.size() != n)
+            state.SkipWithError("the commit did not complete");
+        QFile::remove(r.LogFile);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_RawRenameat2(benchmark::State& state) {
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        Folder folder(n);
+        std::vector<QByteArray> from, to;
+        for (int i = 0; i < n; ++i) {
+            from.push_back(folder.paths[i].toUtf8());
+            to.push_back((folder.dir.path() +
+                          QStringLiteral("/renamed%1.txt").arg(i, 6, 10, QLatin1Char('0')))
+                             .toUtf8());
+        }
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < n; ++i) {
+            if (renameat2(AT_FDCWD, from[i].constData(), AT_FDCWD, to[i].constData(),
+                          RENAME_NOREPLACE) != 0)
+                state.SkipWithError("renameat2 failed");
+        }
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void SortBench(benchmark::State& state, int key) {
+    const int n = int(state.range(0));
+    Folder folder(n, true);
+    TKvlFileList list;
+    list.SetShowExt(true);
+    // Shuffled intake, so that the sort has work to do.
+    QStringList shuffled = folder.paths;
+    for (int i = n - 1; i > 0; --i)
+        shuffled.swapItemsAt(i, (i * 2654435761u) % (i + 1));
+    list.Add(shuffled.join(u'\n'));
+    int direction = sdAscending;
+    for (auto _ : state) {
+        SortBy(list, key, direction, false);
+        direction = direction == sdAscending ? sdDescending : sdAscending;
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_SortByName(benchmark::State& state) {
+    SortBench(state, skName);
+}
+void BM_SortBySize(benchmark::State& state) {
+    SortBench(state, skSize);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+}
+void CommitSizes(benchmark::internal::Benchmark* b) {
+    Sizes(b);
+    b->UseManualTime()->Iterations(3);
+}
+
+BENCHMARK(BM_RawRenameat2)->Apply(CommitSizes);
+BENCHMARK(BM_Commit)->Apply(CommitSizes);
+BENCHMARK(BM_SortByName)->Apply(Sizes);
+BENCHMARK(BM_SortBySize)->Apply(Sizes);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,101 @@
+#include "core/logs/commit_transaction.h"
+
+#include "core/logs/log_files.h"
+#include "core/model/file_list.h"
+#include "core/model/sorting.h"
+#include "core/settings/main_config.h"
+
+namespace kvl {
+
+TCommitSettings TCommitSettings::From(const TMainConfig& config) {
+    TCommitSettings s;
+    s.AutoSort = config.AutoSort;
+    s.RemoveAllACom = config.RemoveAllACom;
+    s.RemoveSelACom = config.RemoveSelACom;
+    return s;
+}
+
+QString TCommitResult::Message() const {
+    switch (Outcome) {
+    case TCommitOutcome::NoFiles:
+        return MsgNoFiles();
+    case TCommitOutcome::LineCountMismatch:
+        return MsgLineCountMismatch();
+    case TCommitOutcome::FilesChanged:
+        return MsgFilesChanged();
+    case TCommitOutcome::Done:
+        return MsgCompleted();
+    default:
+        return QString();
+    }
+}
+
+namespace {
+
+void FinishAccepted(TKvlFileList& list, const TCommitSettings& settings) {
+    if (!settings.RemoveAllACom) {
+        AcceptRenamed(list);
+        if (settings.AutoSort)
+            SortByLineText(list);
+    } else if (settings.RemoveSelACom) {
+        for (int i = list.Count() - 1; i >= 0; --i) {
+            if (list.GetEntry(i)->Status == stRenamed)
+                list.DeleteEntry(i);
+        }
+    } else {
+        list.Clear();
+    }
+}
+
+} // namespace
+
+TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
+                            TCommitConfirmation* confirmation) {
+    TCommitResult result;
+    if (list.Count() == 0)
+        return result;
+    if (list.LineCountMismatch()) {
+        result.Outcome = TCommitOutcome::LineCountMismatch;
+        return result;
+    }
+    list.RefreshAll();
+    if (!AllChanging(list.Entries(), true, true)) {
+        result.Outcome = TCommitOutcome::FilesChanged;
+        return result;
+    }
+    const bool renamed = confirmation ? confirmation->Confirm(list, result.Forward)
+                                      : RenameAllForward(list, &result.Forward);
+    TUpdateScope update(list);
+    if (renamed) {
+        result.Outcome = TCommitOutcome::Done;
+        for (int i = 0; i < list.Count(); ++i) {
+            const TKvlFile* e = list.GetEntry(i);
+            if (e->Status == stRenamed)
+                result.Renamed.append({e->GetFullPath(), e->GetNewFullPath()});
+        }
+        // The renames are flushed to the disk before the log records them; a
+        // failed flush is reported, and the log is written all the same.
+        result.Forward.SyncFolders(&result.LogError);
+        if (!result.Renamed.isEmpty()) {
+            result.LogFile = NewLogFileName();
+            QString logError;
+            if (!WriteLog(list, result.LogFile, &logError)) {
+                result.LogFile.clear();
+                result.LogError = logError;
+            }
+        }
+        FinishAccepted(list, settings);
+        list.RefreshAll();
+        result.ResetSortIndicator = true;
+        return result;
+    }
+    const bool back = RenameAllBack(list, &result.Back);
+    result.Forward.SyncFolders();
+    result.Back.SyncFolders();
+    list.RefreshAll();
+    result.Outcome = back ? TCommitOutcome::MovedBack : TCommitOutcome::MoveBackFailed;
+    result.ResetSortIndicator = !back;
+    return result;
+}
+
+} // namespace kvl

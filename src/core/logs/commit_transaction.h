@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/model/rename_operation.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace kvl {
+
+class TKvlFileList;
+class TMainConfig;
+
+// The settings the commit reads.
+struct TCommitSettings {
+    bool AutoSort = false;
+    bool RemoveAllACom = false;
+    bool RemoveSelACom = false;
+
+    static TCommitSettings From(const TMainConfig& config);
+};
+
+// The confirmation step of a commit with UseConfirm on: the commit dialog.
+// It shows the entries, renames those the user accepts with RenameForward
+// (on its worker thread if it likes, recording the moves in the journal) and
+// returns true when the run completed (the dialog closed with OK). False
+// means cancelled or failed; the commit then moves back whatever is Renamed.
+class TCommitConfirmation {
+public:
+    virtual ~TCommitConfirmation() = default;
+    virtual bool Confirm(TKvlFileList& list, TRenameJournal& journal) = 0;
+};
+
+enum class TCommitOutcome {
+    NoFiles,           // the list is empty
+    LineCountMismatch, // the text does not match the entries
+    FilesChanged,      // after the refresh not every entry is None or Changing
+    Done,              // renamed, logged and accepted
+    MovedBack,         // a rename failed or the run was cancelled; all moved back
+    MoveBackFailed,    // and moving back failed as well: some entries stay Renamed
+};
+
+struct TCommitResult {
+    TCommitOutcome Outcome = TCommitOutcome::NoFiles;
+    // The pairs renamed (old, new full path), in line order (Done).
+    QList<QPair<QString, QString>> Renamed;
+    // The log written (Done; empty when nothing was renamed).
+    QString LogFile;
+    // Done, but the log could not be written or the disk not flushed: the
+    // path and the system's reason. The renames stay done; tell the user.
+    QString LogError;
+    // Where the run stopped (MovedBack, MoveBackFailed) and where moving back
+    // stopped (MoveBackFailed).
+    TRenameJournal Forward;
+    TRenameJournal Back;
+    // The column header's sort indicator no longer matches the lines.
+    bool ResetSortIndicator = false;
+
+    // The message the window shows for the outcome (information for NoFiles
+    // and Done, a warning for FilesChanged and LineCountMismatch); empty when
+    // nothing is to be shown.
+    QString Message() const;
+};
+
+// The commit: refresh and check, rename every Changing entry (through the
+// confirmation when one is given, otherwise at once), then inside one update
+// either flush the touched folders, write the log under NewLogFileName and
+// accept the renames (or remove the lines, as the settings say, with the
+// automatic sort), or move every Renamed entry back. Every item ends at its
+// old or at its new name; nothing is ever replaced.
+TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
+                            TCommitConfirmation* confirmation = nullptr);
+
+} // namespace kvl

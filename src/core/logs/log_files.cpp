@@ -1,0 +1,197 @@
+#include "core/logs/log_files.h"
+
+#include "core/model/file_list.h"
+#include "core/platform/file_sys.h"
+#include "core/platform/move_file.h"
+#include "core/platform/path_rules.h"
+#include "core/platform/program_folder.h"
+#include "core/settings/main_config.h"
+#include "core/text/date_format.h"
+#include "core/text/text_file.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace kvl {
+
+namespace {
+
+const PathStyle kStyle = NativeStyle();
+
+QString ErrorText(const QString& path, int err) {
+    return path + QLatin1String(": ") + SystemErrorText(err);
+}
+
+bool IsBlank(const QString& text) {
+    for (QChar c : text) {
+        if (c.unicode() > 0x20)
+            return false;
+    }
+    return true;
+}
+
+QString LogName(const QString& stamp, int n, bool rollback) {
+    QString name = stamp;
+    if (n > 1)
+        name += u'~' + QString::number(n);
+    if (rollback)
+        name += u'R';
+    return name + QLatin1String(".log");
+}
+
+bool WriteAll(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+// Writes the bytes to a new file beside fileName and flushes it; returns its
+// path, or empty with errno set.
+QString WriteTemporary(const QString& fileName, const QByteArray& bytes) {
+    const QString folder = FolderPart(fileName, kStyle);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString temp = JoinPath(folder,
+                                      QStringLiteral(".%1.%2-%3.tmp")
+                                          .arg(NamePart(fileName, kStyle))
+                                          .arg(getpid())
+                                          .arg(attempt),
+                                      kStyle);
+        const int fd = open(EncodePath(temp).constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return QString();
+        }
+        const bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
+        const int err = errno;
+        close(fd);
+        if (ok)
+            return temp;
+        unlink(EncodePath(temp).constData());
+        errno = err;
+        return QString();
+    }
+    errno = EEXIST;
+    return QString();
+}
+
+} // namespace
+
+QString LogFolder() {
+    const QString value = MainConfig().LogPath;
+    if (IsAbsolutePath(value, kStyle))
+        return ExcludeTrailingSeparator(value, kStyle);
+    if (value.isEmpty())
+        return ProgramFolder();
+    return JoinPath(ProgramFolder(), ExcludeTrailingSeparator(value, kStyle), kStyle);
+}
+
+QString FreeLogFileName(const QString& folder, const QDateTime& time, bool rollback) {
+    const QString stamp = FormatDateTime(QStringLiteral("yymmdd_hhnnss"), time);
+    for (int n = 1;; ++n) {
+        const QString path = JoinPath(folder, LogName(stamp, n, rollback), kStyle);
+        if (!FileOrDirExists(path))
+            return path;
+    }
+}
+
+QString NewLogFileName() {
+    return FreeLogFileName(LogFolder(), QDateTime::currentDateTime(), false);
+}
+
+QString NewRollbackLogFileName() {
+    return FreeLogFileName(LogFolder(), QDateTime::currentDateTime(), true);
+}
+
+bool SaveTextFile(const QString& text, const QString& fileName, TSaveMode mode, QString* error,
+                  bool* exists) {
+    if (exists)
+        *exists = false;
+    if (IsBlank(text))
+        return true;
+    const QString folder = FolderPart(fileName, kStyle);
+    if (!folder.isEmpty() && !QDir().mkpath(folder)) {
+        if (error)
+            *error = folder + QLatin1String(": ") +
+                     QCoreApplication::translate("Log", "フォルダを作成できません");
+        return false;
+    }
+    QString content;
+    content.reserve(text.size() + text.size() / 16);
+    for (const QString& line : SplitLines(text))
+        content += line + QLatin1String("\r\n");
+    const QString temp = WriteTemporary(fileName, content.toUtf8());
+    if (temp.isEmpty()) {
+        if (error)
+            *error = ErrorText(fileName, errno);
+        return false;
+    }
+    const int err =
+        mode == TSaveMode::CreateNew
+            ? MoveNoReplace(temp, fileName)
+            : (rename(EncodePath(temp).constData(), EncodePath(fileName).constData()) == 0 ? 0
+                                                                                           : errno);
+    if (err != 0) {
+        unlink(EncodePath(temp).constData());
+        if (error)
+            *error = ErrorText(fileName, err);
+        if (exists)
+            *exists = err == EEXIST;
+        return false;
+    }
+    if (int syncErr = SyncPath(folder.isEmpty() ? QStringLiteral("/") : folder)) {
+        if (error)
+            *error = ErrorText(folder, syncErr);
+        return false;
+    }
+    return true;
+}
+
+QString LogTextOf(const TKvlFileList& list) {
+    QString text;
+    for (int i = 0; i < list.Count(); ++i) {
+        const TKvlFile* e = list.GetEntry(i);
+        if (e->Status == stRenamed)
+            text += e->GetFullPath() + u'\t' + e->GetNewFullPath() + QLatin1String("\r\n");
+    }
+    return text;
+}
+
+bool WriteLog(const TKvlFileList& list, QString& fileName, QString* error) {
+    const QString text = LogTextOf(list);
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\d{6}_\\d{6})(?:~\\d+)?(R?)\\.log$"));
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        bool exists = false;
+        if (SaveTextFile(text, fileName, TSaveMode::CreateNew, error, &exists))
+            return true;
+        const QRegularExpressionMatch m = pattern.match(NamePart(fileName, kStyle));
+        if (!exists || !m.hasMatch())
+            return false;
+        // Taken since the name was chosen: the next free name of that second.
+        const QString folder = FolderPart(fileName, kStyle);
+        for (int n = 2;; ++n) {
+            const QString next =
+                JoinPath(folder, LogName(m.captured(1), n, !m.captured(2).isEmpty()), kStyle);
+            if (!FileOrDirExists(next)) {
+                fileName = next;
+                break;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace kvl

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QString>
+
+namespace kvl {
+
+class TKvlFileList;
+
+// The log folder: the setting LogPath, an absolute path as it is, any other
+// value relative to the program folder.
+QString LogFolder();
+
+// A file name in the log folder for a log written now: "yymmdd_hhnnss.log",
+// a rollback log "yymmdd_hhnnssR.log". A name that is already taken (a second
+// commit within the same second) gets "~2", "~3", ... after the time, which
+// still sorts after the first log of that second, both by the locale's
+// collation and by character code; no log ever replaces another.
+QString NewLogFileName();
+QString NewRollbackLogFileName();
+// The same for a given folder and time.
+QString FreeLogFileName(const QString& folder, const QDateTime& time, bool rollback);
+
+// How SaveTextFile treats a file that is already there.
+enum class TSaveMode { Replace, CreateNew };
+
+// Writes a text as lines, each ended by CR LF, in UTF-8, creating missing
+// folders. A text that is empty or blank writes nothing. The file is written
+// whole under a temporary name, flushed, and then renamed into place (with
+// CreateNew never over an existing file), and its folder is flushed; a crash
+// leaves the old file or the new one, never half of one. On failure returns
+// false and puts the path and the system's reason into *error (with
+// CreateNew, an existing file sets *exists as well).
+bool SaveTextFile(const QString& text, const QString& fileName, TSaveMode mode = TSaveMode::Replace,
+                  QString* error = nullptr, bool* exists = nullptr);
+
+// The log of the list's Renamed entries in line order: current full path,
+// TAB, new full path, CR LF per entry.
+QString LogTextOf(const TKvlFileList& list);
+
+// Writes the log of the list's Renamed entries (nothing when there is none).
+// It never replaces a file: when the name was taken in the meantime, the next
+// free name of the same second is used and fileName follows. On failure
+// returns false with the path and reason in *error.
+bool WriteLog(const TKvlFileList& list, QString& fileName, QString* error = nullptr);
+
+} // namespace kvl

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/model/file_record.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace kvl {
+
+// One log file of the log list: its folder and name, and its content.
+class TLogItem : public TMFile {
+public:
+    explicit TLogItem(const QString& path);
+
+    // Sets folder and name from the path and loads the file: UTF-8, or code
+    // page 932 for a log written on Windows.
+    void SetFullPath(const QString& path) override;
+
+    // The lines of the file joined by CR LF, no line break after the last.
+    QString LogText;
+
+    QStringList Lines() const;
+};
+
+using TLogItemList = std::vector<std::unique_ptr<TLogItem>>;
+
+// Number of logs the rollback offers.
+constexpr int kOfferedLogs = 9;
+
+// The logs of the log folder the rollback offers: the nine last by file name
+// in the locale's collation (letter case ignored), newest first. Older files
+// stay on disk untouched.
+TLogItemList ListLogs();
+
+} // namespace kvl

@@ -1,0 +1,170 @@
+#include "core/logs/log_merge.h"
+
+#include "core/logs/log_files.h"
+#include "core/model/file_helpers.h"
+#include "core/platform/file_sys.h"
+#include "core/text/text_file.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <vector>
+
+namespace kvl {
+
+bool SplitLogLine(const QString& line, QString& before, QString& after) {
+    const qsizetype tab = line.indexOf(u'\t');
+    if (tab < 0)
+        return false;
+    before = line.left(tab);
+    after = line.mid(tab + 1);
+    return true;
+}
+
+TRestorePairs MergeLogs(const QStringList& logTexts, PathStyle style) {
+    TRestorePairs out;
+    // Positions of each restore path (ascending) and the current paths seen.
+    QHash<QString, QList<int>> restoreAt;
+    QSet<QString> currents;
+    QString before, after;
+    for (const QString& text : logTexts) {
+        for (const QString& line : SplitLines(text)) {
+            if (!SplitLogLine(line, before, after))
+                continue;
+            const QString afterKey = PathKey(after, style);
+            auto found = restoreAt.find(afterKey);
+            if (found != restoreAt.end() && !found->isEmpty()) {
+                // One step further back along the chain of this item.
+                const int k = found->takeFirst();
+                if (found->isEmpty())
+                    restoreAt.erase(found);
+                out.Restores[k] = before;
+                QList<int>& at = restoreAt[PathKey(before, style)];
+                at.insert(std::lower_bound(at.begin(), at.end(), k), k);
+                continue;
+            }
+            if (currents.contains(afterKey))
+                continue;
+            currents.insert(afterKey);
+            restoreAt[PathKey(before, style)].append(int(out.Currents.size()));
+            out.Currents.append(after);
+            out.Restores.append(before);
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// One log held in memory while the chains are removed from it.
+struct TLogLines {
+    QString FileName;
+    QStringList Befores;
+    QStringList Raw;
+    std::vector<bool> Removed;
+    // Line numbers by after-path, ascending; removed lines are taken out.
+    QHash<QString, std::vector<int>> ByAfter;
+    bool Changed = false;
+
+    bool Load(const QString& fileName) {
+        QFile f(fileName);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        FileName = fileName;
+        Raw = SplitLines(DecodeText(f.readAll()));
+        Removed.assign(Raw.size(), false);
+        QString before, after;
+        for (int i = 0; i < Raw.size(); ++i) {
+            const bool split = SplitLogLine(Raw[i], before, after);
+            Befores.append(split ? before : QString());
+            if (split)
+                ByAfter[after].push_back(i);
+        }
+        return true;
+    }
+
+    // The last line above pos whose after-path is path, taken out; or -1.
+    int TakeLastBelow(const QString& path, int pos) {
+        auto it = ByAfter.find(path);
+        if (it == ByAfter.end())
+            return -1;
+        std::vector<int>& lines = it.value();
+        auto upper = std::lower_bound(lines.begin(), lines.end(), pos);
+        if (upper == lines.begin())
+            return -1;
+        const int line = *(upper - 1);
+        lines.erase(upper - 1);
+        Removed[line] = true;
+        Changed = true;
+        return line;
+    }
+
+    QString RemainingText() const {
+        QStringList kept;
+        for (int i = 0; i < Raw.size(); ++i) {
+            if (!Removed[i])
+                kept.append(Raw[i]);
+        }
+        return kept.join(QLatin1String("\r\n"));
+    }
+};
+
+bool IsBlankText(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0x20; });
+}
+
+} // namespace
+
+bool RewriteLogs(const QStringList& fileNames, const QList<TRestoredItem>& items,
+                 QStringList* errors) {
+    std::vector<TLogLines> logs;
+    for (const QString& name : fileNames) {
+        TLogLines log;
+        if (log.Load(name))
+            logs.push_back(std::move(log));
+    }
+    for (const TRestoredItem& item : items) {
+        QString t = item.Current;
+        for (TLogLines& log : logs) {
+            bool complete = false;
+            int pos = int(log.Raw.size());
+            for (int line; (line = log.TakeLastBelow(t, pos)) >= 0; pos = line) {
+                t = log.Befores[line];
+                if (t == item.Restored)
+                    complete = true;
+            }
+            if (complete)
+                break;
+        }
+    }
+    bool ok = true;
+    for (const TLogLines& log : logs) {
+        if (!log.Changed)
+            continue;
+        const QString text = log.RemainingText();
+        QString error;
+        if (IsBlankText(text)) {
+            if (!DeleteFileOrDir(log.FileName)) {
+                error = log.FileName + QLatin1String(": ") +
+                        QCoreApplication::translate("Log", "ごみ箱に移動できません");
+            }
+        } else {
+            SaveTextFile(text, log.FileName, TSaveMode::Replace, &error);
+        }
+        if (!error.isEmpty()) {
+            ok = false;
+            if (errors)
+                errors->append(error);
+        }
+    }
+    return ok;
+}
+
+bool RewriteLogs(const QStringList& fileNames, const QString& current, const QString& restored,
+                 QStringList* errors) {
+    return RewriteLogs(fileNames, {TRestoredItem{current, restored}}, errors);
+}
+
+} // namespace kvl

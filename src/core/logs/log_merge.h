@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/platform/path_rules.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace kvl {
+
+// Restore pairs: the item now at Currents[i] is to go back to Restores[i].
+struct TRestorePairs {
+    QStringList Currents;
+    QStringList Restores;
+};
+
+// Turns logs, newest first, into restore pairs, following each item's chain
+// of renames back through the older logs (A to B, then B to C gives the pair
+// C, A). A newer rename of a path wins over an older one. Paths are compared
+// as the path style compares them (exactly on Linux, where a.txt and A.txt
+// are two files). Lines without a TAB are passed over.
+TRestorePairs MergeLogs(const QStringList& logTexts, PathStyle style = NativeStyle());
+
+// Field 0 (before) and field 1 (after) of a log line split at its first TAB;
+// false for a line without one.
+bool SplitLogLine(const QString& line, QString& before, QString& after);
+
+// An item a rollback restored: where it was before the rollback, and the
+// path it was restored to.
+struct TRestoredItem {
+    QString Current;
+    QString Restored;
+};
+
+// Removes the undone rename chain of each restored item from the logs (file
+// names newest first), exactly as doing it for one item after the other:
+// from the newest log down, lines whose after-path is the item's path are
+// removed, newest line first, following the chain to older names, until the
+// log in which the chain reaches the restored path. Comparisons are exact.
+// Each log is read and written once. A log left without lines goes to the
+// trash; a log gone from the disk is passed over. Returns false when a log
+// could not be written or trashed, with the paths and reasons in *errors.
+bool RewriteLogs(const QStringList& fileNames, const QList<TRestoredItem>& items,
+                 QStringList* errors = nullptr);
+bool RewriteLogs(const QStringList& fileNames, const QString& current, const QString& restored,
+                 QStringList* errors = nullptr);
+
+} // namespace kvl

@@ -1,0 +1,164 @@
+#include "core/logs/rollback.h"
+
+#include "core/logs/log_files.h"
+#include "core/logs/log_merge.h"
+#include "core/model/file_list.h"
+#include "core/model/status.h"
+
+#include <QHash>
+
+namespace kvl {
+
+void SetTarget(TKvlFile* entry, const QString& current, const QString& target) {
+    const PathStyle style = entry->Style();
+    const QChar sep = SeparatorChar(style);
+    // p: the 1-based position of the last separator the two paths share from
+    // their start (1 when there is none).
+    qsizetype p = 1;
+    const qsizetype common = std::min(current.size(), target.size());
+    for (qsizetype i = 0; i < common && current[i] == target[i]; ++i) {
+        if (current[i] == sep)
+            p = i + 1;
+    }
+    entry->SetLevel(int(current.mid(p).count(sep)));
+    QString text = target;
+    if (entry->Owner && !entry->Owner->ShowExt() && !entry->IsDirectory())
+        text = RemoveExtension(text, style);
+    if (!entry->RootPath.isEmpty())
+        text = text.mid(p);
+    entry->SetLineText(text);
+}
+
+void KeepSelected(const QSet<QString>& set, QStringList& currents, QStringList& restores) {
+    QStringList keptCurrents, keptRestores;
+    for (qsizetype i = 0; i < restores.size(); ++i) {
+        if (set.contains(PathKey(restores[i], NativeStyle()))) {
+            keptCurrents.append(currents[i]);
+            keptRestores.append(restores[i]);
+        }
+    }
+    currents = keptCurrents;
+    restores = keptRestores;
+}
+
+QStringList LogFileNames(const TLogItemList& logs, int selected) {
+    QStringList names;
+    for (int i = 0; i <= selected && i < int(logs.size()); ++i)
+        names.append(logs[i]->GetFullPath());
+    return names;
+}
+
+QList<bool> FillRollback(TKvlFileList& list, const TLogItemList& logs, int selected, bool hideOther,
+                         bool useErrorCheck) {
+    const PathStyle style = list.Style();
+    QStringList texts;
+    for (int i = 0; i <= selected && i < int(logs.size()); ++i)
+        texts.append(logs[i]->LogText);
+    TRestorePairs pairs = MergeLogs(texts, style);
+    QSet<QString> set;
+    if (selected >= 0 && selected < int(logs.size())) {
+        QString before, after;
+        for (const QString& line : logs[selected]->Lines()) {
+            if (SplitLogLine(line, before, after))
+                set.insert(PathKey(before, style));
+        }
+    }
+    if (hideOther)
+        KeepSelected(set, pairs.Currents, pairs.Restores);
+    QList<bool> checked;
+    {
+        TUpdateScope update(list);
+        list.Clear();
+        list.Add(pairs.Currents.join(u'\n'));
+        // Add passes over a root; pair each entry with its restore by path.
+        QHash<QString, QString> restoreOf;
+        for (qsizetype i = 0; i < pairs.Currents.size(); ++i)
+            restoreOf.insert(PathKey(pairs.Currents[i], style), pairs.Restores[i]);
+        for (TKvlFile* e : list.Entries()) {
+            const QString current = e->GetFullPath();
+            SetTarget(e, current, restoreOf.value(PathKey(current, style)));
+        }
+        if (!useErrorCheck)
+            list.RefreshAll();
+        for (TKvlFile* e : list.Entries())
+            checked.append(set.contains(PathKey(e->GetNewFullPath(), style)));
+    }
+    return checked;
+}
+
+bool UndoRun(TKvlFileList& list, TRenameJournal* journal) {
+    const bool ok = RenameAllBack(list, journal);
+    list.RefreshAll();
+    return ok;
+}
+
+bool FinishLog(const TKvlFileList& list, const QStringList& logFiles, bool rewrite,
+               QString* writtenLog, QStringList* errors) {
+    if (rewrite) {
+        QList<TRestoredItem> items;
+        for (int i = 0; i < list.Count(); ++i) {
+            const TKvlFile* e = list.GetEntry(i);
+            if (e->Status == stRenamed)
+                items.append({e->GetFullPath(), e->GetNewFullPath()});
+        }
+        return RewriteLogs(logFiles, items, errors);
+    }
+    if (LogTextOf(list).isEmpty())
+        return true;
+    QString name = NewRollbackLogFileName();
+    QString error;
+    if (!WriteLog(list, name, &error)) {
+        if (errors)
+            errors->append(error);
+        return false;
+    }
+    if (writtenLog)
+        *writtenLog = name;
+    return true;
+}
+
+bool AcceptRollback(TKvlFileList& list, const QStringList& logFiles, bool rewrite,
+                    QString* writtenLog, QStringList* errors) {
+    const bool logged = FinishLog(list, logFiles, rewrite, writtenLog, errors);
+    {
+        TUpdateScope update(list);
+        AcceptRenamed(list);
+    }
+    list.RefreshAll();
+    return logged;
+}
+
+TRollbackResult RunRollback(TKvlFileList& list, const QList<bool>& checked,
+                            const QStringList& logFiles, bool rewrite) {
+    TRollbackResult result;
+    list.RefreshAll();
+    QList<TKvlFile*> rows;
+    for (int i = 0; i < list.Count() && i < checked.size(); ++i) {
+        if (checked[i])
+            rows.append(list.GetEntry(i));
+    }
+    if (!AllChanging(rows, true, false)) {
+        result.Outcome = TRollbackOutcome::FilesChanged;
+        return result;
+    }
+    if (HasParentChildConflict(rows)) {
+        result.Outcome = TRollbackOutcome::ParentChild;
+        return result;
+    }
+    for (TKvlFile* e : rows) {
+        if (e->Status != stRenamed && !RenameForward(e, &result.Forward)) {
+            const bool back = UndoRun(list, &result.Back);
+            result.Forward.SyncFolders();
+            result.Back.SyncFolders();
+            result.Outcome = back ? TRollbackOutcome::MovedBack : TRollbackOutcome::MoveBackFailed;
+            return result;
+        }
+    }
+    QString syncError;
+    if (!result.Forward.SyncFolders(&syncError))
+        result.LogErrors.append(syncError);
+    AcceptRollback(list, logFiles, rewrite, &result.WrittenLog, &result.LogErrors);
+    return result;
+}
+
+} // namespace kvl

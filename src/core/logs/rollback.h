@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/logs/log_item.h"
+#include "core/model/rename_operation.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace kvl {
+
+class TKvlFile;
+class TKvlFileList;
+
+// Makes the entry's line ask for a move from current to target: the line
+// shows the path below the folder both have in common (the full path when
+// they share none), and its text names the target.
+void SetTarget(TKvlFile* entry, const QString& current, const QString& target);
+
+// Drops the restore pairs whose restore path is not in the set (keys by
+// PathKey); the others keep their order.
+void KeepSelected(const QSet<QString>& set, QStringList& currents, QStringList& restores);
+
+// Fills the rollback's file list for the log at index selected of logs
+// (newest first): one entry per item renamed by that log or a newer one, at
+// its current path, its line asking for the path to restore. Returns, per
+// line, whether the row is proposed (checked): the items the selected log
+// renamed. With hideOther only those are listed. With useErrorCheck off the
+// list is refreshed first, as the dialogs do.
+QList<bool> FillRollback(TKvlFileList& list, const TLogItemList& logs, int selected, bool hideOther,
+                         bool useErrorCheck);
+
+// The log files of rows 0 to selected, newest first.
+QStringList LogFileNames(const TLogItemList& logs, int selected);
+
+// Renames back what the rollback renamed (every Renamed entry), then
+// refreshes; true when all moves back succeeded.
+bool UndoRun(TKvlFileList& list, TRenameJournal* journal = nullptr);
+
+// After a completed run: with rewrite on, the restored items' chains are
+// removed from the given logs; with it off, a rollback log of the run is
+// written (its path in *writtenLog). False with the paths and reasons in
+// *errors when a log could not be written.
+bool FinishLog(const TKvlFileList& list, const QStringList& logFiles, bool rewrite,
+               QString* writtenLog = nullptr, QStringList* errors = nullptr);
+
+// The completion of a run: FinishLog, then the restored entries are rebound
+// to their restored paths (AcceptRenamed), then the list is refreshed.
+bool AcceptRollback(TKvlFileList& list, const QStringList& logFiles, bool rewrite,
+                    QString* writtenLog = nullptr, QStringList* errors = nullptr);
+
+enum class TRollbackOutcome {
+    FilesChanged,   // a checked row is not Changing
+    ParentChild,    // a folder and an item inside it are both checked
+    Done,           // restored and the logs finished
+    MovedBack,      // a move failed; what was restored is moved forward again
+    MoveBackFailed, // and that failed as well
+};
+
+struct TRollbackResult {
+    TRollbackOutcome Outcome = TRollbackOutcome::Done;
+    QString WrittenLog;
+    QStringList LogErrors;
+    TRenameJournal Forward;
+    TRenameJournal Back;
+};
+
+// A run without the dialog: refreshes, tests the checked rows as the dialog
+// does before a run, restores them in line order, and completes the run, or
+// on a failure undoes it.
+TRollbackResult RunRollback(TKvlFileList& list, const QList<bool>& checked,
+                            const QStringList& logFiles, bool rewrite);
+
+} // namespace kvl

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+
+namespace kvl {
+
+class TKvlFile;
+class TKvlFileList;
+
+// What a run of moves did to the disk and where it stopped. One journal
+// belongs to one thread at a time (the worker while it renames).
+struct TRenameJournal {
+    // Folders whose entries changed: the folders items left and entered, and
+    // the parents of folders created or removed.
+    QSet<QString> Folders;
+    // The first move that failed, with the system's error number (0 when the
+    // entry refused before moving, Reason then says why).
+    QString FailedSource;
+    QString FailedTarget;
+    int Error = 0;
+    QString Reason;
+
+    bool Failed() const { return !FailedSource.isEmpty(); }
+    // Flushes every folder with fsync; on a failure returns false and names
+    // the folder and the reason in *error.
+    bool SyncFolders(QString* error = nullptr) const;
+};
+
+// The folder itself when it exists, else its nearest existing ancestor; when
+// no separator is left, the last candidate even though it does not exist.
+QString FindExistingFolder(const QString& folder);
+
+// Removes the folder and its ancestors below root, deepest first, as far as
+// they are empty; root itself never, nor anything outside it, nor a folder
+// that holds anything. Failures are ignored.
+void RemoveEmptyFolders(const QString& folder, const QString& root,
+                        TRenameJournal* journal = nullptr);
+
+// Moves one file or folder without replacing anything; creates the missing
+// folders above the target first and removes those again when the move
+// fails; after a move out of a folder below root, removes the folders left
+// empty. On failure records the move and the reason in the journal.
+bool MoveWithFolders(const QString& source, const QString& target, const QString& root,
+                     TRenameJournal* journal = nullptr);
+
+// Refreshes the entry; when it is Changing, moves it from its current to its
+// new full path and marks it Renamed (the entry still names the old place).
+// May run on a worker thread while nothing else touches the list.
+bool RenameForward(TKvlFile* entry, TRenameJournal* journal = nullptr);
+// Refreshes the entry; when it is Renamed, moves it back from its new full
+// path and makes it Changing again.
+bool RenameBack(TKvlFile* entry, TRenameJournal* journal = nullptr);
+// When the new full path exists (as a folder for a folder, as a file for a
+// file), rebinds the entry to it and makes it None.
+bool AcceptRename(TKvlFile* entry);
+
+// The batches work in line order and stop at the first failure; the entries
+// after it keep their status.
+bool RenameAllForward(TKvlFileList& list, TRenameJournal* journal = nullptr);
+bool RenameAllBack(TKvlFileList& list, TRenameJournal* journal = nullptr);
+bool AcceptRenamed(TKvlFileList& list);
+
+} // namespace kvl

@@ -1,0 +1,118 @@
+#include "cli_runner.h"
+#include "temp_tree.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace kvl::test;
+
+namespace {
+
+class RenameCli : public ::testing::Test {
+protected:
+    // Logs a rollback empties go to a trash of the test's own.
+    RenameCli() {
+        QDir().mkpath(cli.Home() + "/share/Trash");
+        qputenv("XDG_DATA_HOME", (cli.Home() + "/share").toUtf8());
+    }
+    QString LogDir() const { return cli.Home() + "/log"; }
+    QStringList Logs() const { return QDir(LogDir()).entryList(QDir::Files, QDir::Name); }
+    void SetIni(const QString& lines) {
+        QFile f(cli.Home() + "/kavolin.ini");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("[MainConfig]\n" + lines).toUtf8());
+    }
+
+    TCliRunner cli;
+    TempTree tree{{"a.txt", "b.txt", "sub/", "sub/c.txt"}};
+};
+
+TEST_F(RenameCli, RenamesPrintsTheNewLinesAndTheLog) {
+    TCliResult r = cli.Run({"rename", "--names", "-", tree.Path()}, "x\nb\nsub\n");
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    const QStringList out = r.Out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(out.size(), 2);
+    EXPECT_EQ(out[0], "None\t" + tree.Path("a.txt") + "\t" + tree.Path("x.txt"));
+    ASSERT_EQ(Logs().size(), 1);
+    EXPECT_EQ(out[1], LogDir() + "/" + Logs()[0]);
+    QFile log(out[1]);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), (tree.Path("a.txt") + "\t" + tree.Path("x.txt") + "\r\n").toUtf8());
+    EXPECT_EQ(tree.List(), QStringList({"b.txt", "sub/", "sub/c.txt", "x.txt"}));
+
+    // A second commit in the same second keeps both logs.
+    r = cli.Run({"rename", "--names", "-", tree.Path("b.txt")}, "y\n");
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(Logs().size(), 2);
+    r = cli.Run({"logs"});
+    EXPECT_EQ(r.Code, 0);
+    const QStringList logs = r.Out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(logs.size(), 2);
+    EXPECT_TRUE(logs[0].startsWith("0\t")) << logs[0].toStdString();
+    EXPECT_TRUE(logs[0].endsWith("\t1"));
+    EXPECT_TRUE(r.Out.contains(Logs()[0]) && r.Out.contains(Logs()[1]));
+}
+
+TEST_F(RenameCli, DryRunProblemsAndNothingToDo) {
+    TCliResult r = cli.Run({"rename", "--dry-run", "--names", "-", tree.Path()}, "x\nb\nsub\n");
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_TRUE(r.Out.startsWith("Changing\t"));
+    EXPECT_TRUE(tree.Exists("a.txt"));
+    r = cli.Run({"rename", "--names", "-", tree.Path()}, "b\nb\nsub\n");
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_TRUE(r.Out.contains("Exists\t" + tree.Path("a.txt")));
+    r = cli.Run({"rename", "--names", "-", tree.Path()}, "a\nb\nsub\n");
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(tree.List(), QStringList({"a.txt", "b.txt", "sub/", "sub/c.txt"}));
+    EXPECT_TRUE(Logs().isEmpty());
+}
+
+TEST_F(RenameCli, AFailedRenameMovesTheBatchBack) {
+    // sub into its own new subfolder fails after a.txt was renamed.
+    TCliResult r = cli.Run({"rename", "--names", "-", tree.Path()}, "x\nb\nsub/in/sub\n");
+    EXPECT_EQ(r.Code, 3);
+    EXPECT_TRUE(r.Err.contains(tree.Path("sub"))) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains(QString::fromLocal8Bit(strerror(EINVAL)))) << r.Err.toStdString();
+    EXPECT_EQ(tree.List(), QStringList({"a.txt", "b.txt", "sub/", "sub/c.txt"}));
+    EXPECT_TRUE(Logs().isEmpty());
+}
+
+TEST_F(RenameCli, RollbackFollowsChainsAndWritesARollbackLog) {
+    ASSERT_EQ(cli.Run({"rename", "--names", "-", tree.Path()}, "m\nb\nsub\n").Code, 0);
+    ASSERT_EQ(cli.Run({"rename", "--names", "-", tree.Path("m.txt")}, "n\n").Code, 0);
+    // The older log renamed a to m and the newer m to n.
+    TCliResult r = cli.Run({"rollback", "--log", "1", "--dry-run"});
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(r.Out, "x\tChanging\t" + tree.Path("n.txt") + "\t" + tree.Path("a.txt") + "\n");
+    r = cli.Run({"rollback", "--log", "1"});
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(tree.List(), QStringList({"a.txt", "b.txt", "sub/", "sub/c.txt"}));
+    EXPECT_TRUE(r.Out.trimmed().endsWith("R.log"));
+    EXPECT_EQ(Logs().size(), 3);
+    r = cli.Run({"rollback", "--log", "9"});
+    EXPECT_EQ(r.Code, 2);
+}
+
+TEST_F(RenameCli, RollbackWithRewriteRemovesTheChainFromTheLogs) {
+    SetIni("RbLogRewrite=1\n");
+    ASSERT_EQ(cli.Run({"rename", "--names", "-", tree.Path()}, "m\nb\nsub\n").Code, 0);
+    ASSERT_EQ(cli.Run({"rename", "--names", "-", tree.Path("m.txt")}, "m2\n").Code, 0);
+    // The newest log: m to m2, checked; the older a to m is not listed.
+    TCliResult r = cli.Run({"rollback", "--hide-other"});
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.Out, "x\tChanging\t" + tree.Path("m2.txt") + "\t" + tree.Path("m.txt") + "\n");
+    EXPECT_EQ(tree.List(), QStringList({"b.txt", "m.txt", "sub/", "sub/c.txt"}));
+    EXPECT_EQ(Logs().size(), 1); // the emptied log is in the trash
+    r = cli.Run({"logs"});
+    EXPECT_TRUE(r.Out.endsWith("\t1\n"));
+    // A row that is no longer Changing blocks the run.
+    tree.MakeFile("a.txt", "someone else's");
+    r = cli.Run({"rollback"});
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_TRUE(r.Out.contains("Exists"));
+    EXPECT_TRUE(tree.Exists("m.txt"));
+}
+
+} // namespace

@@ -1,0 +1,262 @@
+#include "core/logs/commit_transaction.h"
+
+#include "core/logs/log_item.h"
+#include "fat_mount.h"
+#include "log_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QThread>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+using namespace kvl;
+using namespace kvl::test;
+
+namespace {
+
+// While it lives, the thread's permission checks apply to root as to anyone
+// (the capabilities that override them are taken out of the effective set).
+class ObeyPermissions {
+public:
+    ObeyPermissions() {
+        if (geteuid() != 0)
+            return;
+        if (syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct reduced[2];
+        std::memcpy(reduced, m_saved, sizeof reduced);
+        reduced[0].effective &=
+            ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        m_active = syscall(SYS_capset, &m_header, reduced) == 0;
+    }
+    ~ObeyPermissions() {
+        if (m_active)
+            syscall(SYS_capset, &m_header, m_saved);
+    }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_active = false;
+};
+
+class Commit : public LogFixture {
+protected:
+    QByteArray LogOf(const TCommitResult& r) const {
+        QFile f(r.LogFile);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QString Pair(const QString& from, const QString& to) const {
+        return tree.Path(from) + "\t" + tree.Path(to) + "\r\n";
+    }
+    const QStringList untouched{"a.txt", "b.txt", "c.txt", "d/", "d/x"};
+};
+
+TEST_F(Commit, RenamesLogsAndAccepts) {
+    Load({"a.txt", "b.txt", "c.txt"});
+    list.SetTextStr("a2.txt\nb.txt\nsub/c.txt");
+    TCommitResult r = CommitRenames(list, {});
+    ASSERT_EQ(r.Outcome, TCommitOutcome::Done);
+    EXPECT_EQ(r.Message(), MsgCompleted());
+    EXPECT_TRUE(r.LogError.isEmpty()) << r.LogError.toStdString();
+    EXPECT_TRUE(r.LogFile.startsWith(LogDir() + "/"));
+    EXPECT_EQ(LogOf(r), (Pair("a.txt", "a2.txt") + Pair("c.txt", "sub/c.txt")).toUtf8());
+    EXPECT_EQ(r.Renamed.size(), 2);
+    EXPECT_EQ(tree.List(), QStringList({"a2.txt", "b.txt", "d/", "d/x", "sub/", "sub/c.txt"}));
+    EXPECT_EQ(Statuses(), QList<quint8>({stNone, stNone, stNone}));
+    EXPECT_EQ(list.GetEntry(2)->GetFullPath(), tree.Path("sub/c.txt"));
+    EXPECT_EQ(list.GetTextStr(), "a2.txt\nb.txt\nsub/c.txt");
+    EXPECT_TRUE(r.ResetSortIndicator);
+}
+
+TEST_F(Commit, RefusesWithoutTouchingAnything) {
+    TCommitResult r = CommitRenames(list, {});
+    EXPECT_EQ(r.Outcome, TCommitOutcome::NoFiles);
+    EXPECT_EQ(r.Message(), MsgNoFiles());
+    Load({"a.txt", "b.txt"});
+    list.SetTextStr("a2.txt\nb.txt\nextra");
+    EXPECT_EQ(CommitRenames(list, {}).Outcome, TCommitOutcome::LineCountMismatch);
+    list.SetTextStr("a2.txt\nb2.txt");
+    // A target created and a source removed after the check.
+    tree.MakeFile("a2.txt", "someone else's");
+    r = CommitRenames(list, {});
+    EXPECT_EQ(r.Outcome, TCommitOutcome::FilesChanged);
+    EXPECT_EQ(r.Message(), MsgFilesChanged());
+    EXPECT_EQ(Statuses(), QList<quint8>({stExists, stChanging}));
+    QFile::remove(tree.Path("a2.txt"));
+    QFile::remove(tree.Path("b.txt"));
+    EXPECT_EQ(CommitRenames(list, {}).Outcome, TCommitOutcome::FilesChanged);
+    EXPECT_EQ(Statuses(), QList<quint8>({stChanging, stNotExists}));
+    EXPECT_EQ(tree.List(), QStringList({"a.txt", "c.txt", "d/", "d/x"}));
+    EXPECT_FALSE(QDir(LogDir()).exists());
+}
+
+// Each failure in the middle of a batch moves the earlier renames back; no
+// file is missing or replaced, and no log is written.
+TEST_F(Commit, AFailedBatchIsMovedBack) {
+    struct Case {
+        const char* name;
+        QString text; // for a.txt, b.txt, d
+        int error;
+        QString failed;
+    } cases[] = {
+        // The first creates folder sub; the second (checked Changing, a file
+        // onto a folder passes the check) finds its target taken.
+        {"target appeared", "sub/a.txt\nsub\nd2", EEXIST, "b.txt"},
+        {"move into a new subfolder", "a2.txt\nb2.txt\nd/sub/d", EINVAL, "d"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.Clear();
+        Load({"a.txt", "b.txt", "d"});
+        list.SetTextStr(c.text);
+        ASSERT_EQ(Statuses(), QList<quint8>({stChanging, stChanging, stChanging}));
+        TCommitResult r = CommitRenames(list, {});
+        EXPECT_EQ(r.Outcome, TCommitOutcome::MovedBack);
+        EXPECT_EQ(r.Message(), QString());
+        EXPECT_EQ(r.Forward.Error, c.error);
+        EXPECT_EQ(r.Forward.FailedSource, tree.Path(c.failed));
+        EXPECT_FALSE(r.ResetSortIndicator);
+        EXPECT_EQ(tree.List(), untouched);
+        EXPECT_EQ(Statuses(), QList<quint8>({stChanging, stChanging, stChanging}));
+    }
+    EXPECT_FALSE(QDir(LogDir()).exists());
+}
+
+TEST_F(Commit, AFolderWithoutWritePermissionInTheMiddle) {
+    tree.Make({"ro/x.txt"});
+    ASSERT_EQ(chmod(QFile::encodeName(tree.Path("ro")).constData(), 0555), 0);
+    Load({"a.txt", "ro/x.txt", "c.txt"});
+    list.SetTextStr("a2.txt\ny.txt\nc2.txt");
+    TCommitResult r;
+    {
+        ObeyPermissions obey;
+        const int probe = open(QFile::encodeName(tree.Path("ro/probe")).constData(),
+                               O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (probe >= 0) {
+            close(probe);
+            unlink(QFile::encodeName(tree.Path("ro/probe")).constData());
+            chmod(QFile::encodeName(tree.Path("ro")).constData(), 0755);
+            GTEST_SKIP() << "permissions cannot be enforced here";
+        }
+        r = CommitRenames(list, {});
+    }
+    chmod(QFile::encodeName(tree.Path("ro")).constData(), 0755);
+    EXPECT_EQ(r.Outcome, TCommitOutcome::MovedBack);
+    EXPECT_EQ(r.Forward.Error, EACCES);
+    EXPECT_EQ(r.Forward.FailedSource, tree.Path("ro/x.txt"));
+    EXPECT_EQ(tree.List(),
+              QStringList({"a.txt", "b.txt", "c.txt", "d/", "d/x", "ro/", "ro/x.txt"}));
+    EXPECT_EQ(Statuses(), QList<quint8>({stChanging, stChanging, stChanging}));
+}
+
+// The second rename puts a folder where the first item was; when the third
+// fails, the first cannot go back. Both stay Renamed, at their new names.
+TEST_F(Commit, AFailedMoveBackLeavesTheRestRenamed) {
+    Load({"a.txt", "c.txt", "d"});
+    list.SetTextStr("a2.txt\na.txt/c.txt\nd/sub/d");
+    ASSERT_EQ(Statuses(), QList<quint8>({stChanging, stChanging, stChanging}));
+    TCommitResult r = CommitRenames(list, {});
+    EXPECT_EQ(r.Outcome, TCommitOutcome::MoveBackFailed);
+    EXPECT_EQ(r.Forward.Error, EINVAL);
+    EXPECT_EQ(r.Back.Error, EEXIST);
+    EXPECT_EQ(r.Back.FailedSource, tree.Path("a2.txt"));
+    EXPECT_TRUE(r.ResetSortIndicator);
+    EXPECT_EQ(tree.List(), QStringList({"a.txt/", "a.txt/c.txt", "a2.txt", "b.txt", "d/", "d/x"}));
+    EXPECT_EQ(Statuses(), QList<quint8>({stRenamed, stRenamed, stChanging}));
+}
+
+TEST_F(Commit, ALogThatCannotBeWrittenIsReportedAndTheRenamesStay) {
+    tree.MakeFile("in-the-way", "file");
+    MainConfig().LogPath = tree.Path("in-the-way/log");
+    Load({"a.txt"});
+    list.SetTextStr("a2.txt");
+    TCommitResult r = CommitRenames(list, {});
+    EXPECT_EQ(r.Outcome, TCommitOutcome::Done);
+    EXPECT_TRUE(r.LogFile.isEmpty());
+    EXPECT_TRUE(r.LogError.contains(tree.Path("in-the-way"))) << r.LogError.toStdString();
+    EXPECT_TRUE(tree.Exists("a2.txt"));
+    EXPECT_EQ(list.GetEntry(0)->GetFullPath(), tree.Path("a2.txt"));
+}
+
+TEST_F(Commit, SettingsDecideWhatHappensToTheLines) {
+    struct Case {
+        TCommitSettings settings;
+        QString lines;
+    } cases[] = {
+        {{false, false, false}, "z.txt\nb.txt\nc.txt"},
+        {{true, false, false}, "b.txt\nc.txt\nz.txt"},
+        {{false, true, true}, "b.txt\nc.txt"},
+        {{false, true, false}, ""},
+    };
+    for (const Case& c : cases) {
+        list.Clear();
+        Load({"a.txt", "b.txt", "c.txt"});
+        list.SetTextStr("z.txt\nb.txt\nc.txt");
+        ASSERT_EQ(CommitRenames(list, c.settings).Outcome, TCommitOutcome::Done);
+        EXPECT_EQ(list.GetTextStr(), c.lines);
+        EXPECT_EQ(tree.List(), QStringList({"b.txt", "c.txt", "d/", "d/x", "z.txt"}));
+        ASSERT_TRUE(QFile::rename(tree.Path("z.txt"), tree.Path("a.txt")));
+    }
+}
+
+// The confirmation step as the commit dialog supplies it: renames on a worker
+// thread, then completes or cancels.
+class WorkerConfirmation : public TCommitConfirmation {
+public:
+    explicit WorkerConfirmation(bool complete) : m_complete(complete) {}
+    bool Confirm(TKvlFileList& list, TRenameJournal& journal) override {
+        bool ok = false;
+        std::unique_ptr<QThread> worker(
+            QThread::create([&] { ok = RenameAllForward(list, &journal); }));
+        worker->start();
+        worker->wait();
+        return ok && m_complete;
+    }
+
+private:
+    bool m_complete;
+};
+
+TEST_F(Commit, TheConfirmationStepRunsTheRenames) {
+    Load({"a.txt", "b.txt"});
+    list.SetTextStr("a2.txt\nb2.txt");
+    WorkerConfirmation cancel(false);
+    EXPECT_EQ(CommitRenames(list, {}, &cancel).Outcome, TCommitOutcome::MovedBack);
+    EXPECT_EQ(tree.List(), untouched);
+    WorkerConfirmation complete(true);
+    TCommitResult r = CommitRenames(list, {}, &complete);
+    EXPECT_EQ(r.Outcome, TCommitOutcome::Done);
+    EXPECT_EQ(LogOf(r), (Pair("a.txt", "a2.txt") + Pair("b.txt", "b2.txt")).toUtf8());
+}
+
+TEST_F(Commit, LetterCaseOnlyOnACaseInsensitiveFileSystem) {
+    FatMount fat;
+    if (fat.Path().isEmpty())
+        GTEST_SKIP() << "case-insensitive FUSE test skipped: " << fat.Reason().toStdString();
+    QFile f(fat.Path() + "/a.txt");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    QFile g(fat.Path() + "/b.txt");
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.close();
+    list.Add(fat.Path() + "/a.txt\n" + fat.Path() + "/b.txt");
+    list.SetTextStr("A.txt\nb.txt");
+    EXPECT_EQ(Statuses(), QList<quint8>({stChanging, stNone}));
+    list.SetTextStr("B.TXT\nb.txt");
+    EXPECT_EQ(Statuses(), QList<quint8>({stExists, stNone})); // another item
+    list.SetTextStr("A.txt\nb.txt");
+    TCommitResult r = CommitRenames(list, {});
+    ASSERT_EQ(r.Outcome, TCommitOutcome::Done);
+    EXPECT_EQ(QDir(fat.Path()).entryList(QDir::Files, QDir::Name), QStringList({"A.txt", "b.txt"}));
+    EXPECT_EQ(list.GetEntry(0)->GetFullPath(), fat.Path() + "/A.txt");
+}
+
+} // namespace

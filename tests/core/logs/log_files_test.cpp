@@ -1,0 +1,131 @@
+#include "core/logs/log_files.h"
+
+#include "core/logs/log_item.h"
+#include "core/model/rename_operation.h"
+#include "log_fixture.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace kvl;
+using namespace kvl::test;
+
+namespace {
+
+using LogFiles = LogFixture;
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(LogFiles, FolderFollowsLogPath) {
+    EXPECT_EQ(LogFolder(), LogDir());
+    MainConfig().LogPath = "/var/renlog/";
+    EXPECT_EQ(LogFolder(), "/var/renlog");
+    MainConfig().LogPath = "a/b";
+    EXPECT_EQ(LogFolder(), home.path() + "/a/b");
+}
+
+TEST_F(LogFiles, NamesFollowThePatternAndNeverRepeat) {
+    const QDateTime t(QDate(2009, 1, 2), QTime(15, 4, 5));
+    const QString dir = tree.Path();
+    EXPECT_EQ(FreeLogFileName(dir, t, false), dir + "/090102_150405.log");
+    EXPECT_EQ(FreeLogFileName(dir, t, true), dir + "/090102_150405R.log");
+    tree.Make({"090102_150405.log", "090102_150405R.log"});
+    EXPECT_EQ(FreeLogFileName(dir, t, false), dir + "/090102_150405~2.log");
+    EXPECT_EQ(FreeLogFileName(dir, t, true), dir + "/090102_150405~2R.log");
+    tree.Make({"090102_150405~2.log"});
+    EXPECT_EQ(FreeLogFileName(dir, t, false), dir + "/090102_150405~3.log");
+    EXPECT_TRUE(NewLogFileName().startsWith(LogDir() + "/"));
+    EXPECT_TRUE(NewRollbackLogFileName().endsWith("R.log"));
+}
+
+TEST_F(LogFiles, SaveTextFileWritesCrLfLinesAndSkipsBlankTexts) {
+    const QString name = tree.Path("new/deep/t.log");
+    ASSERT_TRUE(SaveTextFile("a\tb\nc\r\nd\re", name));
+    EXPECT_EQ(ReadAll(name), "a\tb\r\nc\r\nd\r\ne\r\n");
+    ASSERT_TRUE(SaveTextFile("x", name)); // replaces
+    EXPECT_EQ(ReadAll(name), "x\r\n");
+    EXPECT_TRUE(SaveTextFile(" \r\n\t", tree.Path("blank.log")));
+    EXPECT_FALSE(tree.Exists("blank.log"));
+    QString error;
+    bool exists = false;
+    EXPECT_FALSE(SaveTextFile("y", name, TSaveMode::CreateNew, &error, &exists));
+    EXPECT_TRUE(exists);
+    EXPECT_TRUE(error.startsWith(name)) << error.toStdString();
+    EXPECT_EQ(ReadAll(name), "x\r\n");
+    EXPECT_EQ(QDir(tree.Path("new/deep"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"t.log"})); // no temporary file left
+}
+
+TEST_F(LogFiles, WriteLogListsTheRenamedEntriesAndNeverReplacesALog) {
+    Load({"a.txt", "b.txt", "c.txt"});
+    list.SetTextStr("a2.txt\nb.txt\nc2.txt");
+    ASSERT_TRUE(RenameAllForward(list));
+    const QString first = NewLogFileName();
+    QString name = first;
+    ASSERT_TRUE(WriteLog(list, name));
+    EXPECT_EQ(name, first);
+    EXPECT_EQ(ReadAll(name), (tree.Path("a.txt") + "\t" + tree.Path("a2.txt") + "\r\n" +
+                              tree.Path("c.txt") + "\t" + tree.Path("c2.txt") + "\r\n")
+                                 .toUtf8());
+    // A second log under the same name (same second) goes beside it.
+    QString second = first;
+    ASSERT_TRUE(WriteLog(list, second));
+    EXPECT_NE(second, first);
+    EXPECT_EQ(ReadAll(first), ReadAll(second));
+    TLogItemList logs = ListLogs();
+    ASSERT_EQ(logs.size(), 2u);
+    EXPECT_EQ(logs[0]->GetFullPath(), second); // newest first
+}
+
+TEST_F(LogFiles, AnUnwritableLogIsReportedWithItsPath) {
+    Load({"a.txt"});
+    list.SetTextStr("a2.txt");
+    ASSERT_TRUE(RenameAllForward(list));
+    tree.MakeFile("in-the-way", "file");
+    QString name = tree.Path("in-the-way/x.log");
+    QString error;
+    EXPECT_FALSE(WriteLog(list, name, &error));
+    EXPECT_TRUE(error.contains(tree.Path("in-the-way"))) << error.toStdString();
+}
+
+TEST_F(LogFiles, ListLogsOffersTheNineNewestNewestFirst) {
+    QDir().mkpath(LogDir());
+    QStringList names;
+    for (int i = 0; i < 10; ++i)
+        names << QStringLiteral("0901%1_120000.log").arg(i + 10);
+    names << "090119_120000R.log"
+          << "090119_120000~2.log";
+    for (const QString& n : names) {
+        QFile f(LogDir() + "/" + n);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("a\tb\r\nc\td\r\n");
+    }
+    QDir().mkpath(LogDir() + "/folder.log");
+    TLogItemList logs = ListLogs();
+    QStringList listed;
+    for (const auto& l : logs)
+        listed << l->GetName();
+    EXPECT_EQ(listed, QStringList({"090119_120000R.log", "090119_120000~2.log", "090119_120000.log",
+                                   "090118_120000.log", "090117_120000.log", "090116_120000.log",
+                                   "090115_120000.log", "090114_120000.log", "090113_120000.log"}));
+    EXPECT_EQ(logs[0]->LogText, "a\tb\r\nc\td");
+    EXPECT_EQ(logs[0]->Lines().size(), 2);
+}
+
+TEST_F(LogFiles, ALogInCodePage932IsRead) {
+    QDir().mkpath(LogDir());
+    QFile f(LogDir() + "/090101_000000.log");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    // C:\新.txt TAB C:\表.txt in Shift-JIS: the trail byte of 表 is "\".
+    f.write("C:\\\x90\x56.txt\tC:\\\x95\x5c.txt\r\n");
+    f.close();
+    TLogItemList logs = ListLogs();
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0]->LogText, QString::fromUtf8("C:\\新.txt\tC:\\表.txt"));
+}
+
+} // namespace

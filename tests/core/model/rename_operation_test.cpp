@@ -1,0 +1,203 @@
+#include "core/model/rename_operation.h"
+
+#include "core/model/file_list.h"
+#include "temp_tree.h"
+
+#include <QFile>
+#include <cerrno>
+#include <gtest/gtest.h>
+
+using namespace kvl;
+using namespace kvl::test;
+
+namespace {
+
+TEST(FindExistingFolder, StopsAtTheNearestExistingAncestor) {
+    TempTree tree({"a/"});
+    EXPECT_EQ(FindExistingFolder(tree.Path("a")), tree.Path("a"));
+    EXPECT_EQ(FindExistingFolder(tree.Path("a/b/c")), tree.Path("a"));
+    EXPECT_EQ(FindExistingFolder("/"), "/");
+    EXPECT_EQ(FindExistingFolder("relative/x"), "relative");
+}
+
+TEST(RemoveEmptyFolders, RemovesEmptyFoldersUpToRootOnly) {
+    TempTree tree({"root/a/b/c/", "root/a/keep.txt", "root/x/", "beside/"});
+    RemoveEmptyFolders(tree.Path("root/a/b/c"), tree.Path("root"));
+    RemoveEmptyFolders(tree.Path("root/x"), tree.Path("root/x")); // the root itself
+    RemoveEmptyFolders(tree.Path("root/../beside"), tree.Path("root"));
+    RemoveEmptyFolders(tree.Path("beside"), tree.Path("root")); // not below root
+    EXPECT_EQ(tree.List(),
+              QStringList({"beside/", "root/", "root/a/", "root/a/keep.txt", "root/x/"}));
+}
+
+struct MoveCase {
+    const char* name;
+    QStringList before;
+    const char* source;
+    const char* target;
+    const char* root;
+    bool ok;
+    QStringList after;
+};
+
+class MoveWithFoldersCase : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(MoveWithFoldersCase, LeavesExactlyTheExpectedTree) {
+    const MoveCase& c = GetParam();
+    TempTree tree(c.before);
+    TRenameJournal journal;
+    EXPECT_EQ(
+        MoveWithFolders(tree.Path(c.source), tree.Path(c.target), tree.Path(c.root), &journal),
+        c.ok);
+    EXPECT_EQ(tree.List(), c.after);
+    EXPECT_EQ(journal.Failed(), !c.ok);
+    if (c.ok)
+        EXPECT_TRUE(journal.Folders.contains(tree.Path(QString(c.target).section('/', 0, -2))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, MoveWithFoldersCase,
+    ::testing::Values(
+        MoveCase{"IntoNewFolders",
+                 {"w/a.txt"},
+                 "w/a.txt",
+                 "w/sub/deep/a.txt",
+                 "w",
+                 true,
+                 {"w/", "w/sub/", "w/sub/deep/", "w/sub/deep/a.txt"}},
+        MoveCase{"OutOfAFolderThatEmpties",
+                 {"w/sub/a.txt"},
+                 "w/sub/a.txt",
+                 "w/a.txt",
+                 "w",
+                 true,
+                 {"w/", "w/a.txt"}},
+        MoveCase{"OutOfAFolderThatKeepsItems",
+                 {"w/sub/x/a.txt", "w/sub/b.txt"},
+                 "w/sub/x/a.txt",
+                 "w/a.txt",
+                 "w",
+                 true,
+                 {"w/", "w/a.txt", "w/sub/", "w/sub/b.txt"}},
+        MoveCase{"RootStaysWhenEmptied",
+                 {"w/a.txt", "other/"},
+                 "w/a.txt",
+                 "other/a.txt",
+                 "w",
+                 true,
+                 {"other/", "other/a.txt", "w/"}},
+        MoveCase{"FolderIntoItsOwnNewSubfolder",
+                 {"w/d/x"},
+                 "w/d",
+                 "w/d/sub/d",
+                 "w",
+                 false,
+                 {"w/", "w/d/", "w/d/x"}},
+        MoveCase{"NewFolderUnderAFile",
+                 {"w/a.txt", "w/f"},
+                 "w/a.txt",
+                 "w/f/sub/a.txt",
+                 "w",
+                 false,
+                 {"w/", "w/a.txt", "w/f"}},
+        MoveCase{"ExistingTarget",
+                 {"w/a.txt", "w/sub/a.txt"},
+                 "w/a.txt",
+                 "w/sub/a.txt",
+                 "w",
+                 false,
+                 {"w/", "w/a.txt", "w/sub/", "w/sub/a.txt"}},
+        MoveCase{
+            "MissingSourceCreatesNothing", {"w/"}, "w/gone", "w/new/gone", "w", false, {"w/"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A list over a temporary tree, extensions shown so that lines are names.
+class RenameEntries : public ::testing::Test {
+protected:
+    void Load(const QStringList& names) {
+        list.SetShowExt(true);
+        QStringList paths;
+        for (const QString& n : names)
+            paths << tree.Path(n);
+        list.Add(paths.join('\n'));
+    }
+    QList<quint8> Statuses() const {
+        QList<quint8> s;
+        for (int i = 0; i < list.Count(); ++i)
+            s << list.GetEntry(i)->Status;
+        return s;
+    }
+
+    TempTree tree{{"a.txt", "b.txt", "c.txt", "d/", "d/x"}};
+    TKvlFileList list;
+};
+
+TEST_F(RenameEntries, ForwardBackAndAccept) {
+    Load({"a.txt", "b.txt"});
+    list.SetTextStr("new.txt\nb.txt");
+    TKvlFile* a = list.GetEntry(0);
+    ASSERT_EQ(a->Status, stChanging);
+    EXPECT_TRUE(RenameForward(a));
+    EXPECT_EQ(a->Status, stRenamed);
+    EXPECT_EQ(a->GetFullPath(), tree.Path("a.txt")); // still names the old place
+    EXPECT_FALSE(RenameForward(list.GetEntry(1)));   // None: nothing to do
+    EXPECT_TRUE(RenameBack(a));
+    EXPECT_EQ(a->Status, stChanging);
+    EXPECT_TRUE(tree.Exists("a.txt"));
+    EXPECT_FALSE(RenameBack(a));   // not Renamed
+    EXPECT_FALSE(AcceptRename(a)); // the new path does not exist
+    ASSERT_TRUE(RenameForward(a));
+    EXPECT_TRUE(AcceptRename(a));
+    EXPECT_EQ(a->Status, stNone);
+    EXPECT_EQ(a->GetFullPath(), tree.Path("new.txt"));
+    EXPECT_EQ(list.IndexOfPath(tree.Path("new.txt")), 0);
+    EXPECT_EQ(list.Strings(0), "new.txt");
+}
+
+TEST_F(RenameEntries, AMoveIntoANewFolderIsAcceptedWithItsLevel) {
+    Load({"a.txt"});
+    list.SetTextStr("sub/a.txt");
+    ASSERT_TRUE(RenameAllForward(list));
+    ASSERT_TRUE(AcceptRenamed(list));
+    TKvlFile* e = list.GetEntry(0);
+    EXPECT_EQ(e->GetFullPath(), tree.Path("sub/a.txt"));
+    EXPECT_EQ(e->Level, 1);
+    EXPECT_EQ(e->RootPath, tree.Path());
+    EXPECT_EQ(list.Strings(0), "sub/a.txt");
+    // Back to where it came from: the emptied sub goes, the root stays.
+    list.SetTextStr("a.txt");
+    ASSERT_EQ(e->Status, stChanging);
+    ASSERT_TRUE(RenameAllForward(list));
+    EXPECT_FALSE(tree.Exists("sub"));
+    EXPECT_TRUE(tree.Exists("a.txt"));
+}
+
+// The second of three fails: the first is renamed, the third not tried; the
+// journal names the failure; moving back restores the first.
+TEST_F(RenameEntries, BatchesStopAtTheFirstFailure) {
+    Load({"a.txt", "d", "c.txt"});
+    list.SetTextStr("a2.txt\nd/sub/d\nc2.txt");
+    ASSERT_EQ(Statuses(), QList<quint8>({stChanging, stChanging, stChanging}));
+    TRenameJournal journal;
+    EXPECT_FALSE(RenameAllForward(list, &journal));
+    EXPECT_EQ(Statuses(), QList<quint8>({stRenamed, stChanging, stChanging}));
+    EXPECT_EQ(journal.FailedSource, tree.Path("d"));
+    EXPECT_EQ(journal.Error, EINVAL);
+    EXPECT_FALSE(journal.Reason.isEmpty());
+    EXPECT_TRUE(RenameAllBack(list));
+    EXPECT_EQ(Statuses(), QList<quint8>({stChanging, stChanging, stChanging}));
+    EXPECT_EQ(tree.List(), QStringList({"a.txt", "b.txt", "c.txt", "d/", "d/x"}));
+}
+
+TEST_F(RenameEntries, ASourceGoneSinceTheCheckIsRefusedWithItsReason) {
+    Load({"a.txt"});
+    list.SetTextStr("z.txt");
+    QFile::remove(tree.Path("a.txt"));
+    TRenameJournal journal;
+    EXPECT_FALSE(RenameForward(list.GetEntry(0), &journal));
+    EXPECT_EQ(list.GetEntry(0)->Status, stNotExists);
+    EXPECT_EQ(journal.Error, 0);
+    EXPECT_EQ(journal.Reason, StatusMessage(stNotExists));
+}
+
+} // namespace

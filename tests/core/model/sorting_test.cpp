@@ -1,0 +1,148 @@
+#include "core/model/sorting.h"
+
+#include "core/model/file_list.h"
+#include "temp_tree.h"
+
+#include <QFile>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace kvl;
+using namespace kvl::test;
+
+namespace {
+
+class Sorting : public ::testing::Test {
+protected:
+    Sorting() {
+        tree.Make({"B/", "a/"});
+        tree.MakeFile("c.txt", QByteArray(100, 'c'));
+        tree.MakeFile("A.txt", QByteArray(9, 'a'));
+        tree.MakeFile("b.dat", QByteArray(10, 'b'));
+        SetTime("c.txt", 10, 0);
+        SetTime("A.txt", 9, 5);
+        SetTime("b.dat", 23, 59);
+        list.SetShowExt(true);
+    }
+    void SetTime(const QString& name, int h, int m) {
+        QFile f(tree.Path(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2024, 5, 1), QTime(h, m)),
+                                  QFileDevice::FileModificationTime));
+    }
+    void Load(const QStringList& names) {
+        QStringList paths;
+        for (const QString& n : names)
+            paths << tree.Path(n);
+        list.Add(paths.join('\n'));
+    }
+    QStringList Names() const {
+        QStringList out;
+        for (int i = 0; i < list.Count(); ++i)
+            out << list.GetEntry(i)->GetName();
+        return out;
+    }
+    static QStringList Reversed(QStringList l) {
+        std::reverse(l.begin(), l.end());
+        return l;
+    }
+
+    TempTree tree;
+    TKvlFileList list;
+};
+
+TEST_F(Sorting, EveryKeyBothDirectionsFoldersApartAndMixed) {
+    const QStringList start = {"c.txt", "B", "A.txt", "a", "b.dat"};
+    struct Case {
+        int key;
+        bool mix;
+        QStringList ascending;
+    } cases[] = {
+        {skName, false, {"a", "B", "A.txt", "b.dat", "c.txt"}},
+        {skName, true, {"a", "A.txt", "B", "b.dat", "c.txt"}},
+        {skFullPath, false, {"a", "B", "A.txt", "b.dat", "c.txt"}},
+        {skEditedName, true, {"a", "A.txt", "B", "b.dat", "c.txt"}},
+        // Folders have size 0; equal texts keep the order they had.
+        {skSize, false, {"B", "a", "A.txt", "b.dat", "c.txt"}},
+        {skSize, true, {"B", "a", "A.txt", "b.dat", "c.txt"}},
+        {skWriteTime, false, {"B", "a", "A.txt", "c.txt", "b.dat"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key << " mix " << c.mix);
+        list.Clear();
+        Load(start);
+        SortBy(list, c.key, sdAscending, c.mix);
+        EXPECT_EQ(Names(), c.ascending);
+        list.Clear();
+        Load(start);
+        SortBy(list, c.key, sdDescending, c.mix);
+        EXPECT_EQ(Names(), Reversed(c.ascending));
+    }
+}
+
+TEST_F(Sorting, TypeNamesOrderTheFilesAndOtherDirectionsMoveNothing) {
+    Load({"c.txt", "B", "A.txt", "a", "b.dat"});
+    SortBy(list, skTypeName, 0, false);
+    EXPECT_EQ(Names(), QStringList({"c.txt", "B", "A.txt", "a", "b.dat"}));
+    SortBy(list, skTypeName, sdAscending, false);
+    QStringList types;
+    for (int i = 2; i < list.Count(); ++i)
+        types << list.GetEntry(i)->GetTypeName().toLower();
+    EXPECT_TRUE(std::is_sorted(types.begin(), types.end())) << types.join(", ").toStdString();
+    EXPECT_TRUE(list.GetEntry(0)->IsDirectory() && list.GetEntry(1)->IsDirectory());
+}
+
+TEST_F(Sorting, SizesSortAsNumbersUpToTwelveDigits) {
+    tree.MakeFile("n100", QByteArray(100, 'x'));
+    tree.MakeFile("n9", QByteArray(9, 'x'));
+    tree.MakeFile("n10", QByteArray(10, 'x'));
+    Load({"n100", "n9", "n10"});
+    SortBy(list, skSize, sdAscending, false);
+    EXPECT_EQ(Names(), QStringList({"n9", "n10", "n100"}));
+}
+
+TEST_F(Sorting, CaseOnlyDifferencesAreEqualAndKeepTheirOrder) {
+    tree.Make({"x.txt", "X.TXT"});
+    Load({"X.TXT", "x.txt"});
+    SortBy(list, skName, sdAscending, true);
+    EXPECT_EQ(Names(), QStringList({"X.TXT", "x.txt"}));
+    SortBy(list, skName, sdDescending, true);
+    EXPECT_EQ(Names(), QStringList({"x.txt", "X.TXT"}));
+}
+
+// Code points, not UTF-16 units: U+1F600 (a surrogate pair) sorts after U+FF21.
+TEST_F(Sorting, TextsCompareByCodePoint) {
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    const QString fullA = QString(QChar(0xFF21));
+    tree.Make({emoji, fullA});
+    Load({emoji, fullA});
+    SortBy(list, skName, sdAscending, true);
+    EXPECT_EQ(Names(), QStringList({fullA, emoji}));
+}
+
+TEST_F(Sorting, EditsAndStatusesTravelWithTheirLines) {
+    Load({"c.txt", "A.txt", "b.dat"});
+    list.SetTextStr("c.txt\nzzz.txt\nb.dat\n");
+    TKvlFile* edited = list.GetEntry(1);
+    ASSERT_EQ(edited->Status, stChanging);
+    SortBy(list, skEditedName, sdAscending, false);
+    EXPECT_EQ(Names(), QStringList({"b.dat", "c.txt", "A.txt"}));
+    EXPECT_EQ(list.GetEntry(2), edited);
+    EXPECT_EQ(list.Strings(2), "zzz.txt");
+    EXPECT_EQ(edited->Status, stChanging);
+    EXPECT_EQ(edited->GetNewFullPath(), tree.Path("zzz.txt"));
+    EXPECT_EQ(list.NewPaths().IndexOf(tree.Path("zzz.txt")), 2);
+    EXPECT_EQ(list.IndexOfPath(tree.Path("A.txt")), 2);
+    // A duplicate is still found after the move.
+    list.SetTextStr("b.dat\nzzz.txt\nzzz.txt\n");
+    EXPECT_EQ(list.GetEntry(1)->Status, stDouble);
+    EXPECT_EQ(edited->Status, stDouble);
+}
+
+TEST_F(Sorting, LineTextSortIgnoresLetterCase) {
+    Load({"c.txt", "b.dat", "A.txt"});
+    SortByLineText(list);
+    EXPECT_EQ(Names(), QStringList({"A.txt", "b.dat", "c.txt"}));
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+#include "replace.h"
+
+#include "list_options.h"
+
+#include "core/search/replace_preview.h"
+#include "core/search/vbs_reg_exp.h"
+#include "core/settings/main_config.h"
+
+#include <QCoreApplication>
+#include <QTemporaryFile>
+
+namespace kvl::cli {
+
+namespace {
+
+// The clipboard of a run is the text of --clip.
+class TOptionClipboard : public TClipboardSource {
+public:
+    explicit TOptionClipboard(const QString& text) : m_text(text) {}
+    QString ClipboardText() override { return m_text; }
+
+private:
+    QString m_text;
+};
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("Cli", text);
+}
+
+// Commits the new names exactly as "kavolin-cli rename" does: that
+// subcommand runs on the same paths and options with the names in a private
+// temporary file.
+int CommitNames(const QString& names, const TListOptions& options, const QStringList& paths,
+                TCliIo& io) {
+    const TCliCommand* rename = nullptr;
+    for (const TCliCommand& c : CliCommands()) {
+        if (c.Name == QLatin1String("rename"))
+            rename = &c;
+    }
+    QTemporaryFile file;
+    if (!rename || !file.open() || file.write(names.toUtf8()) < 0 || !file.flush()) {
+        io.err << Tr("リネームを実行できません: %1").arg(file.errorString()) << Qt::endl;
+        return kExitRefused;
+    }
+    QStringList args;
+    if (options.ShowExt)
+        args << QStringLiteral("--ext");
+    if (options.FullPath)
+        args << QStringLiteral("--full-path");
+    if (options.NoSeparator)
+        args << QStringLiteral("--no-separator");
+    args << QStringLiteral("--names") << file.fileName() << QStringLiteral("--") << paths;
+    return rename->Run(args, io);
+}
+
+} // namespace
+
+int RunReplace(const QStringList& args, TCliIo& io) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(Tr("パスを取り込み、検索・置換の結果を各行に反映します。"));
+    AddListOptions(parser);
+    const QString find = QStringLiteral("find"), replace = QStringLiteral("replace"),
+                  regex = QStringLiteral("regex"), matchCase = QStringLiteral("case"),
+                  timeFormat = QStringLiteral("time-format"), clip = QStringLiteral("clip"),
+                  commit = QStringLiteral("commit");
+    parser.addOption({find, Tr("検索文字列 (ワイルドカード、または --regex で正規表現)"),
+                      QStringLiteral("TEXT")});
+    parser.addOption({replace, Tr("置換文字列"), QStringLiteral("TEXT")});
+    parser.addOption({regex, Tr("検索文字列を正規表現として扱う")});
+    parser.addOption({matchCase, Tr("大文字・小文字を区別する")});
+    parser.addOption(
+        {timeFormat, Tr("日時の書式 (既定は設定の DefTimeFormat)"), QStringLiteral("FMT")});
+    parser.addOption({clip, Tr("<clip> に入れるテキスト"), QStringLiteral("TEXT")});
+    parser.addOption({commit, Tr("置換した名前でリネームを実行する")});
+    parser.addPositionalArgument(QStringLiteral("PATH"), Tr("ファイルまたはフォルダ"));
+    if (!ParseArguments(parser, QStringLiteral("replace"), args, io))
+        return parser.isSet(QStringLiteral("help")) ? kExitOk : kExitRefused;
+    if (parser.value(find).isEmpty() || !parser.isSet(replace)) {
+        io.err << Tr("--find と --replace を指定してください") << Qt::endl;
+        return kExitRefused;
+    }
+
+    const TListOptions options = ReadListOptions(parser);
+    TKvlFileList list;
+    LoadList(list, options, parser.positionalArguments(), io);
+
+    TReplaceRequest request;
+    request.Search = parser.value(find);
+    request.Replacement = parser.value(replace);
+    request.UseRegExp = parser.isSet(regex);
+    request.CaseSensitive = parser.isSet(matchCase);
+    // The option answers the date-format question; nothing is asked on a terminal.
+    TVariableContext context;
+    context.DefTimeFormat =
+        parser.isSet(timeFormat) ? parser.value(timeFormat) : MainConfig().DefTimeFormat;
+    TOptionClipboard clipboard(parser.value(clip));
+    context.Clipboard = &clipboard;
+
+    const QStringList lines = list.Lines();
+    TReplacePreview preview;
+    try {
+        preview = MakeReplacePreview(lines, request, list, context);
+    } catch (const EConvertError& e) {
+        io.err << e.Message() << Qt::endl;
+        return kExitRefused;
+    }
+    // The window goes on without the replacement; a script must not rename
+    // by a search that did not run.
+    if (preview.IllegalRegExp) {
+        io.err << EIllegalRegExpError().Message() << Qt::endl;
+        return kExitRefused;
+    }
+
+    QStringList changed = lines;
+    for (const TFindItem& item : preview.Items) {
+        io.out << item.Line + 1 << '\t' << item.OldText << '\t' << item.NewText << '\n';
+        changed[item.Line] = item.NewText;
+    }
+    io.out.flush();
+    const QString names = changed.join(u'\n');
+    if (!PushNames(list, names, io))
+        return kExitRefused;
+    if (parser.isSet(commit))
+        return CommitNames(names, options, parser.positionalArguments(), io);
+    PrintStatusLines(list, io);
+    return StatusExitCode(list);
+}
+
+namespace {
+
+const TCliRegistrar replaceCommand(
+    QStringLiteral("replace"),
+    QStringLiteral("replace [--ext] [--full-path] [--no-separator] --find TEXT --replace TEXT "
+                   "[--regex] [--case] [--time-format FMT] [--clip TEXT] [--commit] PATH..."),
+    RunReplace);
+
+} // namespace
+
+} // namespace kvl::cli

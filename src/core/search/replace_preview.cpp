@@ -1,0 +1,117 @@
+#include "core/search/replace_preview.h"
+
+#include "core/search/vbs_reg_exp.h"
+#include "core/search/wild_card.h"
+#include "core/text/code_points.h"
+
+namespace kvl {
+
+namespace {
+
+const QString kLineBreak = QStringLiteral("\r\n");
+const QString kTop = QStringLiteral("<top>");
+const QString kLast = QStringLiteral("<last>");
+const QString kReferenceFormat = QStringLiteral("<%d>");
+
+// Regular-expression mode over the lines joined into one text. Returns false
+// when the expression is illegal; the lines then stay as they are.
+bool ReplaceByRegExp(QStringList& lines, const TReplaceRequest& request) {
+    QString text = TrimRightBlanks(lines.join(kLineBreak));
+    text.replace(kLineBreak, QStringLiteral("\n"));
+    RegExpFlags flags = rfGlobal | rfMultiline;
+    if (!request.CaseSensitive)
+        flags |= rfIgnoreCase;
+    try {
+        if (RegExpTest(text, request.Search, flags))
+            text = RegExpReplace(text, request.Search, request.Replacement, flags);
+    } catch (const EIllegalRegExpError&) {
+        return false;
+    }
+    text.replace(u'\n', kLineBreak);
+    lines = text.split(kLineBreak);
+    return true;
+}
+
+// One line in wildcard mode with an anchor and a pattern: the first match
+// when it begins the line, the last when it ends the line (both with both
+// anchors; the first is replaced then).
+QString ReplaceAnchored(const QString& line, const TWildCard& wild, bool top, bool last,
+                        const QString& replacement) {
+    const TWildMatches matches = wild.Execute(line);
+    if (matches.isEmpty())
+        return line;
+    if (top && matches.first().FirstIndex != 1)
+        return line;
+    const TWildMatch& final = matches.last();
+    if (last && final.FirstIndex + final.Length - 1 != CharCount(line))
+        return line;
+    const TWildMatch& chosen = top ? matches.first() : final;
+    TCodePoints text = ToCodePoints(line);
+    text.replace(size_t(chosen.FirstIndex - 1), size_t(chosen.Length),
+                 ToCodePoints(ExpandReferences(replacement, chosen, kReferenceFormat)));
+    return FromCodePoints(text);
+}
+
+void ReplaceByWildcard(QStringList& lines, const TReplaceRequest& request) {
+    QString pattern = request.Search;
+    const bool top = pattern.startsWith(kTop);
+    if (top)
+        pattern.remove(0, kTop.size());
+    const bool last = pattern.endsWith(kLast);
+    if (last)
+        pattern.chop(kLast.size());
+
+    TWildCard wild;
+    wild.SubMatchFormat = kReferenceFormat;
+    wild.IgnoreCase = !request.CaseSensitive;
+    wild.Global = true;
+    wild.Pattern = pattern;
+    const QString& r = request.Replacement;
+    for (QString& line : lines) {
+        if (!top && !last)
+            line = wild.Replace(line, r);
+        else if (!pattern.isEmpty())
+            line = ReplaceAnchored(line, wild, top, last, r);
+        else if (top && last)
+            line = line.isEmpty() ? r : line;
+        else if (top)
+            line = r + line;
+        else
+            line += r;
+    }
+}
+
+} // namespace
+
+TReplacePreview MakeReplacePreview(const QStringList& lines, const TReplaceRequest& request,
+                                   const TKvlFileList& list, const TVariableContext& context) {
+    TReplacePreview preview;
+    if (request.Search.isEmpty())
+        return preview;
+
+    QStringList work =
+        request.Selection ? SelectedText(lines, *request.Selection).split(kLineBreak) : lines;
+    int firstLine = 0;
+    if (request.Selection)
+        firstLine = std::min(request.Selection->StartLine, request.Selection->EndLine);
+
+    if (request.UseRegExp)
+        preview.IllegalRegExp = !ReplaceByRegExp(work, request);
+    else
+        ReplaceByWildcard(work, request);
+
+    QString text = ExpandVariables(work.join(kLineBreak), firstLine, list, context);
+    if (request.Selection)
+        text = MergeSelectionText(lines, *request.Selection, text);
+    work = text.split(kLineBreak);
+
+    const qsizetype count = std::min(work.size(), lines.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString newText = TrimRightBlanks(work[i]);
+        if (newText != lines[i])
+            preview.Items << TFindItem{int(i), lines[i], newText};
+    }
+    return preview;
+}
+
+} // namespace kvl

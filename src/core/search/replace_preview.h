@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/search/variable_expander.h"
+#include "core/text/selection_merge.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kvl {
+
+class TKvlFileList;
+
+// One line that a replacement would change.
+struct TFindItem {
+    int Line = 0; // 0-based line index
+    QString OldText;
+    QString NewText; // after replacement and variables, trailing blanks removed
+};
+
+struct TReplaceRequest {
+    // A wildcard pattern, which may begin with "<top>" and end with "<last>"
+    // (anchored at the start or end of the line), or a regular expression.
+    QString Search;
+    // In wildcard mode "<0>", "<1>", ... refer to the match and what each
+    // wildcard took; in regular-expression mode "$0", "$1", ...; in both
+    // modes the variables follow.
+    QString Replacement;
+    bool UseRegExp = false;
+    // Letter case distinguished.
+    bool CaseSensitive = false;
+    // Only the selected text is searched; without one, the whole text.
+    std::optional<TTextSelection> Selection;
+};
+
+struct TReplacePreview {
+    QList<TFindItem> Items;
+    // The regular expression did not compile or exceeded the engine's limits:
+    // the items were computed without the replacement.
+    bool IllegalRegExp = false;
+};
+
+// The lines of the text that the replacement would change, in line order.
+// A wildcard search applies to each line: every match is replaced, or with an
+// anchor only the first match (which must begin the line) or the last (which
+// must end it); an anchor with nothing else puts the replacement in front of
+// or behind the line, and "<top><last>" alone replaces an empty line. A
+// regular expression applies to the whole text at once, "^" and "$" at every
+// line. Then the variables are expanded with the entries of the file list
+// (raising what ExpandVariables raises). An empty search text gives no items.
+TReplacePreview MakeReplacePreview(const QStringList& lines, const TReplaceRequest& request,
+                                   const TKvlFileList& list, const TVariableContext& context);
+
+} // namespace kvl

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+namespace kvl {
+
+class TKvlFileList;
+
+// Digits of a numbering variable that do not fit a signed 32-bit integer.
+class EConvertError : public std::runtime_error {
+    Q_DECLARE_TR_FUNCTIONS(EConvertError)
+
+public:
+    explicit EConvertError(const QString& digits);
+    QString Message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// The date-format question (the window's prompt, or a command-line option).
+class TTimeFormatQuestion {
+public:
+    virtual ~TTimeFormatQuestion() = default;
+    // The pattern to use, given the default; raises EUserCancelException when
+    // the user declines.
+    virtual QString AskTimeFormat(const QString& defaultFormat) = 0;
+};
+
+// Where the text of the clipboard comes from.
+class TClipboardSource {
+public:
+    virtual ~TClipboardSource() = default;
+    // The clipboard's text; empty when it holds none.
+    virtual QString ClipboardText() = 0;
+};
+
+// What the variables draw on besides the file list.
+struct TVariableContext {
+    // The date-time pattern (DefTimeFormat), and whether to ask for it instead (AlwaysAsk).
+    QString DefTimeFormat = QStringLiteral("yymmdd_hhnnss");
+    bool AlwaysAsk = false;
+    // Asked once per expansion when AlwaysAsk is set; without one the default is used.
+    TTimeFormatQuestion* Question = nullptr;
+    // Without one the clipboard counts as empty.
+    TClipboardSource* Clipboard = nullptr;
+    // The clock of <now>; the current local time when not set.
+    std::function<QDateTime()> Now;
+};
+
+// Expands the variables of a text (lines separated by CR LF) whose first line
+// is line firstLine of the list: <n digits> (serial numbers), <now>,
+// <access>, <write>, <create>, <ext>, <file>, <folder> and <clip>, in that
+// order on each line. Lines from the first one without an entry on stay as
+// they are. Blanks and line breaks at the end of the whole text are removed.
+// Raises EUserCancelException when the date-format question is declined and
+// EConvertError for numbering digits beyond a 32-bit integer; then nothing
+// is returned.
+QString ExpandVariables(const QString& text, int firstLine, const TKvlFileList& list,
+                        const TVariableContext& context);
+
+} // namespace kvl

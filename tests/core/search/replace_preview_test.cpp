@@ -1,0 +1,166 @@
+#include "core/search/replace_preview.h"
+
+#include "core/model/file_list.h"
+#include "core/search/user_cancel_exception.h"
+#include "support/qt_print.h"
+#include "support/temp_tree.h"
+
+#include <gtest/gtest.h>
+
+using namespace kvl;
+
+namespace {
+
+// The rows as "line:old>new" (1-based line numbers, as the dialog shows them).
+QStringList Rows(const TReplacePreview& preview) {
+    QStringList rows;
+    for (const TFindItem& item : preview.Items)
+        rows << QString("%1:%2>%3").arg(item.Line + 1).arg(item.OldText, item.NewText);
+    return rows;
+}
+
+struct PreviewCase {
+    const char* search;
+    const char* replacement;
+    bool regExp;
+    bool caseSensitive;
+    QStringList lines;
+    QStringList rows;
+};
+
+void PrintTo(const PreviewCase& c, std::ostream* os) {
+    *os << "'" << c.search << "' -> '" << c.replacement << "'";
+}
+
+class Preview : public ::testing::TestWithParam<PreviewCase> {};
+
+// Without file entries no variable expands: the rows show the pattern alone.
+TEST_P(Preview, ListsTheChangedLines) {
+    const PreviewCase& c = GetParam();
+    TReplaceRequest request;
+    request.Search = QString::fromUtf8(c.search);
+    request.Replacement = QString::fromUtf8(c.replacement);
+    request.UseRegExp = c.regExp;
+    request.CaseSensitive = c.caseSensitive;
+    TKvlFileList list;
+    const TReplacePreview preview = MakeReplacePreview(c.lines, request, list, {});
+    EXPECT_FALSE(preview.IllegalRegExp);
+    EXPECT_EQ(Rows(preview), c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, Preview,
+    ::testing::Values(
+        PreviewCase{
+            "(*)", "[<1>]", false, false, {"a (1) b (2)", "none"}, {"1:a (1) b (2)>a [1] b [2]"}},
+        PreviewCase{
+            "<top>IMG", "photo", false, false, {"img_001", "old_img"}, {"1:img_001>photo_001"}},
+        PreviewCase{
+            "<top>IMG", "photo", false, true, {"img_001", "IMG_002"}, {"2:IMG_002>photo_002"}},
+        PreviewCase{"<last>", "_bak", false, false, {"a", "b"}, {"1:a>a_bak", "2:b>b_bak"}},
+        PreviewCase{"<top>", "new_", false, false, {"a"}, {"1:a>new_a"}},
+        PreviewCase{"*<last>", "<0>x", false, false, {"ab"}, {"1:ab>abx"}},
+        PreviewCase{"a<last>", "X", false, false, {"aba", "ab"}, {"1:aba>abX"}},
+        PreviewCase{"<top>a", "X", false, false, {"aba"}, {"1:aba>Xba"}},
+        PreviewCase{"<top>a<last>", "X", false, false, {"aba", "ab"}, {"1:aba>Xba"}},
+        PreviewCase{"<top>*.<last>", "<1>", false, false, {"a.b."}, {"1:a.b.>ab."}},
+        // Both anchors and nothing between them stand for an empty line.
+        PreviewCase{"<top><last>", "X", false, false, {"", "a"}, {"1:>X"}},
+        PreviewCase{"*", "[<0>]", false, false, {"a", "b"}, {"1:a>[a]", "2:b>[b]"}},
+        // Trailing blanks go even where the pattern does not touch the line.
+        PreviewCase{"zzz", "y", false, false, {"a  ", "b"}, {"1:a  >a"}},
+        PreviewCase{"?", "[<0>]", false, false, {"😀x"}, {"1:😀x>[😀][x]"}},
+        PreviewCase{"^(.*)$", "[$1]", true, false, {"a", "b"}, {"1:a>[a]", "2:b>[b]"}},
+        PreviewCase{"A", "x", true, false, {"aA"}, {"1:aA>xx"}},
+        PreviewCase{"A", "x", true, true, {"aA"}, {"1:aA>ax"}},
+        // Removed and added line breaks shift the following lines.
+        PreviewCase{"\\nb", "", true, false, {"a", "b", "c"}, {"2:b>c"}},
+        PreviewCase{"(a)(\\n)", "$1$2$2", true, false, {"a", "b", "c"}, {"2:b>", "3:c>b"}}));
+
+TEST(PreviewErrors, AnIllegalRegExpLeavesTheTextAsItIs) {
+    TReplaceRequest request;
+    request.Search = "(";
+    request.Replacement = "x";
+    request.UseRegExp = true;
+    TKvlFileList list;
+    const TReplacePreview preview = MakeReplacePreview({"a(", "b "}, request, list, {});
+    EXPECT_TRUE(preview.IllegalRegExp);
+    EXPECT_EQ(Rows(preview), QStringList({"2:b >b"}));
+    request.Search.clear();
+    EXPECT_TRUE(MakeReplacePreview({"a "}, request, list, {}).Items.isEmpty());
+}
+
+class PreviewWithFiles : public ::testing::Test {
+protected:
+    void Load(const QStringList& names) {
+        QStringList paths;
+        for (const QString& n : names) {
+            tree.Make({n});
+            paths << tree.Path(n);
+        }
+        list.Add(paths.join(u'\n'));
+    }
+    TReplacePreview Run(const QString& search, const QString& replacement, bool regExp,
+                        std::optional<TTextSelection> selection = std::nullopt) {
+        TReplaceRequest request;
+        request.Search = search;
+        request.Replacement = replacement;
+        request.UseRegExp = regExp;
+        request.Selection = selection;
+        return MakeReplacePreview(list.Lines(), request, list, context);
+    }
+
+    test::TempTree tree;
+    TKvlFileList list;
+    TVariableContext context;
+};
+
+TEST_F(PreviewWithFiles, VariablesNumberTheLines) {
+    Load({"a", "b", "c"});
+    EXPECT_EQ(Rows(Run("^(.*)$", "<n01>_$1", true)),
+              QStringList({"1:a>01_a", "2:b>02_b", "3:c>03_c"}));
+    EXPECT_EQ(Rows(Run("*", "<n1>-<0>", false)), QStringList({"1:a>1-a", "2:b>2-b", "3:c>3-c"}));
+    EXPECT_EQ(Rows(Run("<top>", "<file>_", false)), QStringList({"1:a>a_a", "2:b>b_b", "3:c>c_c"}));
+}
+
+TEST_F(PreviewWithFiles, ASelectionIsMergedBackIntoItsLines) {
+    Load({"abc.txt", "def.txt", "ghi.txt"});
+    // From column 2 of line 1 to column 3 of line 2: "bc" CR LF "de".
+    TTextSelection selection{0, 2, 1, 3, TTextSelection::TMode::Normal};
+    EXPECT_EQ(Rows(Run("?", "<n1>", false, selection)), QStringList({"1:abc>a11", "2:def>22f"}));
+    // The numbering of a selection starting on line 2 takes line 2's entry.
+    TTextSelection second{1, 1, 2, 4, TTextSelection::TMode::Normal};
+    EXPECT_EQ(Rows(Run("*", "<file><n5>", false, second)),
+              QStringList({"2:def>def5", "3:ghi>ghi6"}));
+    TTextSelection column{0, 2, 2, 3, TTextSelection::TMode::Column};
+    EXPECT_EQ(Rows(Run("*", "[<0>]", false, column)),
+              QStringList({"1:abc>a[b]c", "2:def>d[e]f", "3:ghi>g[h]i"}));
+}
+
+TEST_F(PreviewWithFiles, ACancelledQuestionStopsThePreview) {
+    Load({"a"});
+    struct Decline : TTimeFormatQuestion {
+        QString AskTimeFormat(const QString&) override { throw EUserCancelException(); }
+    } decline;
+    context.AlwaysAsk = true;
+    context.Question = &decline;
+    EXPECT_THROW(Run("a", "b", false), EUserCancelException);
+}
+
+TEST(SelectionMerge, Examples) {
+    const TTextSelection oneLine{0, 2, 0, 4, TTextSelection::TMode::Normal};
+    EXPECT_EQ(MergeSelectionText({"abcde"}, oneLine, "X"), "aXde");
+    EXPECT_EQ(SelectedText({"abcde"}, oneLine), "bc");
+    const TTextSelection twoLines{0, 3, 1, 2, TTextSelection::TMode::Normal};
+    EXPECT_EQ(MergeSelectionText({"abcd", "efgh"}, twoLines, "P\r\nQ"), "abP\r\nQfgh");
+    EXPECT_EQ(SelectedText({"abcd", "efgh"}, twoLines), "cd\r\ne");
+    // Too few given lines count as empty ones.
+    const TTextSelection lines{0, 1, 1, 1, TTextSelection::TMode::Line};
+    EXPECT_EQ(MergeSelectionText({"a", "b", "c"}, lines, "x"), "x\r\n\r\nc");
+    // A column selection drawn leftwards and over a short line.
+    const TTextSelection column{0, 3, 2, 2, TTextSelection::TMode::Column};
+    EXPECT_EQ(SelectedText({"abc", "d", "😀𠀋x"}, column), "b\r\n\r\n𠀋");
+    EXPECT_EQ(MergeSelectionText({"abc", "d", "😀𠀋x"}, column, "1\r\n2\r\n3"), "a1c\r\nd2\r\n😀3x");
+}
+
+} // namespace

@@ -1,0 +1,657 @@
+#include "ui/mainwindow/frm_main.h"
+
+#include "core/model/file_helpers.h"
+#include "core/model/file_list.h"
+#include "core/model/intake.h"
+#include "core/model/sorting.h"
+#include "core/model/status.h"
+#include "core/platform/program_folder.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/main_config.h"
+#include "ui/mainwindow/detail_area.h"
+#include "ui/mainwindow/icon_source.h"
+#include "ui/mainwindow/kvl_util.h"
+#include "ui/textarea/gutter.h"
+#include "ui/textarea/kvl_line_highlighter.h"
+#include "ui/textarea/kvl_syn_edit.h"
+#include "ui/widgets/status_panel.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDrag>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolTip>
+#include <QUrl>
+#include <Qsci/qscicommandset.h>
+
+namespace kvl {
+
+namespace {
+
+constexpr int kIntakeQuestionLimit = 1000;
+constexpr int kHeaderHeight = 22;
+constexpr int kIconSize = 16;
+
+struct TSectionDesign {
+    const char* caption;
+    int width;
+    Qt::Alignment alignment;
+};
+
+const TSectionDesign kSections[] = {
+    {QT_TRANSLATE_NOOP("TFrmMain", "名前"), 50, Qt::AlignLeft},
+    {QT_TRANSLATE_NOOP("TFrmMain", "ﾌﾙﾊﾟｽ"), 50, Qt::AlignLeft},
+    {QT_TRANSLATE_NOOP("TFrmMain", "編集名"), 300, Qt::AlignLeft},
+    {QT_TRANSLATE_NOOP("TFrmMain", "サイズ"), 50, Qt::AlignRight},
+    {QT_TRANSLATE_NOOP("TFrmMain", "更新日時"), 65, Qt::AlignLeft},
+    {QT_TRANSLATE_NOOP("TFrmMain", "種類"), 50, Qt::AlignLeft},
+};
+
+QString FormatNumber(qint64 value) {
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return locale.toString(value);
+}
+
+QString FormatDateTime(const QDateTime& time) {
+    return QLocale().toString(time, QLocale::ShortFormat);
+}
+
+} // namespace
+
+TFrmMain::TFrmMain(TKvlFileList& list, const QStringList& arguments, QWidget* parent)
+    : TKvlBaseForm(parent), m_list(list), m_arguments(arguments) {
+    static TQtIconSource iconSource;
+    SetIconSource(&iconSource);
+
+    setObjectName(QStringLiteral("FrmMain"));
+    setWindowTitle(QApplication::applicationDisplayName());
+    setAcceptDrops(true);
+    resize(800, 600);
+
+    m_sbxMain = new QScrollArea(this);
+    m_sbxMain->setObjectName(QStringLiteral("SbxMain"));
+    m_sbxMain->setFrameShape(QFrame::NoFrame);
+    m_sbxMain->setWidgetResizable(true);
+    m_sbxMain->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_box = new QWidget;
+    m_sbxMain->setWidget(m_box);
+    setCentralWidget(m_sbxMain);
+
+    CreateHeader();
+    m_leftArea = new TDetailArea(m_box);
+    m_leftArea->setObjectName(QStringLiteral("ImgLeftArea"));
+    CreateEditor();
+    m_rightArea = new TDetailArea(m_box);
+    m_rightArea->setObjectName(QStringLiteral("ImgRightArea"));
+
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StbMain"));
+    m_panel0 = new TStatusPanel(bar);
+    m_panel1 = new QLabel(bar);
+    m_panel1->setFixedWidth(100);
+    bar->addWidget(m_panel0, 1);
+    bar->addPermanentWidget(m_panel1);
+
+    m_sorter = new THeaderSorter(this);
+    m_sorter->setObjectName(QStringLiteral("HdsMain"));
+    m_sorter->SetActiveControl(m_header);
+    connect(m_sorter, &THeaderSorter::OnChanged, this, &TFrmMain::HdsMainChanged);
+
+    m_box->installEventFilter(this);
+    LoadSettings();
+}
+
+TFrmMain::~TFrmMain() {
+    disconnect(&m_list, nullptr, this, nullptr);
+}
+
+void TFrmMain::CreateHeader() {
+    m_headerModel = new QStandardItemModel(0, int(std::size(kSections)), this);
+    m_header = new QHeaderView(Qt::Horizontal, m_box);
+    m_header->setObjectName(QStringLiteral("HdrMain"));
+    m_header->setModel(m_headerModel);
+    m_header->setSectionsMovable(true);
+    m_header->setSectionsClickable(true);
+    m_header->setStretchLastSection(false);
+    m_header->setHighlightSections(false);
+    m_header->setFixedHeight(kHeaderHeight);
+    for (int id = 0; id < int(std::size(kSections)); ++id) {
+        m_headerModel->setHeaderData(id, Qt::Horizontal, tr(kSections[id].caption));
+        m_headerModel->setHeaderData(id, Qt::Horizontal,
+                                     int(kSections[id].alignment | Qt::AlignVCenter),
+                                     Qt::TextAlignmentRole);
+        m_header->resizeSection(id, kSections[id].width);
+    }
+    connect(m_header, &QHeaderView::sectionResized, this,
+            [this](int section) { HdrMainSectionTrack(section); });
+    connect(m_header, &QHeaderView::sectionMoved, this, [this] { HdrMainSectionEndDrag(); });
+}
+
+void TFrmMain::CreateEditor() {
+    m_edit = new TKvlSynEdit(m_box);
+    m_edit->setObjectName(QStringLiteral("SyeMain"));
+    m_edit->setFrameShape(QFrame::NoFrame);
+    m_edit->setAutoIndent(true);
+    m_edit->setIndentationsUseTabs(false);
+    m_edit->setCaretLineVisible(true);
+    m_edit->setCaretLineBackgroundColor(QColor(240, 248, 255));
+    // Copy, cut and paste belong to the program's commands, not the editor.
+    QsciCommandSet* commands = m_edit->standardCommands();
+    for (QsciCommand::Command id :
+         {QsciCommand::SelectionCopy, QsciCommand::SelectionCut, QsciCommand::Paste}) {
+        QsciCommand* command = commands->find(id);
+        command->setKey(0);
+        command->setAlternateKey(0);
+    }
+    m_edit->Gutter()->installEventFilter(this);
+
+    connect(m_edit, &TMSynEdit::OnChange, this, &TFrmMain::SyeMainChange);
+    connect(m_edit, &QsciScintillaBase::SCN_UPDATEUI, this, &TFrmMain::SyeMainStatusChange);
+    connect(m_edit, &TKvlSynEdit::OnGutterPaint, this, &TFrmMain::SyeMainGutterPaint);
+    connect(m_edit, &TKvlSynEdit::OnGutterDblClick, this, &TFrmMain::SyeMainGutterDblClick);
+    connect(m_edit, &TKvlSynEdit::OnGutterPrepareDrag, this, &TFrmMain::SyeMainGutterPrepareDrag);
+}
+
+void TFrmMain::LoadSettings() {
+    const TIniFile ini(IniFilePath());
+    MainConfig().LoadFromIni(ini);
+    MainFont().LoadFromIni(ini);
+    m_list.SetUseEn(MainConfig().UseEn);
+}
+
+void TFrmMain::SaveSettings() {
+    try {
+        TIniFile ini(IniFilePath());
+        MainConfig().SaveToIni(ini);
+        ini.UpdateFile();
+    } catch (const EIniWriteError& error) {
+        QMessageBox::warning(this, QApplication::applicationDisplayName(), error.Message());
+    }
+}
+
+void TFrmMain::AfterCreate() {
+    m_highlighter = new TKvlLineHighlighter(&m_list, m_edit);
+    m_edit->setLexer(m_highlighter);
+    ApplyEditorFont(m_edit, QFont(MainFont().Name, MainFont().Size), 14);
+
+    connect(&m_list, &TKvlFileList::OnChange, this, &TFrmMain::ListOnChange);
+    connect(&m_list, &TKvlFileList::OnRepaintRequest, m_edit->viewport(),
+            qOverload<>(&QWidget::update));
+    {
+        TUpdateScope update(m_list);
+        AddFiles(GetParamText(m_arguments));
+    }
+    ArrangeColumns();
+}
+
+int TFrmMain::ShowMsg(const QString& text, TMsgDlgType type, QMessageBox::StandardButtons buttons) {
+    if (!MainConfig().MsgDispInSbar)
+        return TKvlBaseForm::ShowMsg(text, type, buttons);
+    QIcon icon;
+    switch (type) {
+    case mtWarning:
+        icon = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        break;
+    case mtError:
+        icon = style()->standardIcon(QStyle::SP_MessageBoxCritical);
+        break;
+    case mtInformation:
+        icon = style()->standardIcon(QStyle::SP_MessageBoxInformation);
+        break;
+    case mtConfirmation:
+        icon = style()->standardIcon(QStyle::SP_MessageBoxQuestion);
+        break;
+    case mtCustom:
+        break;
+    }
+    if (type != mtCustom)
+        QApplication::beep();
+    m_panel0->SetText(text, icon);
+    return 0;
+}
+
+void TFrmMain::AddFiles(const QString& paths) {
+    int skipped = 0;
+    const QString kept = ExpandDropPaths(paths, &skipped);
+    if (skipped > 0)
+        ShowMsg(MsgSkippedNames(skipped), mtWarning);
+    const QStringList lines = SortIntakeLines(kept);
+    if (lines.size() > kIntakeQuestionLimit &&
+        QMessageBox::warning(this, QApplication::applicationDisplayName(),
+                             tr("%1個を超えるファイルを追加しようとしています。\n"
+                                "長時間反応がない可能性があります。実行してよろしいですか？")
+                                 .arg(kIntakeQuestionLimit),
+                             QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    if (lines.isEmpty())
+        return;
+
+    const int oldCount = m_list.Count();
+    {
+        TUpdateScope update(m_list);
+        if (MainConfig().AutoSort) {
+            // Sorted first, so that the full paths shown afterwards do not
+            // decide the order.
+            const QList<TKvlFile*> added = AddIntakeLines(m_list, lines, false);
+            m_sorter->Sort(MainConfig().SortRule, sdUp);
+            for (TKvlFile* entry : added) {
+                const int level =
+                    m_allFullPath ? PathDepth(entry->GetFullPath(), m_list.Style()) : 0;
+                if (level != entry->Level)
+                    entry->SetLevel(level);
+            }
+        } else {
+            AddIntakeLines(m_list, lines, m_allFullPath);
+        }
+    }
+    if (m_list.Count() != oldCount) {
+        const int last = m_edit->lines() - 1;
+        m_edit->setSelection(oldCount, 0, last, m_edit->LineChars(last));
+        m_sorter->Release();
+    }
+}
+
+void TFrmMain::ListOnChange() {
+    if (!m_applying)
+        FileListChanged();
+}
+
+void TFrmMain::ApplyTextToList() {
+    m_applying = true;
+    // Every line of the text area followed by a line break, so that an empty
+    // last line counts as a line; the empty text area of an empty list holds
+    // no line.
+    const QString text = m_edit->text();
+    m_list.SetTextStr(text.isEmpty() && m_list.Count() == 0 ? text : text + QLatin1Char('\n'));
+    m_applying = false;
+    SetCanCommit(!HasProblems(m_list) && HasChanges(m_list));
+    const bool mismatch = m_list.LineCountMismatch();
+    if (mismatch != m_lastMismatch)
+        m_edit->viewport()->update();
+    m_lastMismatch = mismatch;
+    SetEditEnabled(!mismatch);
+}
+
+void TFrmMain::FileListChanged() {
+    m_edit->setUpdatesEnabled(false);
+    const int top = m_edit->TopLine() - 1;
+    int line, index;
+    m_edit->getCursorPosition(&line, &index);
+    m_edit->SetTextDirect(m_list.GetTextStr());
+    line = std::min(line, m_edit->lines() - 1);
+    m_edit->setCursorPosition(line, std::min(index, m_edit->LineChars(line)));
+    m_edit->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, top);
+    ApplyTextToList();
+    UpdateSelectionInfo();
+    m_edit->setUpdatesEnabled(true);
+    if (m_leftArea->isVisible())
+        DrawLeftArea();
+    DrawRightArea();
+}
+
+void TFrmMain::SetCanCommit(bool on) {
+    if (on == m_canCommit)
+        return;
+    m_canCommit = on;
+    emit CanCommitChanged(on);
+}
+
+void TFrmMain::SetEditEnabled(bool on) {
+    if (on == m_editEnabled)
+        return;
+    m_editEnabled = on;
+    emit EditEnabledChanged(on);
+}
+
+void TFrmMain::SetDetailVisible(bool on) {
+    m_detailVisible = on;
+    ArrangeColumns();
+}
+
+void TFrmMain::SyeMainChange() {
+    ApplyTextToList();
+    m_sorter->Release();
+}
+
+void TFrmMain::SyeMainStatusChange(int updated) {
+    if (updated & QsciScintillaBase::SC_UPDATE_SELECTION)
+        UpdateSelectionInfo();
+    if (updated & QsciScintillaBase::SC_UPDATE_V_SCROLL) {
+        if (m_leftArea->isVisible())
+            DrawLeftArea();
+        DrawRightArea();
+    }
+}
+
+void TFrmMain::SelectionLines(int& begin, int& end) const {
+    begin =
+        int(m_edit->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
+                                  m_edit->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART)));
+    end = int(m_edit->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
+                                    m_edit->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND)));
+}
+
+void TFrmMain::UpdateSelectionInfo() {
+    int begin, end;
+    SelectionLines(begin, end);
+    int caretLine, caretIndex;
+    m_edit->getCursorPosition(&caretLine, &caretIndex);
+    const int count = m_list.Count();
+    const int first = begin;
+    const int last = std::min(end, count - 1);
+
+    m_selIconFirst = std::min(m_selIconFirst, count - 1);
+    m_selIconLast = std::min(m_selIconLast, count - 1);
+    // Only the cells whose selected look changes are drawn again.
+    DrawGutterIcons(m_selIconFirst, std::min(first - 1, m_selIconLast));
+    DrawGutterIcons(std::max(last + 1, m_selIconFirst), m_selIconLast);
+    DrawGutterIcons(first, std::min(m_selIconFirst - 1, last));
+    DrawGutterIcons(std::max(m_selIconLast + 1, first), last);
+    m_selIconFirst = first;
+    m_selIconLast = last;
+
+    if (caretLine > count - 1) {
+        m_panel0->SetText(QString());
+        return;
+    }
+    TKvlFile* caretEntry = m_list.GetEntry(caretLine);
+    if (m_list.LineCountMismatch()) {
+        m_panel0->SetText(MsgLineCountMismatch());
+    } else if (caretEntry->Status >= stRenamed) {
+        m_panel0->SetText(StatusMessage(caretEntry->Status));
+    } else if (begin == end) {
+        m_panel0->SetText(caretEntry->GetFullPath());
+        m_panel1->setText(caretEntry->IsDirectory() ? QString()
+                                                    : FormatFileSize(caretEntry->GetSize()));
+    } else {
+        m_panel0->SetText(tr("%1 ファイル").arg(end - begin + 1));
+        qint64 total = 0;
+        bool anyFile = false;
+        for (int i = begin; i <= last; ++i) {
+            const TKvlFile* entry = m_list.GetEntry(i);
+            total += entry->GetSize();
+            anyFile = anyFile || !entry->IsDirectory();
+        }
+        m_panel1->setText(anyFile ? FormatFileSize(total) : QString());
+    }
+}
+
+void TFrmMain::DrawGutterIcons(int from, int to) {
+    if (to < from || to < m_edit->TopLine() - 1)
+        return;
+    m_edit->RepaintGutterLines(from, to);
+}
+
+void TFrmMain::SyeMainGutterPaint(QPainter* painter, int line, const QRect& cell) {
+    if (line >= m_list.Count())
+        return;
+    TKvlFile* entry = m_list.GetEntry(line);
+    const bool selected = m_selIconFirst <= line && line <= m_selIconLast;
+    const QIcon icon = selected ? entry->GetSelectedIcon() : entry->GetSmallIcon();
+    const int y = cell.top() + std::max(0, (cell.height() - kIconSize) / 2);
+    icon.paint(painter, QRect(cell.left(), y, kIconSize, kIconSize));
+}
+
+QString TFrmMain::GutterHint(const QPoint& pos) const {
+    if (pos.x() < 0 || pos.x() >= m_edit->GutterWidth())
+        return QString();
+    const int line = m_edit->GutterLineAt(pos.y());
+    if (line < 0 || line >= m_list.Count() ||
+        pos.y() >= (line - m_edit->TopLine() + 2) * m_edit->LineHeight())
+        return QString();
+    TKvlFile* entry = m_list.GetEntry(line);
+    const QString time = FormatDateTime(entry->GetLastWriteTime());
+    if (entry->IsDirectory())
+        return tr("%1 (%2)\n%3").arg(entry->GetName(), entry->GetTypeName(), time);
+    return tr("%1 (%2)\n%3\n%4 Bytes")
+        .arg(entry->GetName(), entry->GetTypeName(), time, FormatNumber(entry->GetSize()));
+}
+
+void TFrmMain::SyeMainGutterDblClick() {
+    int line, index;
+    m_edit->getCursorPosition(&line, &index);
+    if (line >= m_list.Count())
+        return;
+    try {
+        OpenEntry(*m_list.GetEntry(line));
+    } catch (const EFileSysError& error) {
+        QMessageBox::critical(this, QApplication::applicationDisplayName(), error.Message());
+    }
+}
+
+QMimeData* TFrmMain::GutterDragData() const {
+    int begin, end;
+    SelectionLines(begin, end);
+    QList<QUrl> urls;
+    for (int i = begin; i <= std::min(end, m_list.Count() - 1); ++i)
+        urls.append(QUrl::fromLocalFile(m_list.GetEntry(i)->GetFullPath()));
+    auto* data = new QMimeData;
+    data->setUrls(urls);
+    return data;
+}
+
+void TFrmMain::SyeMainGutterPrepareDrag() {
+    int begin, end;
+    SelectionLines(begin, end);
+    if (end >= m_list.Count())
+        return;
+    m_draggingOut = true;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(GutterDragData());
+    const int height = m_edit->LineHeight();
+    const int top = (begin - (m_edit->TopLine() - 1)) * height;
+    const QRect band = QRect(0, top, m_edit->viewport()->width(), (end - begin + 1) * height)
+                           .intersected(m_edit->viewport()->rect());
+    if (!band.isEmpty())
+        drag->setPixmap(m_edit->viewport()->grab(band));
+    drag->setHotSpot(QPoint(16, 16));
+    drag->exec(Qt::CopyAction);
+    m_draggingOut = false;
+}
+
+void TFrmMain::HdrMainSectionTrack(int section) {
+    ArrangeColumns(section);
+}
+
+void TFrmMain::HdrMainSectionEndDrag() {
+    m_header->viewport()->update();
+    ArrangeColumns();
+}
+
+void TFrmMain::HdsMainChanged(int index, THSDirection direction) {
+    if (m_list.LineCountMismatch()) {
+        ShowMsg(MsgErrorsLeft(), mtWarning);
+        return;
+    }
+    if (m_list.Count() == 0) {
+        ShowMsg(MsgNoFiles(), mtInformation);
+        return;
+    }
+    // The section IDs are the sort keys less one.
+    SortBy(m_list, m_header->logicalIndex(index) + 1,
+           direction == sdUp ? sdAscending : sdDescending, MainConfig().SortMixDir);
+}
+
+void TFrmMain::FormResize() {
+    m_box->setMinimumWidth(m_header->length());
+    m_header->setGeometry(0, 0, std::max(m_box->width(), m_header->length()), kHeaderHeight);
+    ArrangeColumns();
+}
+
+void TFrmMain::ArrangeColumns(int section) {
+    const int top = m_header->isHidden() ? 0 : kHeaderHeight;
+    const int height = std::max(0, m_box->height() - top);
+    m_box->setMinimumWidth(m_header->length());
+    if (!m_detailVisible) {
+        m_leftArea->hide();
+        m_rightArea->hide();
+        m_edit->setGeometry(0, top, m_box->width(), height);
+        return;
+    }
+    const int p2 = SectionIndexOfID(m_header, siEditName);
+    const int leftWidth = m_header->sectionPosition(siEditName);
+    const int textWidth = m_header->sectionSize(siEditName);
+    const int rightWidth = m_header->length() - leftWidth - textWidth;
+    const bool leftVisible = p2 > 0;
+    const int textLeft = leftVisible ? leftWidth : 0;
+    m_leftArea->setGeometry(0, top, leftWidth, height);
+    m_leftArea->setVisible(leftVisible);
+    m_edit->setGeometry(textLeft, top, textWidth, height);
+    m_rightArea->setGeometry(textLeft + textWidth, top, rightWidth, height);
+    m_rightArea->show();
+
+    if (section == siEditName) {
+        m_edit->viewport()->update();
+        return;
+    }
+    if (section >= 0 && m_header->visualIndex(section) < p2) {
+        DrawLeftArea();
+        return;
+    }
+    if (section < 0 && leftVisible)
+        DrawLeftArea();
+    DrawRightArea();
+}
+
+void TFrmMain::DrawLeftArea() {
+    DrawArea(m_leftArea, 0, SectionIndexOfID(m_header, siEditName) - 1);
+}
+
+void TFrmMain::DrawRightArea() {
+    DrawArea(m_rightArea, SectionIndexOfID(m_header, siEditName) + 1, m_header->count() - 1);
+}
+
+void TFrmMain::DrawArea(TDetailArea* area, int firstPos, int lastPos) {
+    QPixmap bitmap = area->NewBitmap(palette().color(QPalette::Window));
+    if (firstPos <= lastPos && m_detailVisible) {
+        QPainter painter(&bitmap);
+        painter.setFont(area->font());
+        painter.setPen(palette().color(QPalette::WindowText));
+        const int originX = m_header->sectionPosition(m_header->logicalIndex(firstPos));
+        for (int pos = firstPos; pos <= lastPos; ++pos)
+            DrawColumn(painter, m_header->logicalIndex(pos), originX);
+    }
+    area->SetBitmap(bitmap);
+}
+
+void TFrmMain::DrawColumn(QPainter& painter, int id, int originX) {
+    const int height = m_edit->LineHeight();
+    const int top = m_edit->TopLine() - 1;
+    const int left = m_header->sectionPosition(id) - originX;
+    const int width = m_header->sectionSize(id);
+    const Qt::Alignment align = (id == siSize ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    for (int row = 0; row <= m_edit->LinesInWindow(); ++row) {
+        const int index = top + row;
+        if (index >= m_list.Count())
+            break;
+        const QString text = ColumnText(id, index);
+        const QRect cell(QPoint(left + 4, row * height + 2),
+                         QPoint(left + width - 1, (row + 1) * height - 1));
+        painter.drawText(cell, align | Qt::TextSingleLine,
+                         painter.fontMetrics().elidedText(text, Qt::ElideRight, cell.width()));
+    }
+}
+
+QString TFrmMain::ColumnText(int id, int index) const {
+    TKvlFile* entry = m_list.GetEntry(index);
+    if (!entry->Exists && (id == siSize || id == siLastWrite || id == siType))
+        return QStringLiteral("-");
+    switch (id) {
+    case siName:
+        return entry->GetName();
+    case siFullPath:
+        return entry->GetFullPath();
+    case siSize:
+        return entry->IsDirectory() ? QString() : FormatNumber(entry->GetSize());
+    case siLastWrite:
+        return FormatDateTime(entry->GetLastWriteTime());
+    case siType:
+        return entry->GetTypeName();
+    default:
+        return QString();
+    }
+}
+
+bool TFrmMain::event(QEvent* e) {
+    // Command hints go to panel 0 like every other status text.
+    if (e->type() == QEvent::StatusTip) {
+        m_panel0->SetText(static_cast<QStatusTipEvent*>(e)->tip());
+        return true;
+    }
+    return TKvlBaseForm::event(e);
+}
+
+bool TFrmMain::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_box && e->type() == QEvent::Resize) {
+        FormResize();
+    } else if (watched == m_edit->Gutter() && e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const QString hint = GutterHint(help->pos());
+        if (hint.isEmpty()) {
+            QToolTip::hideText();
+        } else {
+            const int line = m_edit->GutterLineAt(help->pos().y());
+            QToolTip::showText(help->globalPos(), hint, m_edit->Gutter(),
+                               m_edit->GutterLineRect(line + 1));
+        }
+        return true;
+    }
+    return TKvlBaseForm::eventFilter(watched, e);
+}
+
+void TFrmMain::closeEvent(QCloseEvent* e) {
+    if (MainConfig().ConfirmClose && m_canCommit &&
+        QMessageBox::question(this, QApplication::applicationDisplayName(),
+                              tr("編集内容は反映されていません。\n終了しますか？"),
+                              QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
+        e->ignore();
+        return;
+    }
+    SaveSettings();
+    e->accept();
+}
+
+void TFrmMain::dragEnterEvent(QDragEnterEvent* e) {
+    // The window never takes its own files back.
+    if (!m_draggingOut && e->mimeData()->hasUrls()) {
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+    } else {
+        e->ignore();
+    }
+}
+
+void TFrmMain::dragMoveEvent(QDragMoveEvent* e) {
+    if (!m_draggingOut && e->mimeData()->hasUrls()) {
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+    } else {
+        e->ignore();
+    }
+}
+
+void TFrmMain::dropEvent(QDropEvent* e) {
+    if (m_draggingOut || !e->mimeData()->hasUrls()) {
+        e->ignore();
+        return;
+    }
+    QStringList paths;
+    for (const QUrl& url : e->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    e->setDropAction(Qt::CopyAction);
+    e->accept();
+    AddFiles(paths.join(QLatin1Char('\n')));
+}
+
+} // namespace kvl

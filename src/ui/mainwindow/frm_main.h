@@ -1,0 +1,148 @@
+#pragma once
+
+#include "ui/mainwindow/header_sorter.h"
+#include "ui/mainwindow/kvl_base_form.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+class QHeaderView;
+class QLabel;
+class QMimeData;
+class QScrollArea;
+class QStandardItemModel;
+
+namespace kvl {
+
+class TDetailArea;
+class TKvlFileList;
+class TKvlLineHighlighter;
+class TKvlSynEdit;
+class TStatusPanel;
+
+// The main window: the text area in which every line stands for one entry of
+// the file list, kept in step with the list in both directions; the gutter
+// icons and the detail columns beside the lines under a header whose
+// sections sort the list; the status bar; and the intake of paths from the
+// command line and from drops.
+class TFrmMain : public TKvlBaseForm {
+    Q_OBJECT
+
+public:
+    // Header section IDs (logical indexes), kept while the user reorders them.
+    enum TSectionID { siName = 0, siFullPath, siEditName, siSize, siLastWrite, siType };
+
+    // arguments: the command line (the program first), whose paths are taken
+    // in by AfterCreate.
+    explicit TFrmMain(TKvlFileList& list,
+                      const QStringList& arguments = QCoreApplication::arguments(),
+                      QWidget* parent = nullptr);
+    ~TFrmMain() override;
+
+    void AfterCreate() override;
+    int ShowMsg(const QString& text, TMsgDlgType type,
+                QMessageBox::StandardButtons buttons = QMessageBox::Ok) override;
+
+    // The one intake of paths, one per line.
+    void AddFiles(const QString& paths);
+    // Pushes the whole text into the file list.
+    void ApplyTextToList();
+    // Rewrites the whole text from the file list.
+    void FileListChanged();
+    void UpdateSelectionInfo();
+    // section: the logical index of the header section whose divider moves,
+    // or -1 for the full layout.
+    void ArrangeColumns(int section = -1);
+    void DrawLeftArea();
+    void DrawRightArea();
+
+    // View states that the commands switch.
+    bool DetailVisible() const { return m_detailVisible; }
+    void SetDetailVisible(bool on);
+    bool AllFullPath() const { return m_allFullPath; }
+    void SetAllFullPath(bool on) { m_allFullPath = on; }
+
+    // No line has a problem and at least one is a rename.
+    bool CanCommit() const { return m_canCommit; }
+    // The text has as many lines as the list has entries.
+    bool EditEnabled() const { return m_editEnabled; }
+
+    // The files of the selected lines, as a drag out of the gutter hands them.
+    QMimeData* GutterDragData() const;
+    bool DraggingOut() const { return m_draggingOut; }
+
+    TKvlFileList& FileList() const { return m_list; }
+    TKvlSynEdit* Editor() const { return m_edit; }
+    QHeaderView* Header() const { return m_header; }
+    THeaderSorter* HeaderSorter() const { return m_sorter; }
+    TDetailArea* LeftArea() const { return m_leftArea; }
+    TDetailArea* RightArea() const { return m_rightArea; }
+    TStatusPanel* StatusPanel() const { return m_panel0; }
+    QLabel* StatusPanel1() const { return m_panel1; }
+    // The text a detail column shows for an entry.
+    QString ColumnText(int id, int index) const;
+    // The text of the gutter hint over a point of the gutter; empty when the
+    // point lies on no entry.
+    QString GutterHint(const QPoint& gutterPos) const;
+
+signals:
+    void CanCommitChanged(bool canCommit);
+    void EditEnabledChanged(bool enabled);
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    void CreateHeader();
+    void CreateEditor();
+    void LoadSettings();
+    void SaveSettings();
+    void ListOnChange();
+    void SyeMainChange();
+    void SyeMainStatusChange(int updated);
+    void SyeMainGutterPaint(QPainter* painter, int line, const QRect& cell);
+    void SyeMainGutterDblClick();
+    void SyeMainGutterPrepareDrag();
+    void HdrMainSectionTrack(int section);
+    void HdrMainSectionEndDrag();
+    void HdsMainChanged(int index, THSDirection direction);
+    void FormResize();
+    void DrawGutterIcons(int from, int to);
+    void DrawArea(TDetailArea* area, int firstPos, int lastPos);
+    void DrawColumn(QPainter& painter, int id, int originX);
+    void SetCanCommit(bool on);
+    void SetEditEnabled(bool on);
+    // 0-based lines of the selection's begin and end.
+    void SelectionLines(int& begin, int& end) const;
+
+    TKvlFileList& m_list;
+    QStringList m_arguments;
+    QScrollArea* m_sbxMain;
+    QWidget* m_box;
+    QHeaderView* m_header;
+    QStandardItemModel* m_headerModel;
+    TDetailArea* m_leftArea;
+    TKvlSynEdit* m_edit;
+    TDetailArea* m_rightArea;
+    TStatusPanel* m_panel0;
+    QLabel* m_panel1;
+    THeaderSorter* m_sorter;
+    TKvlLineHighlighter* m_highlighter = nullptr;
+
+    int m_selIconFirst = -1;
+    int m_selIconLast = -1;
+    bool m_lastMismatch = false;
+    bool m_applying = false;
+    bool m_draggingOut = false;
+    bool m_detailVisible = true;
+    bool m_allFullPath = false;
+    bool m_canCommit = false;
+    bool m_editEnabled = true;
+};
+
+} // namespace kvl

@@ -1,0 +1,420 @@
+#include "ui/textarea/syn_edit.h"
+
+#include "core/text/code_points.h"
+#include "ui/textarea/line_highlighter.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QRegularExpression>
+
+namespace kvl {
+
+namespace {
+
+QStringList SplitLines(const QString& text) {
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    return text.split(lineBreak);
+}
+
+// The text of a line from character left to character right (code points).
+QString CharsMid(const TCodePoints& line, qsizetype left, qsizetype right = -1) {
+    left = std::min<qsizetype>(left, qsizetype(line.size()));
+    if (right < 0 || right > qsizetype(line.size()))
+        right = qsizetype(line.size());
+    return right > left ? FromCodePoints(TCodePointsView(line).substr(left, right - left))
+                        : QString();
+}
+
+} // namespace
+
+TMSynEdit::TMSynEdit(QWidget* parent) : QsciScintilla(parent) {
+    setUtf8(true);
+    setEolMode(EolUnix);
+    for (int margin = 0; margin < 5; ++margin)
+        setMarginWidth(margin, 0);
+    // A column selection is a rectangle of columns; it may reach past the end
+    // of short lines.
+    SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, SCVS_RECTANGULARSELECTION);
+    SendScintilla(SCI_SETRECTANGULARSELECTIONMODIFIER, SCMOD_ALT);
+    setViewportMargins(m_gutterWidth, 0, 0, 0);
+    // The horizontal scroll bar shows only when a line is wider than the view.
+    SendScintilla(SCI_SETSCROLLWIDTH, 1);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
+    connect(this, &QsciScintilla::textChanged, this, &TMSynEdit::TextModified);
+}
+
+void TMSynEdit::TextModified() {
+    if (m_direct)
+        return;
+    if (m_editDepth > 0)
+        m_changed = true;
+    else
+        emit OnChange();
+}
+
+void TMSynEdit::SetGutterWidth(int width) {
+    m_gutterWidth = width;
+    setViewportMargins(width, 0, 0, 0);
+    GutterGeometryChanged();
+}
+
+QRect TMSynEdit::GutterGeometry() const {
+    const QRect view = viewport()->geometry();
+    return QRect(view.left() - m_gutterWidth, view.top(), m_gutterWidth, view.height());
+}
+
+void TMSynEdit::resizeEvent(QResizeEvent* e) {
+    QsciScintilla::resizeEvent(e);
+    GutterGeometryChanged();
+}
+
+void TMSynEdit::paintEvent(QPaintEvent* e) {
+    // Colours follow the entries' states, which change without an edit of the
+    // line itself (a duplicate partner, a refresh): the lines on screen are
+    // styled from the current state before each paint.
+    if (auto* highlighter = qobject_cast<TMSynLineHighliter*>(lexer())) {
+        const int first = TopLine() - 1;
+        highlighter->RestyleLines(first, first + LinesInWindow() + 1);
+    }
+    QsciScintilla::paintEvent(e);
+}
+
+int TMSynEdit::TopLine() const {
+    return int(SendScintilla(SCI_GETFIRSTVISIBLELINE)) + 1;
+}
+
+int TMSynEdit::LineHeight() const {
+    return std::max(1, int(SendScintilla(SCI_TEXTHEIGHT, 0)));
+}
+
+int TMSynEdit::LinesInWindow() const {
+    return int(SendScintilla(SCI_LINESONSCREEN));
+}
+
+QRect TMSynEdit::GutterLineRect(int line) const {
+    const int h = LineHeight();
+    return QRect(0, (line - TopLine()) * h, m_gutterWidth, h);
+}
+
+int TMSynEdit::LineChars(int line) const {
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
+    return int(SendScintilla(SCI_COUNTCHARACTERS, start, end));
+}
+
+TSelectionMode TMSynEdit::SelectionMode() const {
+    if (m_selectionMode == TSelectionMode::Line)
+        return TSelectionMode::Line;
+    switch (SendScintilla(SCI_GETSELECTIONMODE)) {
+    case SC_SEL_RECTANGLE:
+    case SC_SEL_THIN:
+        return TSelectionMode::Column;
+    case SC_SEL_LINES:
+        return TSelectionMode::Line;
+    default:
+        return TSelectionMode::Normal;
+    }
+}
+
+void TMSynEdit::SetSelectionMode(TSelectionMode mode) {
+    m_selectionMode = mode;
+    const long anchor = SendScintilla(SCI_GETANCHOR);
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    if (mode == TSelectionMode::Column) {
+        SendScintilla(SCI_SETRECTANGULARSELECTIONANCHOR, anchor);
+        SendScintilla(SCI_SETRECTANGULARSELECTIONCARET, caret);
+    } else {
+        SendScintilla(SCI_SETSEL, anchor, caret);
+    }
+}
+
+QMouseEvent TMSynEdit::ColumnMouseEvent(const QMouseEvent* e) const {
+    return QMouseEvent(e->type(), e->position(), e->scenePosition(), e->globalPosition(),
+                       e->button(), e->buttons(), e->modifiers() | Qt::AltModifier);
+}
+
+void TMSynEdit::mousePressEvent(QMouseEvent* e) {
+    if (m_selectionMode != TSelectionMode::Column || e->button() != Qt::LeftButton) {
+        QsciScintilla::mousePressEvent(e);
+        return;
+    }
+    QMouseEvent column = ColumnMouseEvent(e);
+    QsciScintilla::mousePressEvent(&column);
+}
+
+void TMSynEdit::mouseMoveEvent(QMouseEvent* e) {
+    if (m_selectionMode != TSelectionMode::Column) {
+        QsciScintilla::mouseMoveEvent(e);
+        return;
+    }
+    QMouseEvent column = ColumnMouseEvent(e);
+    QsciScintilla::mouseMoveEvent(&column);
+}
+
+void TMSynEdit::SetColumnSelection(int anchorLine, int anchorCol, int caretLine, int caretCol) {
+    auto place = [this](int line, int col, long& pos, long& virtualSpace) {
+        const int chars = LineChars(line);
+        pos = positionFromLineIndex(line, std::min(col, chars));
+        virtualSpace = std::max(0, col - chars);
+    };
+    long anchor, anchorSpace, caret, caretSpace;
+    place(anchorLine, anchorCol, anchor, anchorSpace);
+    place(caretLine, caretCol, caret, caretSpace);
+    SendScintilla(SCI_SETRECTANGULARSELECTIONANCHOR, anchor);
+    SendScintilla(SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE, anchorSpace);
+    SendScintilla(SCI_SETRECTANGULARSELECTIONCARET, caret);
+    SendScintilla(SCI_SETRECTANGULARSELECTIONCARETVIRTUALSPACE, caretSpace);
+}
+
+int TMSynEdit::ColumnOf(long position, long virtualSpace) const {
+    int line, index;
+    lineIndexFromPosition(int(position), &line, &index);
+    return index + int(virtualSpace);
+}
+
+bool TMSynEdit::MultiLineColumnSelection(TColumnRange& r) const {
+    if (!SendScintilla(SCI_SELECTIONISRECTANGLE))
+        return false;
+    const long anchor = SendScintilla(SCI_GETRECTANGULARSELECTIONANCHOR);
+    const long caret = SendScintilla(SCI_GETRECTANGULARSELECTIONCARET);
+    r.anchorLine = int(SendScintilla(SCI_LINEFROMPOSITION, anchor));
+    r.caretLine = int(SendScintilla(SCI_LINEFROMPOSITION, caret));
+    if (r.anchorLine == r.caretLine)
+        return false;
+    r.anchorCol = ColumnOf(anchor, SendScintilla(SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE));
+    r.caretCol = ColumnOf(caret, SendScintilla(SCI_GETRECTANGULARSELECTIONCARETVIRTUALSPACE));
+    r.firstLine = std::min(r.anchorLine, r.caretLine);
+    r.lastLine = std::max(r.anchorLine, r.caretLine);
+    r.leftCol = std::min(r.anchorCol, r.caretCol);
+    r.rightCol = std::max(r.anchorCol, r.caretCol);
+    return true;
+}
+
+void TMSynEdit::InsertAtColumn(int line, int col, const QString& text) {
+    const long pos = positionFromLineIndex(line, std::min(col, LineChars(line)));
+    SendScintilla(SCI_INSERTTEXT, pos, text.toUtf8().constData());
+}
+
+void TMSynEdit::DeleteColumns(int line, int from, int to) {
+    to = std::min(to, LineChars(line));
+    if (from >= to)
+        return;
+    const long start = positionFromLineIndex(line, from);
+    const long end = positionFromLineIndex(line, to);
+    SendScintilla(SCI_DELETERANGE, start, end - start);
+}
+
+void TMSynEdit::ColumnCommand(TEditCommand command, const QString& text, const TColumnRange& r) {
+    const int length = int(CharCount(text));
+    int newCol = r.caretCol;
+    beginUndoAction();
+    switch (command) {
+    case TEditCommand::Char:
+    case TEditCommand::ImeStr:
+        if (m_imeEvent) {
+            // Takes the composition shown on the caret line away first.
+            QInputMethodEvent clear;
+            QsciScintilla::inputMethodEvent(&clear);
+            SetColumnSelection(r.anchorLine, r.anchorCol, r.caretLine, r.caretCol);
+        }
+        for (int line = r.firstLine; line <= r.lastLine; ++line)
+            InsertAtColumn(line, r.leftCol, text);
+        SetColumnSelection(r.anchorLine, r.anchorCol + length, r.caretLine, r.caretCol + length);
+        endUndoAction();
+        return;
+    case TEditCommand::DeleteChar:
+    case TEditCommand::DeleteLastChar:
+        if (r.leftCol != r.rightCol) {
+            for (int line = r.firstLine; line <= r.lastLine; ++line)
+                DeleteColumns(line, r.leftCol, r.rightCol);
+            newCol = r.leftCol;
+        } else if (command == TEditCommand::DeleteChar) {
+            // A line without a character at the column stays as it is; no
+            // line is joined with the next.
+            for (int line = r.firstLine; line <= r.lastLine; ++line)
+                DeleteColumns(line, r.leftCol, r.leftCol + 1);
+            newCol = r.leftCol;
+        } else if (r.leftCol > 0) {
+            for (int line = r.firstLine; line <= r.lastLine; ++line)
+                DeleteColumns(line, r.leftCol - 1, r.leftCol);
+            newCol = r.leftCol - 1;
+        }
+        break;
+    case TEditCommand::Paste:
+        for (int line = r.firstLine; line <= r.lastLine; ++line) {
+            DeleteColumns(line, r.leftCol, r.rightCol);
+            InsertAtColumn(line, r.leftCol, text);
+        }
+        newCol = r.leftCol + length;
+        break;
+    case TEditCommand::Other:
+        break;
+    }
+    SetColumnSelection(r.anchorLine, newCol, r.caretLine, newCol);
+    endUndoAction();
+}
+
+void TMSynEdit::RunPlatformCommand(TEditCommand command, const QString& text) {
+    if (m_keyEvent) {
+        QsciScintilla::keyPressEvent(m_keyEvent);
+        return;
+    }
+    if (m_imeEvent) {
+        QsciScintilla::inputMethodEvent(m_imeEvent);
+        return;
+    }
+    switch (command) {
+    case TEditCommand::Char:
+    case TEditCommand::ImeStr:
+        SendScintilla(SCI_REPLACESEL, text.toUtf8().constData());
+        break;
+    case TEditCommand::DeleteChar:
+        SendScintilla(SCI_CLEAR);
+        break;
+    case TEditCommand::DeleteLastChar:
+        SendScintilla(SCI_DELETEBACK);
+        break;
+    case TEditCommand::Paste:
+        QsciScintilla::paste();
+        break;
+    case TEditCommand::Other:
+        break;
+    }
+}
+
+void TMSynEdit::ExecuteCommand(TEditCommand command, const QString& text) {
+    Edit([&] {
+        emit OnProcessCommand(command);
+        TColumnRange range;
+        // A clipboard text of several lines is pasted as the editor does it.
+        const bool pasteOneLine =
+            command != TEditCommand::Paste ||
+            (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')));
+        if (command == TEditCommand::ImeStr && m_imeRange) {
+            ColumnCommand(command, text, *m_imeRange);
+        } else if (command != TEditCommand::Other && pasteOneLine &&
+                   MultiLineColumnSelection(range)) {
+            ColumnCommand(command, text, range);
+        } else {
+            RunPlatformCommand(command, text);
+        }
+        emit OnCommandProcessed(command);
+    });
+}
+
+void TMSynEdit::paste() {
+    ExecuteCommand(TEditCommand::Paste, QApplication::clipboard()->text());
+}
+
+void TMSynEdit::keyPressEvent(QKeyEvent* e) {
+    TEditCommand command = TEditCommand::Other;
+    QString text;
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (e->key() == Qt::Key_Delete && mods == Qt::NoModifier) {
+        command = TEditCommand::DeleteChar;
+    } else if (e->key() == Qt::Key_Backspace && (mods & ~Qt::ShiftModifier) == Qt::NoModifier) {
+        command = TEditCommand::DeleteLastChar;
+    } else if ((mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0 &&
+               !e->text().isEmpty() && e->text().at(0).isPrint()) {
+        command = TEditCommand::Char;
+        text = e->text();
+    }
+    // In column mode Shift with a caret key extends a rectangle, as the
+    // editor does it with Alt added.
+    const bool caretKey = e->key() == Qt::Key_Left || e->key() == Qt::Key_Right ||
+                          e->key() == Qt::Key_Up || e->key() == Qt::Key_Down ||
+                          e->key() == Qt::Key_Home || e->key() == Qt::Key_End ||
+                          e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown;
+    QKeyEvent column(e->type(), e->key(), e->modifiers() | Qt::AltModifier, e->text(),
+                     e->isAutoRepeat(), ushort(e->count()));
+    const bool extend =
+        m_selectionMode == TSelectionMode::Column && caretKey && mods == Qt::ShiftModifier;
+    m_keyEvent = extend ? &column : e;
+    ExecuteCommand(command, text);
+    m_keyEvent = nullptr;
+}
+
+void TMSynEdit::inputMethodEvent(QInputMethodEvent* e) {
+    if (e->commitString().isEmpty()) {
+        TColumnRange range;
+        if (e->preeditString().isEmpty())
+            m_imeRange.reset();
+        else if (!m_imeRange && MultiLineColumnSelection(range))
+            m_imeRange = range;
+        Edit([&] { QsciScintilla::inputMethodEvent(e); });
+        return;
+    }
+    m_imeEvent = e;
+    ExecuteCommand(TEditCommand::ImeStr, e->commitString());
+    m_imeEvent = nullptr;
+    m_imeRange.reset();
+}
+
+void TMSynEdit::dropEvent(QDropEvent* e) {
+    Edit([&] { QsciScintilla::dropEvent(e); });
+}
+
+void TMSynEdit::SetTextDirect(const QString& text) {
+    m_direct = true;
+    setText(text);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    m_direct = false;
+}
+
+QString TMSynEdit::MergeSelectionText(const QString& text) const {
+    const QStringList lines = SplitLines(this->text());
+    QStringList given = SplitLines(text);
+    const TSelectionMode mode = SelectionMode();
+
+    int l1, c1, l2, c2;
+    if (mode == TSelectionMode::Column && SendScintilla(SCI_SELECTIONISRECTANGLE)) {
+        const long anchor = SendScintilla(SCI_GETRECTANGULARSELECTIONANCHOR);
+        const long caret = SendScintilla(SCI_GETRECTANGULARSELECTIONCARET);
+        const int anchorLine = int(SendScintilla(SCI_LINEFROMPOSITION, anchor));
+        const int caretLine = int(SendScintilla(SCI_LINEFROMPOSITION, caret));
+        const int anchorCol =
+            ColumnOf(anchor, SendScintilla(SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE));
+        const int caretCol =
+            ColumnOf(caret, SendScintilla(SCI_GETRECTANGULARSELECTIONCARETVIRTUALSPACE));
+        l1 = std::min(anchorLine, caretLine);
+        l2 = std::max(anchorLine, caretLine);
+        c1 = std::min(anchorCol, caretCol);
+        c2 = std::max(anchorCol, caretCol);
+    } else {
+        lineIndexFromPosition(int(SendScintilla(SCI_GETSELECTIONSTART)), &l1, &c1);
+        lineIndexFromPosition(int(SendScintilla(SCI_GETSELECTIONEND)), &l2, &c2);
+    }
+    const int span = l2 - l1 + 1;
+    while (given.size() < span)
+        given.append(QString());
+
+    QStringList result = lines.mid(0, l1);
+    for (int k = 0; k < span; ++k) {
+        const TCodePoints line = ToCodePoints(lines.value(l1 + k));
+        switch (mode) {
+        case TSelectionMode::Normal:
+            if (span == 1)
+                result.append(CharsMid(line, 0, c1) + given[0] + CharsMid(line, c2));
+            else if (k == 0)
+                result.append(CharsMid(line, 0, c1) + given[0]);
+            else if (k == span - 1)
+                result.append(given[k] + CharsMid(line, c2));
+            else
+                result.append(given[k]);
+            break;
+        case TSelectionMode::Column:
+            result.append(CharsMid(line, 0, c1) + given[k] + CharsMid(line, c2));
+            break;
+        case TSelectionMode::Line:
+            result.append(given[k]);
+            break;
+        }
+    }
+    result += lines.mid(l2 + 1);
+    return TrimRightBlanks(result.join(QLatin1Char('\n')));
+}
+
+} // namespace kvl

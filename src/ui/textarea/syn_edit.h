@@ -1,0 +1,134 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <Qsci/qsciscintilla.h>
+#include <optional>
+
+namespace kvl {
+
+// The editing commands the text area treats in its own way; everything else
+// is Other and runs as the editor does it.
+enum class TEditCommand { Char, ImeStr, DeleteChar, DeleteLastChar, Paste, Other };
+
+// How a selection is shaped: a stream of text, a rectangle of columns, or
+// whole lines.
+enum class TSelectionMode { Normal, Column, Line };
+
+// The general-purpose editor: QScintilla with the editing of every line of a
+// column selection at once, the merging of a replacement text into the
+// selection and the geometry of the gutter strip left of the text.
+//
+// Lines and columns of this interface are 0-based (QScintilla's line and
+// character index) unless a function says otherwise. A column counts
+// characters (Unicode code points): a full-width character or a surrogate
+// pair is one column.
+class TMSynEdit : public QsciScintilla {
+    Q_OBJECT
+
+public:
+    explicit TMSynEdit(QWidget* parent = nullptr);
+
+    // Runs one editing command with the column-selection rules: typing and
+    // input-method text go into every line of a column selection; Delete,
+    // Backspace and paste act on every line of a zero-width one. text is the
+    // typed or committed text (the clipboard's for Paste).
+    void ExecuteCommand(TEditCommand command, const QString& text = QString());
+
+    // The whole text with the selection replaced by the lines of text.
+    QString MergeSelectionText(const QString& text) const;
+
+    // The gutter cell of a 1-based line: left 0, top (line - top line) x line
+    // height, the gutter's width, one line high.
+    QRect GutterLineRect(int line) const;
+
+    int GutterWidth() const { return m_gutterWidth; }
+    void SetGutterWidth(int width);
+
+    // 1-based number of the first line shown, as the detail areas count rows.
+    int TopLine() const;
+    int LineHeight() const;
+    // Lines that fit in the window completely.
+    int LinesInWindow() const;
+
+    // The shape of the current selection.
+    TSelectionMode SelectionMode() const;
+    // The shape that Shift with the caret keys and dragging with the mouse
+    // select in; the current selection keeps its ends and takes the shape.
+    void SetSelectionMode(TSelectionMode mode);
+    // A column selection from (anchorLine, anchorCol) to (caretLine, caretCol);
+    // columns past a line's end lie in virtual space.
+    void SetColumnSelection(int anchorLine, int anchorCol, int caretLine, int caretCol);
+    // Number of characters of a line, without its line break.
+    int LineChars(int line) const;
+
+    // Replaces the whole text as the program does when it rewrites the text
+    // from the file list: no change notification, and the undo history starts
+    // anew.
+    void SetTextDirect(const QString& text);
+
+    void paste() override;
+
+signals:
+    // An edit of the text by the user or a command (not SetTextDirect). Edits
+    // made by one key, one command or one drop are reported once.
+    void OnChange();
+    // Before and after an editing command runs.
+    void OnProcessCommand(kvl::TEditCommand command);
+    void OnCommandProcessed(kvl::TEditCommand command);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+    // Runs an action that may change the text and reports the change once.
+    template <typename F> void Edit(F&& action) {
+        ++m_editDepth;
+        action();
+        if (--m_editDepth == 0 && m_changed) {
+            m_changed = false;
+            emit OnChange();
+        }
+    }
+    // Where the gutter strip lies in the widget's coordinates.
+    QRect GutterGeometry() const;
+    virtual void GutterGeometryChanged() {}
+
+private:
+    struct TColumnRange {
+        int firstLine, lastLine, leftCol, rightCol;
+        int caretLine, caretCol, anchorLine, anchorCol;
+    };
+    bool MultiLineColumnSelection(TColumnRange& range) const;
+    int ColumnOf(long position, long virtualSpace) const;
+    void InsertAtColumn(int line, int col, const QString& text);
+    void DeleteColumns(int line, int from, int to);
+    void ColumnCommand(TEditCommand command, const QString& text, const TColumnRange& range);
+    void RunPlatformCommand(TEditCommand command, const QString& text);
+    void TextModified();
+
+    // A mouse event with the modifier that makes the editor select a
+    // rectangle, while the selection mode is Column.
+    QMouseEvent ColumnMouseEvent(const QMouseEvent* e) const;
+
+    TSelectionMode m_selectionMode = TSelectionMode::Normal;
+    int m_gutterWidth = 16;
+    int m_editDepth = 0;
+    bool m_changed = false;
+    bool m_direct = false;
+    // The key or input-method event being processed, for the editor's own
+    // handling of the command.
+    QKeyEvent* m_keyEvent = nullptr;
+    QInputMethodEvent* m_imeEvent = nullptr;
+    // The column selection a composition of the input method started in: the
+    // composition shows on the caret line only, its result goes into every
+    // line.
+    std::optional<TColumnRange> m_imeRange;
+};
+
+} // namespace kvl

@@ -1,0 +1,83 @@
+#include "ui/widgets/input_support_button.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace kvl {
+
+TInputSupportButton::TInputSupportButton(QWidget* parent) : QToolButton(parent) {
+    setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(this, &QToolButton::clicked, this, &TInputSupportButton::ShowMenu);
+}
+
+void TInputSupportButton::Loaded() {
+    if (m_menu)
+        return;
+    m_menu = new QMenu(this);
+    for (const QString& line : m_items) {
+        if (line == QLatin1String("-")) {
+            m_menu->addSeparator();
+            continue;
+        }
+        // "&" would become an accelerator; the text to insert is kept apart
+        // from the caption so that no accelerator can ever alter it.
+        QString caption = line;
+        caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+        QAction* item = m_menu->addAction(caption);
+        item->setData(line);
+        connect(item, &QAction::triggered, this, [this, line] { InsertItem(line); });
+    }
+}
+
+void TInputSupportButton::ShowMenu() {
+    Loaded();
+    m_menu->popup(mapToGlobal(rect().bottomLeft()));
+}
+
+void TInputSupportButton::InsertItem(const QString& line) {
+    const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+    if (!m_control || tab < 0)
+        return;
+    const QString text = line.left(tab);
+    if (auto* edit = qobject_cast<QLineEdit*>(m_control)) {
+        edit->insert(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(m_control)) {
+        if (combo->lineEdit())
+            combo->lineEdit()->insert(text);
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(m_control)) {
+        memo->insertPlainText(text);
+    } else if (auto* rich = qobject_cast<QTextEdit*>(m_control)) {
+        rich->insertPlainText(text);
+    }
+}
+
+QStringList TimeFormatItems() {
+    static const struct {
+        const char* token;
+        const char* description;
+    } tokens[] = {
+        {"yy", QT_TRANSLATE_NOOP("TimeFormatItems", "年(２桁で出力)")},
+        {"yyyy", QT_TRANSLATE_NOOP("TimeFormatItems", "年(４桁で出力)")},
+        {"m", QT_TRANSLATE_NOOP("TimeFormatItems", "月")},
+        {"mm", QT_TRANSLATE_NOOP("TimeFormatItems", "月(２桁で出力)")},
+        {"d", QT_TRANSLATE_NOOP("TimeFormatItems", "日付")},
+        {"dd", QT_TRANSLATE_NOOP("TimeFormatItems", "日付(２桁で出力)")},
+        {"h", QT_TRANSLATE_NOOP("TimeFormatItems", "時")},
+        {"hh", QT_TRANSLATE_NOOP("TimeFormatItems", "時(２桁で出力)")},
+        {"n", QT_TRANSLATE_NOOP("TimeFormatItems", "分")},
+        {"nn", QT_TRANSLATE_NOOP("TimeFormatItems", "分(２桁で出力)")},
+        {"s", QT_TRANSLATE_NOOP("TimeFormatItems", "秒")},
+        {"ss", QT_TRANSLATE_NOOP("TimeFormatItems", "秒(２桁で出力)")},
+    };
+    QStringList items;
+    for (const auto& t : tokens)
+        items << QString::fromLatin1(t.token) + QLatin1Char('\t') +
+                     QCoreApplication::translate("TimeFormatItems", t.description);
+    return items;
+}
+
+} // namespace kvl

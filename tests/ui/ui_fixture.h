@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/model/file_list.h"
+#include "core/settings/main_config.h"
+#include "temp_tree.h"
+#include "ui/mainwindow/frm_main.h"
+#include "ui/textarea/kvl_syn_edit.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace kvl::test {
+
+// Each test runs with its own program folder and the designed settings.
+class UiTest : public ::testing::Test {
+protected:
+    UiTest() {
+        qputenv("KAVOLIN_HOME", m_home.path().toLocal8Bit());
+        MainConfig() = TMainConfig();
+    }
+    ~UiTest() override { qunsetenv("KAVOLIN_HOME"); }
+
+    QString Home() const { return m_home.path(); }
+
+    // The main window started with the paths as its command line, shown.
+    std::unique_ptr<TFrmMain> StartWindow(const QStringList& paths) {
+        auto window =
+            std::make_unique<TFrmMain>(m_list, QStringList{QStringLiteral("kavolin")} + paths);
+        window->AfterCreate();
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QApplication::processEvents();
+        return window;
+    }
+
+    static QString LineText(const TMSynEdit* edit, int line) {
+        QString text = edit->text(line);
+        while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+            text.chop(1);
+        return text;
+    }
+
+    TKvlFileList m_list;
+
+private:
+    QTemporaryDir m_home;
+};
+
+} // namespace kvl::test

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "core/model/selection_ops.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QToolBar;
+class QWidget;
+
+namespace kvl {
+
+class TFrmMain;
+class TIniFile;
+class TKvlFileList;
+class TKvlSynEdit;
+class TKvlToolBar;
+class TMenuBar;
+class TStringBlockBase;
+
+// The command module: every command of the program as an action of one list
+// (AclMain, in menu order), with the handlers behind the menus, the toolbar
+// and the shortcuts. An action's objectName is its name; its category, icon
+// index and hint ("short|long") are kept as the properties "category",
+// "iconIndex" and "hint"; the tooltip is the short part of the hint and the
+// status tip its long part. Separators are actions captioned "-"; a
+// placeholder (caption of a submenu, no handler) marks where a menu builder
+// puts that submenu.
+class TDtmAction : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TDtmAction(QObject* parent = nullptr);
+    ~TDtmAction() override;
+
+    // The command list, in its order.
+    const QList<QAction*>& AclMain() const { return m_actions; }
+    // The action of that name, or nullptr.
+    QAction* Action(const QString& name) const;
+
+    // Puts the commands into the main window: the cool bar with the menu bar
+    // and the toolbar, the menus built from the categories, the popup menus
+    // of the text area and the cool bar, the shortcuts; then loads the
+    // toolbar layout and the icon size from the ini file.
+    void Attach(TFrmMain* window);
+    TFrmMain* Window() const { return m_window; }
+
+    // The commit command is enabled exactly when v is set.
+    void SetCanCommit(bool v);
+    bool CanCommit() const { return m_canCommit; }
+    // Enables or disables the "編集(&E)" commands; "編集前の状態に戻す(&R)"
+    // stays enabled.
+    void SetEditEnabled(bool v);
+    bool EditEnabled() const { return m_editEnabled; }
+
+    // One bracket-conversion command per bracket kind of the analyzer.
+    void CreateBlockActions();
+
+    // The toolbar layout and its icon size.
+    void LoadToolbarSettings(const TIniFile& ini);
+    void SaveToolbarSettings(TIniFile& ini) const;
+
+    TKvlToolBar* TbrMain() const { return m_tbrMain; }
+    QToolBar* MenuBand() const { return m_menuBand; }
+    TMenuBar* MbrMain() const { return m_mbrMain; }
+    QMenu* MmnMain() const { return m_mmnMain; }
+    QMenu* TextAreaPopup() const { return m_textAreaPopup; }
+    QMenu* CoolBarPopup() const { return m_coolBarPopup; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    QAction* Add(const char* name, const char* category, const char* caption, int icon = -1,
+                 const char* shortHint = nullptr, const char* longHint = nullptr);
+    void CreateActions();
+    void Handle(const char* name, void (TDtmAction::*handler)());
+    void BuildMenus();
+    void UpdateCommitVisibility();
+    QList<QAction*> ShortcutActions() const;
+
+    // Commands on the whole list and the window.
+    void ActFileClearExecute();
+    void ActFileQuitExecute();
+    void ActExeCommitExecute();
+    void ActReloadExecute();
+    void ActEdtClearEditExecute();
+    void ActExtEditableExecute();
+    void ActAllFullPathExecute();
+    void ActEdtRemoveDisablePathExecute();
+    void ActEscapeDoubleExecute();
+    void ActSortExecute();
+    void ActStatusBarVisibleExecute();
+    void ActViwHeaderExecute();
+    void ActViwTreeExecute();
+    void ActViwDetailExecute();
+    void ActToolBarVisibleExecute();
+    void ActToolbarNoGripperExecute();
+
+    // Commands on the selected lines and the selected text.
+    void ActSelectionExecute(QAction* sender);
+    void ActMoveUpDownExecute(QAction* sender);
+    void ActDirOpenExecute();
+    void ActParentDirOpenExecute();
+    void ActInsertExecute(QAction* sender);
+    void ActToUpperCaseExecute();
+    void ActToLowerCaseExecute();
+    void ActToProperExecute();
+    void ActToFullWidthExecute();
+    void ActToHalfWidthExecute();
+    void ActBlockExchange(QAction* sender);
+    void ActCutExecute();
+    void ActCopyExecute();
+    void ActPasteExecute();
+    void ActBlockSelectingExecute();
+    void ConvertSelection(QString (*conversion)(const QString&));
+    void UpdateDirOpenState();
+
+public:
+    // Selects the inner text of the bracket block at the caret, or, when that
+    // is selected already, the block with its brackets.
+    void ActEdtSelBlockInExecute();
+    // Selects the element at the caret, a block with its brackets.
+    void ActEdtSelBlockOutExecute();
+
+private:
+    TKvlFileList& List() const;
+    TKvlSynEdit* Edit() const;
+    // The selection's ends (1-based) and the caret line (1-based).
+    TSelectionEnds SelectionEnds() const;
+    int CaretLine() const;
+    void Select(const TSelectionEnds& ends);
+    void ReleaseSort();
+
+    QList<QAction*> m_actions;
+    QPointer<TFrmMain> m_window;
+    QToolBar* m_menuBand = nullptr;
+    TKvlToolBar* m_tbrMain = nullptr;
+    TMenuBar* m_mbrMain = nullptr;
+    QMenu* m_mmnMain = nullptr;
+    QMenu* m_textAreaPopup = nullptr;
+    QMenu* m_coolBarPopup = nullptr;
+    std::vector<const TStringBlockBase*> m_blockKinds;
+    bool m_canCommit = false;
+    bool m_editEnabled = true;
+};
+
+} // namespace kvl

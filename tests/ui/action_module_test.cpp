@@ -1,0 +1,290 @@
+// The command module driven through its actions on a real main window.
+#include "action_fixture.h"
+
+#include "core/settings/ini_file.h"
+#include "core/text/bracket_analyzer.h"
+#include "ui/mainwindow/menu_bar.h"
+#include "ui/mainwindow/toolbar.h"
+#include "ui/widgets/status_panel.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QStatusBar>
+
+using namespace kvl;
+using namespace kvl::test;
+
+namespace {
+
+void SetWriteTime(const QString& path, const QDateTime& when) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+// The captions of a menu's items: separators as "-", submenus by title.
+QStringList Items(const QMenu* menu) {
+    QStringList out;
+    for (const QAction* item : menu->actions()) {
+        if (!item->isVisible())
+            continue;
+        out << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    }
+    return out;
+}
+
+QMenu* Submenu(const QMenu* menu, const QString& title) {
+    for (const QAction* item : menu->actions()) {
+        if (item->menu() && item->text() == title)
+            return item->menu();
+    }
+    return nullptr;
+}
+
+TEST_F(ActionTest, NewUserRenamesWithoutConfirmation) {
+    WriteIni("[MainConfig]\nUseConfirm=0\nMsgDispInSbar=1\nDefTimeFormat=yymmdd_\n");
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"})
+        SetWriteTime(tree.Path(name), QDateTime(QDate(2009, 3, 5), QTime(14, 7, 9)));
+    Start({"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"});
+    ASSERT_EQ(Lines(), QStringList({"a", "b", "c", "d", "e"}));
+    EXPECT_TRUE(Act("ActExeCommit")->isVisible());
+    EXPECT_FALSE(Act("ActExeCommit")->isEnabled());
+
+    // Typing a new name.
+    edit->setFocus();
+    edit->setCursorPosition(0, 0);
+    QTest::keyClicks(edit, "q");
+    ASSERT_EQ(LineText(edit, 0), QString("qa"));
+
+    // Upper case on a rectangle of two columns over all lines.
+    Act("ActBlockSelecting")->trigger();
+    edit->SetColumnSelection(0, 0, 4, 2);
+    Act("ActToUpperCase")->trigger();
+    EXPECT_EQ(Lines(), QStringList({"QA", "B", "C", "D", "E"}));
+
+    // The write date in front of every line.
+    edit->SetColumnSelection(0, 0, 4, 0);
+    Act("ActInsWriteTime")->trigger();
+    EXPECT_EQ(Lines(), QStringList({"090305_QA", "090305_B", "090305_C", "090305_D", "090305_E"}));
+
+    // Three equal names, then numbered.
+    Act("ActBlockSelecting")->trigger();
+    for (int line = 2; line <= 4; ++line) {
+        edit->setSelection(line, 7, line, 8);
+        QTest::keyClicks(edit, "Z");
+    }
+    EXPECT_EQ(window->FileList().GetEntry(2)->Status, stDouble);
+    Act("ActEscapeDouble")->trigger();
+    EXPECT_EQ(Lines(), QStringList({"090305_QA", "090305_B", "090305_Z (1)", "090305_Z (2)",
+                                    "090305_Z (3)"}));
+    ASSERT_TRUE(Act("ActExeCommit")->isEnabled());
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+    const QStringList renamed{"090305_B.txt", "090305_QA.txt", "090305_Z (1).txt",
+                              "090305_Z (2).txt", "090305_Z (3).txt"};
+    EXPECT_EQ(tree.List(), renamed);
+    EXPECT_EQ(window->StatusPanel()->Text(), QString("実行を完了しました"));
+    const QStringList logs = QDir(Home() + "/log").entryList({"*.log"}, QDir::Files);
+    ASSERT_EQ(logs.size(), 1);
+    for (int i = 0; i < window->FileList().Count(); ++i)
+        EXPECT_EQ(window->FileList().GetEntry(i)->Status, stNone) << i;
+    EXPECT_EQ(LineText(edit, 2), QString("090305_Z (1)"));
+    EXPECT_FALSE(Act("ActExeCommit")->isEnabled());
+
+    // Again with nothing changed: nothing happens.
+    QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(tree.List(), renamed);
+    EXPECT_EQ(QDir(Home() + "/log").entryList({"*.log"}, QDir::Files).size(), 1);
+}
+
+TEST_F(ActionTest, CommitIsLeftToTheDialogWhileConfirmationIsOn) {
+    Start({"a.txt"});
+    EXPECT_FALSE(Act("ActExeCommit")->isVisible());
+    Act("ActExeCommit")->trigger();
+    EXPECT_EQ(tree.List(), QStringList({"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}));
+}
+
+TEST_F(ActionTest, EveryShortcutRunsItsCommandOnce) {
+    Start({"a.txt", "b.txt"});
+    Act("ActDirOpen")->setEnabled(true);
+    Act("ActExeCommit")->setVisible(true);
+    Act("ActExeCommit")->setEnabled(true);
+    const struct {
+        const char* action;
+        QKeyCombination key;
+    } cases[] = {
+        {"ActFileClear", Qt::CTRL | Qt::Key_N},
+        {"ActFileQuit", QKeyCombination(Qt::Key_Escape)},
+        {"ActExeCommit", Qt::CTRL | Qt::Key_S},
+        {"ActExtEditable", Qt::CTRL | Qt::Key_E},
+        {"ActReload", QKeyCombination(Qt::Key_F5)},
+        {"ActSort", QKeyCombination(Qt::Key_F8)},
+        {"ActBlockSelecting", Qt::CTRL | Qt::Key_B},
+        {"ActEdtSelBlockIn", QKeyCombination(Qt::Key_F2)},
+        {"ActCut", Qt::CTRL | Qt::Key_X},
+        {"ActCut", Qt::SHIFT | Qt::Key_Delete},
+        {"ActCopy", Qt::CTRL | Qt::Key_C},
+        {"ActCopy", Qt::CTRL | Qt::Key_Insert},
+        {"ActPaste", Qt::CTRL | Qt::Key_V},
+        {"ActPaste", Qt::SHIFT | Qt::Key_Insert},
+        {"ActExecuteSelection", Qt::ALT | Qt::Key_Return},
+        {"ActRemoveSelection", Qt::ALT | Qt::Key_Delete},
+        {"ActMoveUp", Qt::ALT | Qt::Key_Up},
+        {"ActMoveDown", Qt::ALT | Qt::Key_Down},
+        {"ActLevelUp", Qt::ALT | Qt::Key_Right},
+        {"ActLevelDown", Qt::ALT | Qt::Key_Left},
+        {"ActDirOpen", Qt::CTRL | Qt::ALT | Qt::Key_Right},
+        {"ActParentDirOpen", Qt::CTRL | Qt::ALT | Qt::Key_Left},
+    };
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    for (const auto& c : cases) {
+        QAction* action = Act(c.action);
+        // Only the dispatch is counted; the command itself does not run.
+        action->disconnect(&module);
+        QSignalSpy spy(action, &QAction::triggered);
+        for (QWidget* target :
+             {static_cast<QWidget*>(edit), static_cast<QWidget*>(window->Header())}) {
+            target->setFocus();
+            QTest::keyClick(target, c.key.key(), c.key.keyboardModifiers());
+        }
+        EXPECT_EQ(spy.count(), 2) << c.action;
+    }
+}
+
+TEST_F(ActionTest, EditCommandsFollowTheLineCount) {
+    Start({"a.txt", "b.txt"});
+    edit->setCursorPosition(1, 1);
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_TRUE(window->FileList().LineCountMismatch());
+    for (const char* name : {"ActEdtRemoveDisablePath", "ActEscapeDouble", "ActSort",
+                             "ActBlockSelecting", "ActEdtSelBlockIn"})
+        EXPECT_FALSE(Act(name)->isEnabled()) << name;
+    EXPECT_TRUE(Act("ActEdtClearEdit")->isEnabled());
+    EXPECT_TRUE(Act("ActCopy")->isEnabled());
+    Act("ActReload")->trigger();
+    Act("ActEdtClearEdit")->trigger();
+    EXPECT_FALSE(window->FileList().LineCountMismatch());
+    EXPECT_TRUE(Act("ActSort")->isEnabled());
+}
+
+TEST_F(ActionTest, MenusFollowTheCategories) {
+    Start({"a.txt"});
+    QMenu* main = module.MmnMain();
+    EXPECT_EQ(Items(main), QStringList({"ファイル(&F)", "編集(&E)", "表示(&V)", "実行(&X)"}));
+    EXPECT_EQ(module.MbrMain()->actions().size(), main->actions().size());
+    EXPECT_EQ(Items(Submenu(main, "ファイル(&F)")), QStringList({"クリア(&C)", "-", "終了(&X)"}));
+    QMenu* editMenu = Submenu(main, "編集(&E)");
+    EXPECT_EQ(Items(editMenu),
+              QStringList({"-", "編集前の状態に戻す(&R)", "-", "存在しないファイルを削除(&D)",
+                           "重複したファイルに連番(&E)", "ソート(&S)", "-", "矩形選択(&B)",
+                           "変換(&C)", "挿入(&I)", "-", "括弧選択(&L)"}));
+    QStringList conversions{
+        "⇒大文字(&U)", "⇒小文字(&L)", "⇒先頭のみ大文字(&P)", "-", "⇒全角(&F)", "⇒半角(&H)", "-"};
+    for (int i = 0; i < SharedStringAnalyzer().Definitions.Count(); ++i) {
+        if (auto* kind =
+                dynamic_cast<const TStringBlockBase*>(SharedStringAnalyzer().Definitions.Items(i)))
+            conversions << QStringLiteral("⇒") + kind->OpenText() + " " + kind->CloseText();
+    }
+    EXPECT_EQ(Items(Submenu(editMenu, "変換(&C)")), conversions);
+    EXPECT_EQ(conversions.size(), 7 + 9);
+    const QStringList inserts{
+        "現在日時(&N)",   "作成日時(&C)",   "更新日時(&W)", "アクセス日時(&A)", "-",
+        "ファイル名(&F)", "フォルダ名(&D)", "拡張子(&E)"};
+    EXPECT_EQ(Items(Submenu(editMenu, "挿入(&I)")), inserts);
+    QMenu* view = Submenu(main, "表示(&V)");
+    EXPECT_EQ(Items(view),
+              QStringList({"ツールバー(&T)", "ステータスバー(&S)", "ヘッダー(&H)",
+                           "ツリービュー(&V)", "詳細カラム(&D)", "-", "フルパス表示(&F)",
+                           "拡張子表示(&X)", "最新の情報に更新(&R)"}));
+    EXPECT_EQ(Items(Submenu(view, "ツールバー(&T)")),
+              QStringList({"ツールバー(&T)", "-", "ツールバーを固定する(&B)"}));
+    EXPECT_EQ(
+        Items(module.TextAreaPopup()),
+        QStringList({"切り取り(&T)", "コピー(&C)", "貼り付け(&P)", "-", "関連付け実行(&E)",
+                     "エリアから削除(&D)", "-", "上へ移動(&U)", "下へ移動(&T)", "1階層上を表示(&L)",
+                     "1階層下を表示(&V)", "フォルダを展開(&O)", "親フォルダにまとめる(&N)", "-",
+                     "編集前の状態に戻す(&R)", "変換(&C)", "挿入(&I)"}));
+    EXPECT_EQ(Items(Submenu(module.TextAreaPopup(), "挿入(&I)")), inserts);
+    EXPECT_EQ(Items(module.CoolBarPopup()),
+              QStringList({"ツールバー(&T)", "-", "ツールバーを固定する(&B)"}));
+
+    // Hovering an item shows its long hint in the status bar.
+    QMenu* fileMenu = Submenu(main, "ファイル(&F)");
+    module.MbrMain()->setActiveAction(fileMenu->menuAction());
+    QTRY_VERIFY(fileMenu->isVisible());
+    fileMenu->setActiveAction(Act("ActFileClear"));
+    EXPECT_EQ(window->StatusPanel()->Text(),
+              QString("リネーム対象にしているファイルをクリアします。"));
+    fileMenu->hide();
+}
+
+TEST_F(ActionTest, ToolbarDesignAndStoredLayout) {
+    Start({"a.txt"});
+    EXPECT_EQ(
+        ToolbarButtons(module.TbrMain()),
+        QStringList({"ActFileClear", "-", "ActEdtClearEdit", "ActExtEditable", "ActAllFullPath",
+                     "-", "ActViwTree", "ActViwDetail", "-", "ActExeCommit", "-"}));
+    EXPECT_TRUE(module.TbrMain()->IconLarge());
+    EXPECT_EQ(Act("ActFileClear")->toolTip(), QString("クリア"));
+
+    TIniFile ini(Home() + "/kavolin.ini");
+    ini.WriteInteger("TbrMain", "Count", 3);
+    ini.WriteString("TbrMain", "0", "ActReload");
+    ini.WriteString("TbrMain", "1", "ActNoSuchCommand");
+    ini.WriteString("TbrMain", "2", "ActSort");
+    ini.WriteBool("FrmMain", "IconLarge", false);
+    module.LoadToolbarSettings(ini);
+    EXPECT_EQ(ToolbarButtons(module.TbrMain()), QStringList({"ActReload", "-", "ActSort"}));
+    EXPECT_FALSE(module.TbrMain()->IconLarge());
+    EXPECT_EQ(module.TbrMain()->iconSize(), QSize(16, 16));
+
+    SetToolbarButtons(module.TbrMain(), {"ActFileClear", "-"}, module.AclMain());
+    module.TbrMain()->SetIconLarge(true);
+    module.SaveToolbarSettings(ini);
+    ini.UpdateFile();
+    const TIniFile reread(Home() + "/kavolin.ini");
+    EXPECT_EQ(reread.ReadInteger("TbrMain", "Count", 0), 2);
+    EXPECT_EQ(reread.ReadString("TbrMain", "0", ""), QString("ActFileClear"));
+    EXPECT_EQ(reread.ReadString("TbrMain", "1", ""), QString("-"));
+    // A key of an earlier, longer toolbar stays and is ignored.
+    EXPECT_EQ(reread.ReadString("TbrMain", "2", ""), QString("ActSort"));
+    EXPECT_TRUE(reread.ReadBool("FrmMain", "IconLarge", false));
+}
+
+TEST_F(ActionTest, ViewTogglesAndWholeListCommands) {
+    Start({"a.txt", "b.txt", "c.txt"});
+    Act("ActViwHeader")->trigger();
+    EXPECT_FALSE(window->Header()->isVisible());
+    Act("ActStatusBarVisible")->trigger();
+    EXPECT_FALSE(window->statusBar()->isVisible());
+    Act("ActToolBarVisible")->trigger();
+    EXPECT_FALSE(module.TbrMain()->isVisible());
+    Act("ActToolbarNoGripper")->trigger();
+    EXPECT_FALSE(module.MenuBand()->isMovable());
+
+    Act("ActExtEditable")->trigger();
+    EXPECT_EQ(Lines(), QStringList({"a.txt", "b.txt", "c.txt"}));
+    edit->setSelection(0, 1, 2, 2);
+    Act("ActAllFullPath")->trigger();
+    EXPECT_EQ(LineText(edit, 0), tree.Path("a.txt"));
+    int l1, c1, l2, c2;
+    edit->getSelection(&l1, &c1, &l2, &c2);
+    const int shift = int(tree.Path().size()) + 1;
+    EXPECT_EQ(QList<int>({l1, c1, l2, c2}), QList<int>({0, 1 + shift, 2, 2 + shift}));
+
+    QFile::remove(tree.Path("b.txt"));
+    Act("ActEdtRemoveDisablePath")->trigger();
+    EXPECT_EQ(Lines(), QStringList({tree.Path("a.txt"), tree.Path("c.txt")}));
+    Act("ActFileClear")->trigger();
+    EXPECT_EQ(window->FileList().Count(), 0);
+    EXPECT_EQ(edit->text(), QString());
+    EXPECT_FALSE(edit->isUndoAvailable());
+}
+
+} // namespace

@@ -16,9 +16,10 @@ struct TCliIo {
 // Exit statuses shared by the subcommands.
 enum TExitCode {
     kExitOk = 0,
-    kExitProblems = 1,   // some entry has a problem status
-    kExitRefused = 2,    // bad input or a line count that does not match
-    kExitRolledBack = 3, // a rename failed and the batch was moved back
+    kExitProblems = 1,      // some entry has a problem status
+    kExitRefused = 2,       // bad input or a line count that does not match
+    kExitRolledBack = 3,    // a rename failed and the batch was moved back
+    kExitLogNotWritten = 4, // renamed, but the log could not be written
 };
 
 using TCliRun = std::function<int(const QStringList& args, TCliIo& io)>;

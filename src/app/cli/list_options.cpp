@@ -7,6 +7,7 @@
 #include "core/text/text_file.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <cstdio>
 
@@ -52,9 +53,16 @@ void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList
     MainConfig().LoadFromIni(ini);
     list.SetUseEn(!options.NoSeparator && MainConfig().UseEn);
     list.SetShowExt(options.ShowExt);
+    // Logs must name the items wherever a rollback runs from: a relative path
+    // is taken from the working folder (and not otherwise rewritten).
+    QStringList absolute;
+    for (const QString& p : paths)
+        absolute << (IsAbsolutePath(p, list.Style())
+                         ? p
+                         : JoinPath(QDir::currentPath(), p, list.Style()));
     int skipped = 0;
     QStringList unreadable;
-    QString text = ExpandDropPaths(paths.join(u'\n'), &skipped, list.Style(), &unreadable);
+    QString text = ExpandDropPaths(absolute.join(u'\n'), &skipped, list.Style(), &unreadable);
     if (skipped > 0)
         io.err << MsgSkippedNames(skipped) << Qt::endl;
     for (const QString& folder : unreadable)

@@ -1,5 +1,6 @@
 #include "replace.h"
 
+#include "commit_list.h"
 #include "list_options.h"
 
 #include "core/search/replace_preview.h"
@@ -7,7 +8,6 @@
 #include "core/settings/main_config.h"
 
 #include <QCoreApplication>
-#include <QTemporaryFile>
 
 namespace kvl::cli {
 
@@ -25,32 +25,6 @@ private:
 
 QString Tr(const char* text) {
     return QCoreApplication::translate("Cli", text);
-}
-
-// Commits the new names exactly as "kavolin-cli rename" does: that
-// subcommand runs on the same paths and options with the names in a private
-// temporary file.
-int CommitNames(const QString& names, const TListOptions& options, const QStringList& paths,
-                TCliIo& io) {
-    const TCliCommand* rename = nullptr;
-    for (const TCliCommand& c : CliCommands()) {
-        if (c.Name == QLatin1String("rename"))
-            rename = &c;
-    }
-    QTemporaryFile file;
-    if (!rename || !file.open() || file.write(names.toUtf8()) < 0 || !file.flush()) {
-        io.err << Tr("リネームを実行できません: %1").arg(file.errorString()) << Qt::endl;
-        return kExitRefused;
-    }
-    QStringList args;
-    if (options.ShowExt)
-        args << QStringLiteral("--ext");
-    if (options.FullPath)
-        args << QStringLiteral("--full-path");
-    if (options.NoSeparator)
-        args << QStringLiteral("--no-separator");
-    args << QStringLiteral("--names") << file.fileName() << QStringLiteral("--") << paths;
-    return rename->Run(args, io);
 }
 
 } // namespace
@@ -121,7 +95,7 @@ int RunReplace(const QStringList& args, TCliIo& io) {
     if (!PushNames(list, names, io))
         return kExitRefused;
     if (parser.isSet(commit))
-        return CommitNames(names, options, parser.positionalArguments(), io);
+        return CommitList(list, io);
     PrintStatusLines(list, io);
     return StatusExitCode(list);
 }

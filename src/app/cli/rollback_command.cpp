@@ -13,8 +13,6 @@ namespace kvl::cli {
 
 namespace {
 
-constexpr int kExitLogNotWritten = 4;
-
 void PrintRows(const TKvlFileList& list, const QList<bool>& checked, TCliIo& io) {
     for (int i = 0; i < list.Count(); ++i) {
         const TKvlFile* e = list.GetEntry(i);

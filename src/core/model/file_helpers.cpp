@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QMimeDatabase>
@@ -70,7 +71,30 @@ QString FormatFileSize(qint64 size) {
     return locale.toString(double(value), 'f', decimals) + u' ' + QLatin1String(unit);
 }
 
+namespace {
+
+// The user's trash folder, made when missing as the desktop's trash
+// convention allows. Without it Qt 6.4 may lay out a trash in the working
+// folder instead.
+bool EnsureHomeTrash() {
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!data.startsWith(u'/'))
+        data = QDir::homePath() + QStringLiteral("/.local/share");
+    const QString trash = data + QStringLiteral("/Trash");
+    for (const char* sub : {"files", "info"}) {
+        const QString folder = trash + u'/' + QLatin1String(sub);
+        if (!QDir().mkpath(folder))
+            return false;
+    }
+    QFile::setPermissions(trash, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return true;
+}
+
+} // namespace
+
 bool DeleteFileOrDir(const QString& path) {
+    if (!EnsureHomeTrash())
+        return false;
     QFile::moveToTrash(path);
     return !FileOrDirExists(path);
 }

@@ -1,9 +1,11 @@
 // The file list on real files in a temporary folder.
+#include "core/model/file_helpers.h"
 #include "core/model/file_list.h"
 #include "core/model/intake.h"
 
 #include "temp_tree.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -258,6 +260,19 @@ TEST_F(FileListTest, ExistsDependsOnTheKindOfItem) {
     EXPECT_EQ(list.GetEntry(0)->Status, stDouble);
     list.SetTextStr("a.txt\nb.txt");
     EXPECT_EQ(list.GetEntry(1)->Status, stChanging); // a folder onto a file's name
+}
+
+TEST(FileHelpers, DeleteGoesToTheTrashNeverToTheWorkingFolder) {
+    TempTree tree({"data/", "work/", "doomed.txt"});
+    qputenv("XDG_DATA_HOME", tree.Path("data").toUtf8());
+    QString cwd = QDir::currentPath();
+    QDir::setCurrent(tree.Path("work"));
+    bool deleted = DeleteFileOrDir(tree.Path("doomed.txt"));
+    QDir::setCurrent(cwd);
+    qunsetenv("XDG_DATA_HOME");
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(tree.List("work"), QStringList());
+    EXPECT_TRUE(tree.List("data").contains("Trash/files/doomed.txt"));
 }
 
 TEST(Intake, ExpandDropPaths) {

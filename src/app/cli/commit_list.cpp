@@ -1,0 +1,68 @@
+// The commit shared by the subcommands that rename.
+#include "commit_list.h"
+
+#include "core/logs/commit_transaction.h"
+#include "core/settings/main_config.h"
+
+#include <QCoreApplication>
+
+namespace kvl::cli {
+
+namespace {
+
+void PrintFailure(const TRenameJournal& j, TCliIo& io) {
+    io.err << QCoreApplication::translate("Cli", "リネームに失敗しました: %1 -> %2: %3")
+                  .arg(j.FailedSource, j.FailedTarget, j.Reason)
+           << Qt::endl;
+}
+
+} // namespace
+
+int CommitList(TKvlFileList& list, TCliIo& io) {
+    if (HasProblems(list)) {
+        PrintStatusLines(list, io);
+        return StatusExitCode(list);
+    }
+    if (!HasChanges(list)) {
+        io.err << StatusMessage(stNone) << Qt::endl;
+        return kExitOk;
+    }
+    const TCommitResult r = CommitRenames(list, TCommitSettings::From(MainConfig()));
+    switch (r.Outcome) {
+    case TCommitOutcome::Done:
+        break;
+    case TCommitOutcome::MovedBack:
+    case TCommitOutcome::MoveBackFailed:
+        PrintStatusLines(list, io);
+        PrintFailure(r.Forward, io);
+        if (r.Outcome == TCommitOutcome::MoveBackFailed) {
+            io.err << QCoreApplication::translate(
+                          "Cli", "元に戻せませんでした (Renamed の項目は新しい名前のままです): "
+                                 "%1 -> %2: %3")
+                          .arg(r.Back.FailedSource, r.Back.FailedTarget, r.Back.Reason)
+                   << Qt::endl;
+        }
+        return kExitRolledBack;
+    default:
+        PrintStatusLines(list, io);
+        io.err << r.Message() << Qt::endl;
+        return kExitProblems;
+    }
+    for (const auto& [from, to] : r.Renamed) {
+        const int i = list.IndexOfPath(to);
+        const char* status =
+            i >= 0 ? StatusNames[list.GetEntry(i)->Status] : StatusNames[stRenamed];
+        io.out << status << '\t' << from << '\t' << to << '\n';
+    }
+    if (!r.LogFile.isEmpty())
+        io.out << r.LogFile << '\n';
+    io.out.flush();
+    if (!r.LogError.isEmpty()) {
+        io.err << QCoreApplication::translate("Cli", "ログを書き込めません: %1").arg(r.LogError)
+               << Qt::endl;
+        return kExitLogNotWritten;
+    }
+    return kExitOk;
+}
+
+} // namespace kvl::cli

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "list_options.h"
+
+namespace kvl::cli {
+
+// Commits a list whose new names are pushed, as "kavolin-cli rename" does:
+// refuses with the status lines when an entry has a problem status, renames
+// and logs every change, prints each renamed entry (status, old and new full
+// path) and the log file, or reports the failed rename after moving back.
+int CommitList(TKvlFileList& list, TCliIo& io);
+
+} // namespace kvl::cli

@@ -2,44 +2,31 @@
 // taking paths in, pushing an edited text, and re-reading every entry.
 #include "core/model/file_list.h"
 
-#include <QDir>
-#include <QTemporaryDir>
+#include "bench_folder.h"
+
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <map>
-#include <memory>
-#include <unistd.h>
 
 using namespace kvl;
 
 namespace {
 
-// One folder of n empty files per size, made once for the whole run.
+// One folder of n empty files per size: their paths and their unedited lines.
 struct Folder {
-    std::unique_ptr<QTemporaryDir> dir;
-    QString paths; // one full path per line
-    QString names; // the unedited lines
+    QString paths;
+    QString names;
 };
 
 const Folder& FolderOf(int n) {
     static std::map<int, Folder> folders;
     Folder& f = folders[n];
-    if (f.dir)
+    if (!f.paths.isEmpty())
         return f;
-    QString base = QDir::tempPath();
-    if (QDir(QStringLiteral("/dev/shm")).exists())
-        base = QStringLiteral("/dev/shm");
-    f.dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/kvl-bench-XXXXXX"));
-    QStringList paths, names;
-    for (int i = 0; i < n; ++i) {
-        QString name = QStringLiteral("file%1").arg(i, 6, 10, QLatin1Char('0'));
-        QString path = f.dir->path() + u'/' + name + QStringLiteral(".txt");
-        int fd = ::open(path.toUtf8().constData(), O_CREAT | O_WRONLY, 0644);
-        ::close(fd);
-        paths << path;
-        names << name;
-    }
-    f.paths = paths.join(u'\n');
+    const kvl::test::TBenchFolder& files = kvl::test::BenchFolder(n, QStringLiteral("file%1.txt"));
+    f.paths = files.Files.join(u'\n');
+    QStringList names;
+    for (const QString& p : files.Files)
+        names << NamePart(RemoveExtension(p, PathStyle::Posix), PathStyle::Posix);
     f.names = names.join(u'\n');
     return f;
 }

@@ -4,55 +4,38 @@
 #include "core/model/file_list.h"
 #include "core/search/replace_preview.h"
 
-#include <QDir>
-#include <QTemporaryDir>
+#include "bench_folder.h"
+
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <map>
 #include <memory>
-#include <unistd.h>
 
 using namespace kvl;
 
 namespace {
 
-// One folder of n empty files "track (i) name.mp3" per size, taken into a
-// file list, made once for the whole run.
-struct Fixture {
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<TKvlFileList> list;
-};
-
-const Fixture& FixtureOf(int n) {
-    static std::map<int, Fixture> fixtures;
-    Fixture& f = fixtures[n];
-    if (f.dir)
-        return f;
-    QString base = QDir::tempPath();
-    if (QDir(QStringLiteral("/dev/shm")).exists())
-        base = QStringLiteral("/dev/shm");
-    f.dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/kvl-bench-XXXXXX"));
-    QStringList paths;
-    for (int i = 0; i < n; ++i) {
-        const QString path =
-            f.dir->path() + QStringLiteral("/track (%1) name.mp3").arg(i, 6, 10, QLatin1Char('0'));
-        ::close(::open(path.toUtf8().constData(), O_CREAT | O_WRONLY, 0644));
-        paths << path;
+// The entries of one folder of n empty files "track (i) name.mp3" per size,
+// taken into a file list once for the whole run.
+const TKvlFileList& ListOf(int n) {
+    static std::map<int, std::unique_ptr<TKvlFileList>> lists;
+    auto& list = lists[n];
+    if (!list) {
+        list = std::make_unique<TKvlFileList>();
+        list->Add(
+            kvl::test::BenchFolder(n, QStringLiteral("track (%1) name.mp3")).Files.join(u'\n'));
     }
-    f.list = std::make_unique<TKvlFileList>();
-    f.list->Add(paths.join(u'\n'));
-    return f;
+    return *list;
 }
 
 void RunPreview(benchmark::State& state, const char* search, const char* replacement, bool regExp) {
-    const Fixture& f = FixtureOf(int(state.range(0)));
+    const TKvlFileList& list = ListOf(int(state.range(0)));
     TReplaceRequest request;
     request.Search = QString::fromUtf8(search);
     request.Replacement = QString::fromUtf8(replacement);
     request.UseRegExp = regExp;
-    const QStringList lines = f.list->Lines();
+    const QStringList lines = list.Lines();
     for (auto _ : state) {
-        TReplacePreview preview = MakeReplacePreview(lines, request, *f.list, {});
+        TReplacePreview preview = MakeReplacePreview(lines, request, list, {});
         if (preview.Items.size() != lines.size())
             state.SkipWithError("not every line changed");
         benchmark::DoNotOptimize(preview);

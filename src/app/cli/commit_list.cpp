@@ -8,16 +8,6 @@
 
 namespace kvl::cli {
 
-namespace {
-
-void PrintFailure(const TRenameJournal& j, TCliIo& io) {
-    io.err << QCoreApplication::translate("Cli", "リネームに失敗しました: %1 -> %2: %3")
-                  .arg(j.FailedSource, j.FailedTarget, j.Reason)
-           << Qt::endl;
-}
-
-} // namespace
-
 int CommitList(TKvlFileList& list, TCliIo& io) {
     if (HasProblems(list)) {
         PrintStatusLines(list, io);
@@ -34,14 +24,9 @@ int CommitList(TKvlFileList& list, TCliIo& io) {
     case TCommitOutcome::MovedBack:
     case TCommitOutcome::MoveBackFailed:
         PrintStatusLines(list, io);
-        PrintFailure(r.Forward, io);
-        if (r.Outcome == TCommitOutcome::MoveBackFailed) {
-            io.err << QCoreApplication::translate(
-                          "Cli", "元に戻せませんでした (Renamed の項目は新しい名前のままです): "
-                                 "%1 -> %2: %3")
-                          .arg(r.Back.FailedSource, r.Back.FailedTarget, r.Back.Reason)
-                   << Qt::endl;
-        }
+        PrintRenameFailure(r.Forward, io);
+        if (r.Outcome == TCommitOutcome::MoveBackFailed)
+            PrintMoveBackFailure(r.Back, io);
         return kExitRolledBack;
     default:
         PrintStatusLines(list, io);

@@ -28,25 +28,10 @@ int RunCheck(const QStringList& args, TCliIo& io) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QCoreApplication::translate(
         "Cli", "パスを取り込み、名前のファイルの内容を反映して各行の状態を表示します。"));
-    AddListOptions(parser);
-    parser.addOption({QStringLiteral("names"),
-                      QCoreApplication::translate("Cli", "新しい名前のファイル (- は標準入力)"),
-                      QStringLiteral("FILE")});
-    parser.addPositionalArgument(QStringLiteral("PATH"),
-                                 QCoreApplication::translate("Cli", "ファイルまたはフォルダ"));
-    if (!ParseArguments(parser, QStringLiteral("check"), args, io))
-        return parser.isSet(QStringLiteral("help")) ? kExitOk : kExitRefused;
-    if (!parser.isSet(QStringLiteral("names"))) {
-        io.err << QCoreApplication::translate("Cli", "--names を指定してください") << Qt::endl;
-        return kExitRefused;
-    }
-    QString names;
-    if (!ReadNames(parser.value(QStringLiteral("names")), names, io))
-        return kExitRefused;
+    AddNamesOptions(parser);
     TKvlFileList list;
-    LoadList(list, ReadListOptions(parser), parser.positionalArguments(), io);
-    if (!PushNames(list, names, io))
-        return kExitRefused;
+    if (auto code = LoadNamedList(parser, QStringLiteral("check"), args, list, io))
+        return *code;
     PrintStatusLines(list, io);
     return StatusExitCode(list);
 }

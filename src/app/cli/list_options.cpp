@@ -70,6 +70,46 @@ void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList
     AddIntakeLines(list, SortIntakeLines(text), options.FullPath);
 }
 
+void AddNamesOptions(QCommandLineParser& parser) {
+    AddListOptions(parser);
+    parser.addOption({QStringLiteral("names"),
+                      QCoreApplication::translate("Cli", "新しい名前のファイル (- は標準入力)"),
+                      QStringLiteral("FILE")});
+    parser.addPositionalArgument(QStringLiteral("PATH"),
+                                 QCoreApplication::translate("Cli", "ファイルまたはフォルダ"));
+}
+
+std::optional<int> LoadNamedList(QCommandLineParser& parser, const QString& name,
+                                 const QStringList& args, TKvlFileList& list, TCliIo& io) {
+    if (!ParseArguments(parser, name, args, io))
+        return parser.isSet(QStringLiteral("help")) ? kExitOk : kExitRefused;
+    if (!parser.isSet(QStringLiteral("names"))) {
+        io.err << QCoreApplication::translate("Cli", "--names を指定してください") << Qt::endl;
+        return kExitRefused;
+    }
+    QString names;
+    if (!ReadNames(parser.value(QStringLiteral("names")), names, io))
+        return kExitRefused;
+    LoadList(list, ReadListOptions(parser), parser.positionalArguments(), io);
+    if (!PushNames(list, names, io))
+        return kExitRefused;
+    return std::nullopt;
+}
+
+void PrintRenameFailure(const TRenameJournal& forward, TCliIo& io) {
+    io.err << QCoreApplication::translate("Cli", "リネームに失敗しました: %1 -> %2: %3")
+                  .arg(forward.FailedSource, forward.FailedTarget, forward.Reason)
+           << Qt::endl;
+}
+
+void PrintMoveBackFailure(const TRenameJournal& back, TCliIo& io) {
+    io.err << QCoreApplication::translate(
+                  "Cli",
+                  "元に戻せませんでした (Renamed の項目は新しい名前のままです): %1 -> %2: %3")
+                  .arg(back.FailedSource, back.FailedTarget, back.Reason)
+           << Qt::endl;
+}
+
 bool ReadNames(const QString& file, QString& text, TCliIo& io) {
     QFile f;
     bool opened = file == QLatin1String("-") ? f.open(stdin, QIODevice::ReadOnly)

@@ -3,8 +3,10 @@
 #include "cli_command.h"
 
 #include "core/model/file_list.h"
+#include "core/model/rename_operation.h"
 
 #include <QCommandLineParser>
+#include <optional>
 
 namespace kvl::cli {
 
@@ -29,6 +31,18 @@ bool ParseArguments(QCommandLineParser& parser, const QString& name, const QStri
 // that cannot be shown are reported on standard error.
 void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList& paths,
               TCliIo& io);
+
+// The list options, --names FILE and the PATH arguments.
+void AddNamesOptions(QCommandLineParser& parser);
+// Parses the arguments, reads the names file, loads the paths and pushes the
+// names. Returns nothing when the list is ready, else the exit status (help
+// shown, a usage error, an unreadable names file, a line count mismatch).
+std::optional<int> LoadNamedList(QCommandLineParser& parser, const QString& name,
+                                 const QStringList& args, TKvlFileList& list, TCliIo& io);
+
+// A failed rename, and a failed move back, on standard error.
+void PrintRenameFailure(const TRenameJournal& forward, TCliIo& io);
+void PrintMoveBackFailure(const TRenameJournal& back, TCliIo& io);
 
 // Reads the text of the names file ("-" is standard input). On failure prints
 // the reason and returns false.

@@ -12,28 +12,13 @@ int RunRename(const QStringList& args, TCliIo& io) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QCoreApplication::translate(
         "Cli", "パスを取り込み、名前のファイルの内容でリネームしてログを書きます。"));
-    AddListOptions(parser);
-    parser.addOption({QStringLiteral("names"),
-                      QCoreApplication::translate("Cli", "新しい名前のファイル (- は標準入力)"),
-                      QStringLiteral("FILE")});
+    AddNamesOptions(parser);
     parser.addOption(
         {QStringLiteral("dry-run"),
          QCoreApplication::translate("Cli", "リネームせずに各行の状態だけを表示する")});
-    parser.addPositionalArgument(QStringLiteral("PATH"),
-                                 QCoreApplication::translate("Cli", "ファイルまたはフォルダ"));
-    if (!ParseArguments(parser, QStringLiteral("rename"), args, io))
-        return parser.isSet(QStringLiteral("help")) ? kExitOk : kExitRefused;
-    if (!parser.isSet(QStringLiteral("names"))) {
-        io.err << QCoreApplication::translate("Cli", "--names を指定してください") << Qt::endl;
-        return kExitRefused;
-    }
-    QString names;
-    if (!ReadNames(parser.value(QStringLiteral("names")), names, io))
-        return kExitRefused;
     TKvlFileList list;
-    LoadList(list, ReadListOptions(parser), parser.positionalArguments(), io);
-    if (!PushNames(list, names, io))
-        return kExitRefused;
+    if (auto code = LoadNamedList(parser, QStringLiteral("rename"), args, list, io))
+        return *code;
     if (parser.isSet(QStringLiteral("dry-run"))) {
         PrintStatusLines(list, io);
         return StatusExitCode(list);

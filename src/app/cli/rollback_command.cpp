@@ -73,16 +73,9 @@ int RunRollback(const QStringList& args, TCliIo& io) {
         return kExitProblems;
     case TRollbackOutcome::MovedBack:
     case TRollbackOutcome::MoveBackFailed:
-        io.err << QCoreApplication::translate("Cli", "リネームに失敗しました: %1 -> %2: %3")
-                      .arg(r.Forward.FailedSource, r.Forward.FailedTarget, r.Forward.Reason)
-               << Qt::endl;
-        if (r.Outcome == TRollbackOutcome::MoveBackFailed) {
-            io.err << QCoreApplication::translate(
-                          "Cli", "元に戻せませんでした (Renamed の項目は新しい名前のままです): "
-                                 "%1 -> %2: %3")
-                          .arg(r.Back.FailedSource, r.Back.FailedTarget, r.Back.Reason)
-                   << Qt::endl;
-        }
+        PrintRenameFailure(r.Forward, io);
+        if (r.Outcome == TRollbackOutcome::MoveBackFailed)
+            PrintMoveBackFailure(r.Back, io);
         return kExitRolledBack;
     }
     if (!r.WrittenLog.isEmpty())

@@ -3,7 +3,7 @@
 #include "core/model/file_list.h"
 #include "core/model/intake.h"
 
-#include "temp_tree.h"
+#include "list_fixture.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -17,29 +17,9 @@ using kvl::test::TempTree;
 
 namespace {
 
-class FileListTest : public ::testing::Test {
+class FileListTest : public kvl::test::TListTest {
 protected:
-    void Load(const QStringList& names) {
-        QStringList paths;
-        for (const QString& n : names)
-            paths << tree.Path(n);
-        list.Add(paths.join(u'\n'));
-    }
-    // Replaces line i of the current text and pushes it.
-    void Edit(int i, const QString& text) {
-        QStringList lines = list.Lines();
-        lines[i] = text;
-        list.SetTextStr(lines.join(u'\n'));
-    }
-    QList<int> Statuses() const {
-        QList<int> out;
-        for (TKvlFile* e : list.Entries())
-            out << e->Status;
-        return out;
-    }
-
-    TempTree tree{{"a.txt", "b.txt", "c.txt", "dir.d/", "dir.d/inner.txt"}};
-    TKvlFileList list;
+    FileListTest() : TListTest({"a.txt", "b.txt", "c.txt", "dir.d/", "dir.d/inner.txt"}) {}
 };
 
 TEST_F(FileListTest, LinesShowNamesWithoutExtensionsExceptFolders) {

@@ -4,7 +4,7 @@
 #include "core/model/file_list.h"
 #include "core/model/status.h"
 
-#include "temp_tree.h"
+#include "list_fixture.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -15,23 +15,10 @@ using kvl::test::TempTree;
 
 namespace {
 
-class SelectionOpsTest : public ::testing::Test {
+class SelectionOpsTest : public kvl::test::TListTest {
 protected:
-    void Load(const QStringList& names) {
-        QStringList paths;
-        for (const QString& n : names)
-            paths << tree.Path(n);
-        list.Add(paths.join(u'\n'));
-    }
-    QStringList Paths() const {
-        QStringList out;
-        for (TKvlFile* e : list.Entries())
-            out << e->GetFullPath();
-        return out;
-    }
-
-    TempTree tree{{"a.txt", "b.txt", "c", "d.txt", "sub/e.txt", "sub/f.txt", "sub/deep/g.txt"}};
-    TKvlFileList list;
+    SelectionOpsTest()
+        : TListTest({"a.txt", "b.txt", "c", "d.txt", "sub/e.txt", "sub/f.txt", "sub/deep/g.txt"}) {}
 };
 
 TEST_F(SelectionOpsTest, LevelsStopAtTheWholePathAndAtTheName) {

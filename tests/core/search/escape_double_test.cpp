@@ -4,7 +4,7 @@
 #include "core/model/file_list.h"
 #include "core/model/status.h"
 
-#include "temp_tree.h"
+#include "list_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +13,9 @@ using kvl::test::TempTree;
 
 namespace {
 
-class EscapeDoubleTest : public ::testing::Test {
+class EscapeDoubleTest : public kvl::test::TListTest {
 protected:
-    void Load(const QStringList& names) {
-        QStringList paths;
-        for (const QString& n : names)
-            paths << tree.Path(n);
-        list.Add(paths.join(u'\n'));
-    }
-
-    TempTree tree{{"a.txt", "b.txt", "c.txt", "d.txt", "photo (5).txt"}};
-    TKvlFileList list;
+    EscapeDoubleTest() : TListTest({"a.txt", "b.txt", "c.txt", "d.txt", "photo (5).txt"}) {}
 };
 
 TEST_F(EscapeDoubleTest, ThreeEqualLinesGetOneToThree) {

@@ -189,6 +189,8 @@ TEST_F(SynEditTest, MergeSelectionText) {
     m_edit.setSelection(0, 2, 1, 1);
     EXPECT_EQ(m_edit.MergeSelectionText(QStringLiteral("P\r\nQ")),
               QStringLiteral("abP\nQfgh\nlast"));
+    EXPECT_EQ(m_edit.MergeSelectionText(QStringLiteral("P\nQ")), QStringLiteral("abP\nQfgh\nlast"))
+        << "any line break separates the given lines";
 
     // A column selection drawn leftwards; missing lines become empty.
     m_edit.SetColumnSelection(0, 3, 1, 1);

@@ -307,6 +307,7 @@ void TDtmAction::CreateBlockActions() {
 
 void TDtmAction::Attach(TFrmMain* window) {
     m_window = window;
+    window->SetDtmAction(this);
     CreateBlockActions();
     SharedStringAnalyzer().SetCanHasSuffBlank(MainConfig().CanHasSuffBlank);
 

@@ -8,7 +8,9 @@
 #include "core/platform/program_folder.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/main_config.h"
+#include "ui/mainwindow/action_module.h"
 #include "ui/mainwindow/detail_area.h"
+#include "ui/mainwindow/editor_selection.h"
 #include "ui/mainwindow/icon_source.h"
 #include "ui/mainwindow/kvl_util.h"
 #include "ui/textarea/gutter.h"
@@ -16,6 +18,7 @@
 #include "ui/textarea/kvl_syn_edit.h"
 #include "ui/widgets/status_panel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDrag>
@@ -156,6 +159,9 @@ void TFrmMain::CreateEditor() {
 
     connect(m_edit, &TMSynEdit::OnChange, this, &TFrmMain::SyeMainChange);
     connect(m_edit, &QsciScintillaBase::SCN_UPDATEUI, this, &TFrmMain::SyeMainStatusChange);
+    connect(m_edit, &TMSynEdit::OnProcessCommand, this, &TFrmMain::SyeMainProcessCommand);
+    connect(m_edit, &TMSynEdit::OnCommandProcessed, this, &TFrmMain::SyeMainCommandProcessed);
+    connect(m_edit, &TMSynEdit::OnMouseDown, this, &TFrmMain::SyeMainMouseDown);
     connect(m_edit, &TKvlSynEdit::OnGutterPaint, this, &TFrmMain::SyeMainGutterPaint);
     connect(m_edit, &TKvlSynEdit::OnGutterDblClick, this, &TFrmMain::SyeMainGutterDblClick);
     connect(m_edit, &TKvlSynEdit::OnGutterPrepareDrag, this, &TFrmMain::SyeMainGutterPrepareDrag);
@@ -176,6 +182,10 @@ void TFrmMain::SaveSettings() {
     } catch (const EIniWriteError& error) {
         QMessageBox::warning(this, QApplication::applicationDisplayName(), error.Message());
     }
+}
+
+void TFrmMain::SetDtmAction(TDtmAction* module) {
+    m_dtmAction = module;
 }
 
 void TFrmMain::AfterCreate() {
@@ -329,6 +339,94 @@ void TFrmMain::SyeMainStatusChange(int updated) {
         if (m_leftArea->isVisible())
             DrawLeftArea();
         DrawRightArea();
+    }
+}
+
+void TFrmMain::SyeMainProcessCommand(TEditCommand command) {
+    if (!MainConfig().ColInsSelDel ||
+        (command != TEditCommand::Char && command != TEditCommand::ImeStr))
+        return;
+    m_edit->beginUndoAction();
+    m_edit->setUpdatesEnabled(false);
+    m_colInsGroup = true;
+}
+
+void TFrmMain::SyeMainCommandProcessed(TEditCommand command) {
+    if (m_colInsGroup) {
+        // The typed text went into every line before the selected text; the
+        // selected text goes, and typing goes on in every line.
+        m_colInsGroup = false;
+        DeleteColumnSelectionText();
+        m_edit->setUpdatesEnabled(true);
+        m_edit->endUndoAction();
+    }
+    switch (command) {
+    case TEditCommand::DeleteChar:
+    case TEditCommand::DeleteLastChar:
+    case TEditCommand::DeleteWord:
+    case TEditCommand::DeleteLastWord:
+    case TEditCommand::DeleteBOL:
+    case TEditCommand::DeleteEOL:
+    case TEditCommand::DeleteLine:
+    case TEditCommand::Paste:
+        if (MainConfig().ColModeReleaseAtDel)
+            ReleaseColumnMode();
+        break;
+    default:
+        break;
+    }
+}
+
+void TFrmMain::DeleteColumnSelectionText() {
+    const TEditorSelection sel(m_edit);
+    if (!sel.IsColumn())
+        return;
+    // The caret stays on its line, the anchor on the other end.
+    const int anchorLine = sel.CaretLine == sel.FirstLine ? sel.LastLine : sel.FirstLine;
+    if (!sel.IsEmpty())
+        m_edit->SendScintilla(QsciScintillaBase::SCI_CLEAR);
+    m_edit->SetColumnSelection(anchorLine, sel.LeftCol, sel.CaretLine, sel.LeftCol);
+}
+
+void TFrmMain::ReleaseColumnMode() {
+    UncheckBlockSelecting();
+    m_edit->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION,
+                          m_edit->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+}
+
+void TFrmMain::UncheckBlockSelecting() {
+    QAction* block =
+        m_dtmAction ? m_dtmAction->Action(QStringLiteral("ActBlockSelecting")) : nullptr;
+    if (!block || !block->isChecked())
+        return;
+    // Also while the editing commands are disabled, which keeps trigger()
+    // from running.
+    block->setChecked(false);
+    emit block->triggered(false);
+}
+
+void TFrmMain::SyeMainMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                                bool doubleClick, const QPoint& pos) {
+    const int rule = MainConfig().DblClickSelection;
+    if (button != Qt::LeftButton || !doubleClick ||
+        (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) || rule < 0 ||
+        rule > 2)
+        return;
+    const TBufferCoord at = m_edit->ClampedPosAt(pos.x(), pos.y());
+    const int line = at.Line - 1;
+    m_edit->setCursorPosition(line, std::max(at.Char - 1, 0));
+    switch (rule) {
+    case 0:
+        if (m_dtmAction)
+            m_dtmAction->ActEdtSelBlockOutExecute();
+        break;
+    case 1:
+        if (m_dtmAction)
+            m_dtmAction->ActEdtSelBlockInExecute();
+        break;
+    default:
+        m_edit->setSelection(line, 0, line, m_edit->LineChars(line));
+        break;
     }
 }
 
@@ -616,6 +714,9 @@ void TFrmMain::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    // The next start is in normal selection mode.
+    if (MainConfig().ColModeReleaseAtClose)
+        UncheckBlockSelecting();
     SaveSettings();
     e->accept();
 }

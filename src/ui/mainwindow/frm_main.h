@@ -4,6 +4,7 @@
 #include "ui/mainwindow/kvl_base_form.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QStringList>
 
 class QHeaderView;
@@ -15,10 +16,12 @@ class QStandardItemModel;
 namespace kvl {
 
 class TDetailArea;
+class TDtmAction;
 class TKvlFileList;
 class TKvlLineHighlighter;
 class TKvlSynEdit;
 class TStatusPanel;
+enum class TEditCommand;
 
 // The main window: the text area in which every line stands for one entry of
 // the file list, kept in step with the list in both directions; the gutter
@@ -40,6 +43,8 @@ public:
     ~TFrmMain() override;
 
     void AfterCreate() override;
+    // The command module whose commands the text area's editing rules use.
+    void SetDtmAction(TDtmAction* module);
     int ShowMsg(const QString& text, TMsgDlgType type,
                 QMessageBox::StandardButtons buttons = QMessageBox::Ok) override;
 
@@ -105,6 +110,17 @@ private:
     void ListOnChange();
     void SyeMainChange();
     void SyeMainStatusChange(int updated);
+    void SyeMainProcessCommand(TEditCommand command);
+    void SyeMainCommandProcessed(TEditCommand command);
+    void SyeMainMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, bool doubleClick,
+                          const QPoint& pos);
+    // Deletes the text of a column selection and leaves a zero-width one at
+    // the caret column over the same lines.
+    void DeleteColumnSelectionText();
+    // Back to normal selection mode with only the caret.
+    void ReleaseColumnMode();
+    // Unchecks ActBlockSelecting through its handler.
+    void UncheckBlockSelecting();
     void SyeMainGutterPaint(QPainter* painter, int line, const QRect& cell);
     void SyeMainGutterDblClick();
     void SyeMainGutterPrepareDrag();
@@ -133,12 +149,15 @@ private:
     QLabel* m_panel1;
     THeaderSorter* m_sorter;
     TKvlLineHighlighter* m_highlighter = nullptr;
+    QPointer<TDtmAction> m_dtmAction;
 
     int m_selIconFirst = -1;
     int m_selIconLast = -1;
     bool m_lastMismatch = false;
     bool m_applying = false;
     bool m_draggingOut = false;
+    // A typed text runs inside the undo group of the column typing rule.
+    bool m_colInsGroup = false;
     bool m_detailVisible = true;
     bool m_allFullPath = false;
     bool m_canCommit = false;

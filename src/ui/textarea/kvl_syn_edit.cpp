@@ -30,7 +30,9 @@ void TKvlSynEdit::dragEnterEvent(QDragEnterEvent* e) {
 }
 
 TBufferCoord TKvlSynEdit::ClampedPosAt(int x, int y) const {
-    const long pos = SendScintilla(SCI_POSITIONFROMPOINT, x, y);
+    // The character whose cell holds the point, not the nearest gap between
+    // characters: a click on the right half of a character stays on it.
+    const long pos = SendScintilla(SCI_CHARPOSITIONFROMPOINT, x, y);
     int line, index;
     lineIndexFromPosition(int(pos), &line, &index);
     return TBufferCoord{std::min(index + 1, LineChars(line)), line + 1};

@@ -9,23 +9,32 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <Qsci/qscicommandset.h>
+#include <utility>
 
 namespace kvl {
 
 namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
 
 QStringList SplitLines(const QString& text) {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     return text.split(lineBreak);
 }
 
-// The text of a line from character left to character right (code points).
-QString CharsMid(const TCodePoints& line, qsizetype left, qsizetype right = -1) {
-    left = std::min<qsizetype>(left, qsizetype(line.size()));
-    if (right < 0 || right > qsizetype(line.size()))
-        right = qsizetype(line.size());
-    return right > left ? FromCodePoints(TCodePointsView(line).substr(left, right - left))
-                        : QString();
+// The commands that edit every line of a multi-line column selection.
+bool IsColumnCommand(TEditCommand command) {
+    switch (command) {
+    case TEditCommand::Char:
+    case TEditCommand::ImeStr:
+    case TEditCommand::DeleteChar:
+    case TEditCommand::DeleteLastChar:
+    case TEditCommand::Paste:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -139,10 +148,16 @@ QMouseEvent TMSynEdit::ColumnMouseEvent(const QMouseEvent* e) const {
 void TMSynEdit::mousePressEvent(QMouseEvent* e) {
     if (m_selectionMode != TSelectionMode::Column || e->button() != Qt::LeftButton) {
         QsciScintilla::mousePressEvent(e);
-        return;
+    } else {
+        QMouseEvent column = ColumnMouseEvent(e);
+        QsciScintilla::mousePressEvent(&column);
     }
-    QMouseEvent column = ColumnMouseEvent(e);
-    QsciScintilla::mousePressEvent(&column);
+    emit OnMouseDown(e->button(), e->modifiers(), false, e->position().toPoint());
+}
+
+void TMSynEdit::mouseDoubleClickEvent(QMouseEvent* e) {
+    QsciScintilla::mouseDoubleClickEvent(e);
+    emit OnMouseDown(e->button(), e->modifiers(), true, e->position().toPoint());
 }
 
 void TMSynEdit::mouseMoveEvent(QMouseEvent* e) {
@@ -250,7 +265,7 @@ void TMSynEdit::ColumnCommand(TEditCommand command, const QString& text, const T
         }
         newCol = r.leftCol + length;
         break;
-    case TEditCommand::Other:
+    default:
         break;
     }
     SetColumnSelection(r.anchorLine, newCol, r.caretLine, newCol);
@@ -280,7 +295,22 @@ void TMSynEdit::RunPlatformCommand(TEditCommand command, const QString& text) {
     case TEditCommand::Paste:
         QsciScintilla::paste();
         break;
-    case TEditCommand::Other:
+    case TEditCommand::DeleteWord:
+        SendScintilla(SCI_DELWORDRIGHT);
+        break;
+    case TEditCommand::DeleteLastWord:
+        SendScintilla(SCI_DELWORDLEFT);
+        break;
+    case TEditCommand::DeleteBOL:
+        SendScintilla(SCI_DELLINELEFT);
+        break;
+    case TEditCommand::DeleteEOL:
+        SendScintilla(SCI_DELLINERIGHT);
+        break;
+    case TEditCommand::DeleteLine:
+        SendScintilla(SCI_LINEDELETE);
+        break;
+    default:
         break;
     }
 }
@@ -295,8 +325,7 @@ void TMSynEdit::ExecuteCommand(TEditCommand command, const QString& text) {
             (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')));
         if (command == TEditCommand::ImeStr && m_imeRange) {
             ColumnCommand(command, text, *m_imeRange);
-        } else if (command != TEditCommand::Other && pasteOneLine &&
-                   MultiLineColumnSelection(range)) {
+        } else if (IsColumnCommand(command) && pasteOneLine && MultiLineColumnSelection(range)) {
             ColumnCommand(command, text, range);
         } else {
             RunPlatformCommand(command, text);
@@ -307,6 +336,26 @@ void TMSynEdit::ExecuteCommand(TEditCommand command, const QString& text) {
 
 void TMSynEdit::paste() {
     ExecuteCommand(TEditCommand::Paste, QApplication::clipboard()->text());
+}
+
+TEditCommand TMSynEdit::BoundDeleteCommand(const QKeyEvent* e) {
+    static const std::pair<QsciCommand::Command, TEditCommand> kDeletes[] = {
+        {QsciCommand::DeleteWordRight, TEditCommand::DeleteWord},
+        {QsciCommand::DeleteWordRightEnd, TEditCommand::DeleteWord},
+        {QsciCommand::DeleteWordLeft, TEditCommand::DeleteLastWord},
+        {QsciCommand::DeleteLineLeft, TEditCommand::DeleteBOL},
+        {QsciCommand::DeleteLineRight, TEditCommand::DeleteEOL},
+        {QsciCommand::LineDelete, TEditCommand::DeleteLine},
+    };
+    // The editor's key codes are a Qt key with its modifiers added.
+    const int key = e->key() | (e->modifiers() & ~Qt::KeypadModifier).toInt();
+    QsciCommandSet* commands = standardCommands();
+    for (const auto& [id, command] : kDeletes) {
+        const QsciCommand* bound = commands->find(id);
+        if (bound && key != 0 && (bound->key() == key || bound->alternateKey() == key))
+            return command;
+    }
+    return TEditCommand::Other;
 }
 
 void TMSynEdit::keyPressEvent(QKeyEvent* e) {
@@ -321,6 +370,8 @@ void TMSynEdit::keyPressEvent(QKeyEvent* e) {
                !e->text().isEmpty() && e->text().at(0).isPrint()) {
         command = TEditCommand::Char;
         text = e->text();
+    } else {
+        command = BoundDeleteCommand(e);
     }
     // In column mode Shift with a caret key extends a rectangle, as the
     // editor does it with Alt added.
@@ -365,56 +416,29 @@ void TMSynEdit::SetTextDirect(const QString& text) {
 }
 
 QString TMSynEdit::MergeSelectionText(const QString& text) const {
-    const QStringList lines = SplitLines(this->text());
-    QStringList given = SplitLines(text);
-    const TSelectionMode mode = SelectionMode();
-
+    TTextSelection selection;
+    selection.Mode = SelectionMode();
     int l1, c1, l2, c2;
-    if (mode == TSelectionMode::Column && SendScintilla(SCI_SELECTIONISRECTANGLE)) {
+    if (selection.Mode == TSelectionMode::Column && SendScintilla(SCI_SELECTIONISRECTANGLE)) {
         const long anchor = SendScintilla(SCI_GETRECTANGULARSELECTIONANCHOR);
         const long caret = SendScintilla(SCI_GETRECTANGULARSELECTIONCARET);
-        const int anchorLine = int(SendScintilla(SCI_LINEFROMPOSITION, anchor));
-        const int caretLine = int(SendScintilla(SCI_LINEFROMPOSITION, caret));
-        const int anchorCol =
-            ColumnOf(anchor, SendScintilla(SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE));
-        const int caretCol =
-            ColumnOf(caret, SendScintilla(SCI_GETRECTANGULARSELECTIONCARETVIRTUALSPACE));
-        l1 = std::min(anchorLine, caretLine);
-        l2 = std::max(anchorLine, caretLine);
-        c1 = std::min(anchorCol, caretCol);
-        c2 = std::max(anchorCol, caretCol);
+        l1 = int(SendScintilla(SCI_LINEFROMPOSITION, anchor));
+        l2 = int(SendScintilla(SCI_LINEFROMPOSITION, caret));
+        c1 = ColumnOf(anchor, SendScintilla(SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE));
+        c2 = ColumnOf(caret, SendScintilla(SCI_GETRECTANGULARSELECTIONCARETVIRTUALSPACE));
     } else {
         lineIndexFromPosition(int(SendScintilla(SCI_GETSELECTIONSTART)), &l1, &c1);
         lineIndexFromPosition(int(SendScintilla(SCI_GETSELECTIONEND)), &l2, &c2);
     }
-    const int span = l2 - l1 + 1;
-    while (given.size() < span)
-        given.append(QString());
-
-    QStringList result = lines.mid(0, l1);
-    for (int k = 0; k < span; ++k) {
-        const TCodePoints line = ToCodePoints(lines.value(l1 + k));
-        switch (mode) {
-        case TSelectionMode::Normal:
-            if (span == 1)
-                result.append(CharsMid(line, 0, c1) + given[0] + CharsMid(line, c2));
-            else if (k == 0)
-                result.append(CharsMid(line, 0, c1) + given[0]);
-            else if (k == span - 1)
-                result.append(given[k] + CharsMid(line, c2));
-            else
-                result.append(given[k]);
-            break;
-        case TSelectionMode::Column:
-            result.append(CharsMid(line, 0, c1) + given[k] + CharsMid(line, c2));
-            break;
-        case TSelectionMode::Line:
-            result.append(given[k]);
-            break;
-        }
-    }
-    result += lines.mid(l2 + 1);
-    return TrimRightBlanks(result.join(QLatin1Char('\n')));
+    selection.StartLine = l1;
+    selection.StartColumn = c1 + 1;
+    selection.EndLine = l2;
+    selection.EndColumn = c2 + 1;
+    // The lines are merged with CR LF between them; the text area's own lines
+    // end in LF, and the given text may use any line break.
+    QString merged =
+        kvl::MergeSelectionText(SplitLines(this->text()), selection, SplitLines(text).join(kCrLf));
+    return merged.replace(kCrLf, QStringLiteral("\n"));
 }
 
 } // namespace kvl

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text/selection_merge.h"
+
 #include <QRect>
 #include <QString>
 #include <Qsci/qsciscintilla.h>
@@ -7,13 +9,26 @@
 
 namespace kvl {
 
-// The editing commands the text area treats in its own way; everything else
-// is Other and runs as the editor does it.
-enum class TEditCommand { Char, ImeStr, DeleteChar, DeleteLastChar, Paste, Other };
+// The editing commands that are reported before and after they run; the
+// first five get the column-selection rules, the others run as the editor
+// does them. Everything else is Other.
+enum class TEditCommand {
+    Char,
+    ImeStr,
+    DeleteChar,
+    DeleteLastChar,
+    Paste,
+    DeleteWord,
+    DeleteLastWord,
+    DeleteBOL,
+    DeleteEOL,
+    DeleteLine,
+    Other
+};
 
 // How a selection is shaped: a stream of text, a rectangle of columns, or
-// whole lines.
-enum class TSelectionMode { Normal, Column, Line };
+// whole lines; the same shapes as a selection in lines of text.
+using TSelectionMode = TTextSelection::TMode;
 
 // The general-purpose editor: QScintilla with the editing of every line of a
 // column selection at once, the merging of a replacement text into the
@@ -76,10 +91,16 @@ signals:
     // Before and after an editing command runs.
     void OnProcessCommand(kvl::TEditCommand command);
     void OnCommandProcessed(kvl::TEditCommand command);
+    // A mouse button was pressed in the text (pos in viewport coordinates),
+    // reported after the editor has handled the press; doubleClick marks the
+    // second press of a double-click.
+    void OnMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, bool doubleClick,
+                     const QPoint& pos);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
     void dropEvent(QDropEvent* e) override;
@@ -110,6 +131,9 @@ private:
     void DeleteColumns(int line, int from, int to);
     void ColumnCommand(TEditCommand command, const QString& text, const TColumnRange& range);
     void RunPlatformCommand(TEditCommand command, const QString& text);
+    // The command of the editor's own key assignment that a key runs, among
+    // the reported delete commands; Other for any other key.
+    TEditCommand BoundDeleteCommand(const QKeyEvent* e);
     void TextModified();
 
     // A mouse event with the modifier that makes the editor select a

@@ -32,9 +32,13 @@ QString TCommitResult::Message() const {
 
 namespace {
 
+// Accepts the renames, or removes the lines, as the settings say; then
+// refreshes every entry. An entry the acceptance has just read at its new
+// path gets that reading: nothing has touched the disk since.
 void FinishAccepted(TKvlFileList& list, const TCommitSettings& settings) {
+    TReadRecords read;
     if (!settings.RemoveAllACom) {
-        AcceptRenamed(list);
+        AcceptRenamed(list, &read);
         if (settings.AutoSort)
             SortByLineText(list);
     } else if (settings.RemoveSelACom) {
@@ -44,6 +48,27 @@ void FinishAccepted(TKvlFileList& list, const TCommitSettings& settings) {
         }
     } else {
         list.Clear();
+    }
+    // The readings are in line order unless the lines were sorted since.
+    QHash<const TKvlFile*, const TSearchRec*> sorted;
+    if (settings.AutoSort) {
+        sorted.reserve(qsizetype(read.size()));
+        for (const auto& [entry, rec] : read)
+            sorted.insert(entry, &rec);
+    }
+    TUpdateScope update(list);
+    size_t next = 0;
+    for (int i = 0; i < list.Count(); ++i) {
+        TKvlFile* e = list.GetEntry(i);
+        const TSearchRec* rec = nullptr;
+        if (settings.AutoSort)
+            rec = sorted.value(e, nullptr);
+        else if (next < read.size() && read[next].first == e)
+            rec = &read[next++].second;
+        if (rec)
+            e->RefreshFrom(*rec);
+        else
+            e->Refresh();
     }
 }
 
@@ -63,8 +88,9 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
         result.Outcome = TCommitOutcome::FilesChanged;
         return result;
     }
-    const bool renamed = confirmation ? confirmation->Confirm(list, result.Forward)
-                                      : RenameAllForward(list, &result.Forward);
+    const bool renamed = confirmation
+                             ? confirmation->Confirm(list, result.Forward)
+                             : RenameAllForward(list, &result.Forward, TBatchStart::JustRefreshed);
     TUpdateScope update(list);
     if (renamed) {
         result.Outcome = TCommitOutcome::Done;
@@ -85,7 +111,6 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
             }
         }
         FinishAccepted(list, settings);
-        list.RefreshAll();
         result.ResetSortIndicator = true;
         return result;
     }

@@ -48,8 +48,13 @@ void TKvlFile::SetLineText(const QString& text) {
 }
 
 QString TKvlFile::GetDisplayText() const {
+    const bool hideExt = Owner && !Owner->ShowExt() && !IsDirectory();
+    // Shown at the item's own folder (the usual case): the line is the name,
+    // the full path less the folder and its separator.
+    if (!RootPath.isEmpty() && RootPath.size() == Path.size())
+        return hideExt ? RemoveExtension(SearchRec.Name, m_style) : SearchRec.Name;
     QString text = GetFullPath();
-    if (Owner && !Owner->ShowExt() && !IsDirectory())
+    if (hideExt)
         text = RemoveExtension(text, m_style);
     if (!RootPath.isEmpty())
         text.remove(0, RootPath.size() + 1);
@@ -57,10 +62,15 @@ QString TKvlFile::GetDisplayText() const {
 }
 
 QString TKvlFile::NewFullPathFor(const QString& lineText) const {
-    QString path = RootPath.isEmpty() ? lineText : JoinPath(RootPath, lineText, m_style);
-    if (Owner && !Owner->ShowExt())
-        path += GetExtension();
-    return path;
+    if (Owner && !Owner->ShowExt()) {
+        const QString ext = GetExtension();
+        if (RootPath.isEmpty())
+            return lineText + ext;
+        QString path = JoinPath(RootPath, lineText, m_style);
+        path += ext;
+        return path;
+    }
+    return RootPath.isEmpty() ? lineText : JoinPath(RootPath, lineText, m_style);
 }
 
 QString TKvlFile::GetNewFullPath() const {
@@ -124,8 +134,10 @@ void TKvlFile::SetLevel(int n) {
 }
 
 void TKvlFile::Refresh() {
-    const QString full = GetFullPath();
-    std::optional<TSearchRec> rec = OnDisk() ? StatItem(full) : std::nullopt;
+    RefreshFrom(OnDisk() ? StatItem(GetFullPath()) : std::nullopt);
+}
+
+void TKvlFile::RefreshFrom(std::optional<TSearchRec> rec) {
     Exists = rec.has_value();
     if (Owner)
         Owner->Invalidate(this);

@@ -34,6 +34,9 @@ public:
     void SetLevel(int n);
     // Re-reads the item from the disk.
     void Refresh();
+    // Refresh with a reading of the item's full path that the caller made a
+    // moment ago (nothing: not found).
+    void RefreshFrom(std::optional<TSearchRec> rec);
 
     QIcon GetSmallIcon();
     QIcon GetSelectedIcon();
@@ -48,9 +51,12 @@ public:
     bool StatusValid = false;
 
 private:
-    // Where the entry stood at the last lookup; confirmed before use, so the
-    // path index is consulted only after lines have moved.
+    // Where the entry stood at the last lookup or was last put by its list;
+    // confirmed before use, so the path index is consulted only after lines
+    // have moved.
     mutable int m_indexHint = -1;
+
+    friend class TKvlFileList;
 };
 
 } // namespace kvl

@@ -282,11 +282,14 @@ void TKvlFileList::ApplyOrder(const QList<int>& order) {
     lines.reserve(order.size());
     for (int k : order) {
         entries.push_back(std::move(m_entries[k]));
-        lines.append(m_lines[k]);
+        lines.append(std::move(m_lines[k]));
     }
     m_entries = std::move(entries);
     m_lines = std::move(lines);
     ++m_stamp;
+    // Each entry learns its new line, so that finding it needs no lookup.
+    for (int k = 0; k < Count(); ++k)
+        m_entries[k]->m_indexHint = k;
     m_currentPaths.Permute(order);
     m_newPaths.Permute(order);
     Changed();

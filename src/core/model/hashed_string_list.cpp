@@ -7,45 +7,81 @@ namespace kvl {
 void TKvlStringHash::Clear() {
     m_table.clear();
     m_cursorKey.clear();
+    m_cursorChain = nullptr;
     m_cursorValue = -1;
 }
 
 void TKvlStringHash::Add(const QString& key, int value) {
-    QList<int>& values = m_table[key];
-    if (values.isEmpty() || values.last() < value)
-        values.append(value);
-    else
-        values.insert(std::lower_bound(values.begin(), values.end(), value) - values.begin(),
-                      value);
+    m_cursorChain = nullptr;
+    TChain& chain = m_table[key];
+    if (chain.Top < 0) {
+        chain.Top = value;
+    } else if (chain.Top < value) {
+        chain.Lower.append(chain.Top);
+        chain.Top = value;
+    } else {
+        QList<int>& lower = chain.Lower;
+        lower.insert(std::lower_bound(lower.begin(), lower.end(), value) - lower.begin(), value);
+    }
 }
 
 void TKvlStringHash::Remove(const QString& key, int value) {
     auto it = m_table.find(key);
     if (it == m_table.end())
         return;
-    it->removeOne(value);
-    if (it->isEmpty())
+    m_cursorChain = nullptr;
+    TChain& chain = *it;
+    if (chain.Top != value) {
+        chain.Lower.removeOne(value);
+    } else if (chain.Lower.isEmpty()) {
         m_table.erase(it);
+    } else {
+        chain.Top = chain.Lower.takeLast();
+    }
 }
 
 int TKvlStringHash::ValueOf(const QString& key) {
     m_cursorKey = key;
     auto it = m_table.constFind(key);
-    m_cursorValue = it == m_table.cend() ? -1 : it->last();
+    m_cursorChain = it == m_table.cend() ? nullptr : &*it;
+    m_cursorValue = m_cursorChain ? m_cursorChain->Top : -1;
     return m_cursorValue;
 }
 
 int TKvlStringHash::FindNext() {
     if (m_cursorValue < 0)
         return -1;
-    auto it = m_table.constFind(m_cursorKey);
-    if (it == m_table.cend()) {
-        m_cursorValue = -1;
-        return -1;
+    if (!m_cursorChain) {
+        auto it = m_table.constFind(m_cursorKey);
+        if (it == m_table.cend()) {
+            m_cursorValue = -1;
+            return -1;
+        }
+        m_cursorChain = &*it;
     }
-    auto pos = std::lower_bound(it->cbegin(), it->cend(), m_cursorValue);
-    m_cursorValue = pos == it->cbegin() ? -1 : *(pos - 1);
+    const TChain& chain = *m_cursorChain;
+    if (chain.Top < m_cursorValue) {
+        m_cursorValue = chain.Top;
+        return m_cursorValue;
+    }
+    auto pos = std::lower_bound(chain.Lower.cbegin(), chain.Lower.cend(), m_cursorValue);
+    m_cursorValue = pos == chain.Lower.cbegin() ? -1 : *(pos - 1);
     return m_cursorValue;
+}
+
+void TKvlStringHash::Renumber(const QList<int>& map) {
+    m_cursorChain = nullptr;
+    m_cursorValue = -1;
+    for (TChain& chain : m_table) {
+        chain.Top = map[chain.Top];
+        if (chain.Lower.isEmpty())
+            continue;
+        for (int& v : chain.Lower)
+            v = map[v];
+        chain.Lower.append(chain.Top);
+        std::sort(chain.Lower.begin(), chain.Lower.end());
+        chain.Top = chain.Lower.takeLast();
+    }
 }
 
 void TKvlHashedStringList::SetCaseSensitive(bool on) {
@@ -62,13 +98,23 @@ QString TKvlHashedStringList::Key(const QString& s) const {
 void TKvlHashedStringList::Changed() {
     m_valuesValid = false;
     m_namesValid = false;
+    m_renumber.clear();
+}
+
+void TKvlHashedStringList::SettleValues() const {
+    if (m_renumber.isEmpty())
+        return;
+    m_values.Renumber(m_renumber);
+    m_renumber.clear();
 }
 
 void TKvlHashedStringList::Add(const QString& s) {
     m_items.append(s);
     // Appending keeps the value table valid: the new line has the highest index.
-    if (m_valuesValid)
+    if (m_valuesValid) {
+        SettleValues();
         m_values.Add(Key(s), int(m_items.size() - 1));
+    }
     m_namesValid = false;
 }
 
@@ -99,7 +145,16 @@ void TKvlHashedStringList::InsertMany(qsizetype i, const QStringList& items) {
 }
 
 void TKvlHashedStringList::Put(qsizetype i, const QString& s) {
+    if (m_items[i] == s)
+        return;
+    // Many replacements in a row (a commit rebinding every entry) cost less
+    // as one rebuild at the next lookup than as updates of the table.
+    if (m_valuesValid && ++m_putsSinceBuild > m_items.size() / 4 + 16) {
+        m_valuesValid = false;
+        m_renumber.clear();
+    }
     if (m_valuesValid) {
+        SettleValues();
         m_values.Remove(Key(m_items[i]), int(i));
         m_values.Add(Key(s), int(i));
     }
@@ -116,6 +171,7 @@ void TKvlHashedStringList::Exchange(qsizetype i, qsizetype j) {
     if (i == j)
         return;
     if (m_valuesValid) {
+        SettleValues();
         m_values.Remove(Key(m_items[i]), int(i));
         m_values.Remove(Key(m_items[j]), int(j));
         m_values.Add(Key(m_items[i]), int(j));
@@ -131,19 +187,36 @@ void TKvlHashedStringList::Clear() {
 }
 
 void TKvlHashedStringList::Permute(const QList<int>& order) {
+    Q_ASSERT(order.size() == m_items.size());
     QStringList next;
     next.reserve(order.size());
     for (int k : order)
-        next.append(m_items[k]);
+        next.append(std::move(m_items[k]));
     m_items = std::move(next);
-    Changed();
+    m_namesValid = false;
+    if (!m_valuesValid)
+        return;
+    // Old line order[k] is now line k. The table's values follow at the next
+    // use of the table, after any further reorderings.
+    QList<int> map(order.size());
+    for (qsizetype k = 0; k < order.size(); ++k)
+        map[order[k]] = int(k);
+    if (m_renumber.isEmpty()) {
+        m_renumber = std::move(map);
+    } else {
+        for (int& v : m_renumber)
+            v = map[v];
+    }
 }
 
 void TKvlHashedStringList::EnsureValues() const {
-    if (m_valuesValid)
+    if (m_valuesValid) {
+        SettleValues();
         return;
+    }
     m_values.Clear();
     m_values.Reserve(m_items.size());
+    m_putsSinceBuild = 0;
     for (qsizetype i = 0; i < m_items.size(); ++i)
         m_values.Add(Key(m_items[i]), int(i));
     m_valuesValid = true;
@@ -168,7 +241,8 @@ int TKvlHashedStringList::IndexOfName(const QString& name) const {
 }
 
 int TKvlHashedStringList::FindNext() const {
-    return m_valuesValid ? m_values.FindNext() : -1;
+    // After a reordering the search is over, as after any other change.
+    return m_valuesValid && m_renumber.isEmpty() ? m_values.FindNext() : -1;
 }
 
 } // namespace kvl

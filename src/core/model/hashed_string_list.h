@@ -19,18 +19,29 @@ public:
     int ValueOf(const QString& key);
     // The next lower value under the last key searched, or -1.
     int FindNext();
+    // Replaces every value v by map[v] (the lines were renumbered).
+    void Renumber(const QList<int>& map);
 
 private:
-    // Values of one key, in ascending order.
-    QHash<QString, QList<int>> m_table;
+    // The values of one key: the highest, and the lower ones in ascending
+    // order (empty, and so without an allocation, for a unique key).
+    struct TChain {
+        int Top = -1;
+        QList<int> Lower;
+    };
+
+    QHash<QString, TChain> m_table;
     QString m_cursorKey;
+    // The chain of the cursor key while the table has not changed since.
+    const TChain* m_cursorChain = nullptr;
     int m_cursorValue = -1;
 };
 
 // A list of strings with hashed lookups of whole texts (IndexOf) and of names,
 // the text before the first "=" (IndexOfName). Lookups ignore letter case
-// unless the list is case-sensitive. The tables are kept up to date on a
-// replacement of one line and rebuilt once after any other change.
+// unless the list is case-sensitive. The value table is kept up to date on a
+// reordering and on the replacement of a line (up to a quarter of the lines
+// between rebuilds); the tables are rebuilt once after any other change.
 class TKvlHashedStringList {
 public:
     explicit TKvlHashedStringList(bool caseSensitive = false) : m_caseSensitive(caseSensitive) {}
@@ -49,7 +60,9 @@ public:
     void Delete(qsizetype i);
     void Exchange(qsizetype i, qsizetype j);
     void Clear();
-    // Reorders the lines: new line k is old line order[k].
+    // Reorders the lines: new line k is old line order[k]. The value table
+    // stays valid: its values are renumbered before its next use, no text is
+    // hashed again.
     void Permute(const QList<int>& order);
 
     int IndexOf(const QString& s) const;
@@ -60,6 +73,7 @@ public:
 private:
     QString Key(const QString& s) const;
     void Changed();
+    void SettleValues() const;
     void EnsureValues() const;
 
     QStringList m_items;
@@ -67,6 +81,10 @@ private:
     mutable TKvlStringHash m_values;
     mutable TKvlStringHash m_names;
     mutable bool m_valuesValid = false;
+    // Old line -> current line for reorderings not yet applied to m_values.
+    mutable QList<int> m_renumber;
+    // Lines replaced since m_values was built.
+    mutable qsizetype m_putsSinceBuild = 0;
     mutable bool m_namesValid = false;
 };
 

@@ -112,26 +112,35 @@ QString FindExistingFolder(const QString& folder) {
     return candidate;
 }
 
-void RemoveEmptyFolders(const QString& folder, const QString& root, TRenameJournal* journal) {
+namespace {
+
+// RemoveEmptyFolders; true when it removed a folder.
+bool RemoveEmptyBelow(const QString& folder, const QString& root, TRenameJournal* journal) {
     const QChar sep = SeparatorChar(kStyle);
     if (!folder.startsWith(root + sep))
-        return;
+        return false;
     QString rel = folder.mid(root.size() + 1);
     if (LeavesRoot(rel))
-        return;
+        return false;
+    bool removed = false;
     while (!rel.isEmpty()) {
         const QString path = root + sep + rel;
-        if (rmdir(EncodePath(path).constData()) == 0)
+        if (rmdir(EncodePath(path).constData()) == 0) {
+            removed = true;
             Touch(journal, FolderPart(path, kStyle));
+        }
         const qsizetype cut = rel.lastIndexOf(sep);
         if (cut < 0)
             break;
         rel.truncate(cut);
     }
+    return removed;
 }
 
-bool MoveWithFolders(const QString& source, const QString& target, const QString& root,
-                     TRenameJournal* journal) {
+// MoveWithFolders without recording a failure: returns 0 or the error
+// number, and sets foldersChanged when folders were created or removed.
+int MoveItem(const QString& source, const QString& target, const QString& root,
+             TRenameJournal* journal, bool& foldersChanged) {
     const QString dir = FolderPart(target, kStyle);
     // The move is tried first: the target's folder nearly always exists, and
     // the move itself is the test. Only a missing folder leads to creating it.
@@ -140,18 +149,57 @@ bool MoveWithFolders(const QString& source, const QString& target, const QString
     if (err == ENOENT && FileOrDirExists(source) && !DirectoryExists(SystemFolder(dir))) {
         const QString existing = FindExistingFolder(dir);
         created = CreateFolders(dir, existing, journal);
+        foldersChanged = foldersChanged || !created.isEmpty();
         err = MoveNoReplace(source, target);
     }
     if (err != 0) {
         RemoveCreated(created, journal);
-        Fail(journal, source, target, err, SystemErrorText(err));
-        return false;
+        return err;
     }
     const QString from = FolderPart(source, kStyle);
     Touch(journal, from);
-    Touch(journal, dir);
-    if (from != root)
-        RemoveEmptyFolders(from, root, journal);
+    if (dir != from)
+        Touch(journal, dir);
+    if (from != root && RemoveEmptyBelow(from, root, journal))
+        foldersChanged = true;
+    return 0;
+}
+
+// The move of an entry whose refresh and check of a moment ago still stand:
+// nothing has been moved since but plain files, none of them into a new
+// folder, so only another program can have changed what the refresh saw. The
+// move itself then tests what a refresh would (the item is there, the target
+// is free): it is tried at once. When it fails, it has changed nothing, and
+// the entry takes the ordinary way, refresh and check first, so that the
+// outcome and its reason are those of RenameForward. Sets foldersChanged
+// when the move was one of a folder or changed folders.
+bool RenameStandingForward(TKvlFile* entry, TRenameJournal* journal, bool& foldersChanged) {
+    bool changed = false;
+    const int err =
+        MoveItem(entry->GetFullPath(), entry->GetNewFullPath(), entry->RootPath, journal, changed);
+    if (err != 0) {
+        foldersChanged = foldersChanged || changed;
+        return RenameForward(entry, journal);
+    }
+    foldersChanged = foldersChanged || changed || entry->IsDirectory();
+    entry->Status = stRenamed;
+    return true;
+}
+
+} // namespace
+
+void RemoveEmptyFolders(const QString& folder, const QString& root, TRenameJournal* journal) {
+    RemoveEmptyBelow(folder, root, journal);
+}
+
+bool MoveWithFolders(const QString& source, const QString& target, const QString& root,
+                     TRenameJournal* journal) {
+    bool foldersChanged = false;
+    const int err = MoveItem(source, target, root, journal, foldersChanged);
+    if (err != 0) {
+        Fail(journal, source, target, err, SystemErrorText(err));
+        return false;
+    }
     return true;
 }
 
@@ -183,22 +231,34 @@ bool RenameBack(TKvlFile* entry, TRenameJournal* journal) {
     return true;
 }
 
-bool AcceptRename(TKvlFile* entry) {
+bool AcceptRename(TKvlFile* entry, TReadRecords* read) {
     const QString next = entry->GetNewFullPath();
-    if (entry->IsDirectory() ? !DirectoryExists(next) : !FileExists(next))
+    // One reading of the new path answers whether it exists as the right kind
+    // and is what a refresh right after would read.
+    std::optional<TSearchRec> rec = StatItem(next);
+    if (!rec || bool(rec->Attr & kAttrDirectory) != entry->IsDirectory())
         return false;
     const QString line = entry->GetLineText();
     entry->Level = entry->RootPath.isEmpty() ? PathDepth(line, kStyle)
                                              : int(line.count(SeparatorChar(kStyle)));
     entry->SetFullPath(next);
     entry->Status = stNone;
+    if (read)
+        read->emplace_back(entry, std::move(*rec));
     return true;
 }
 
-bool RenameAllForward(TKvlFileList& list, TRenameJournal* journal) {
+bool RenameAllForward(TKvlFileList& list, TRenameJournal* journal, TBatchStart start) {
+    // Whether the refresh before the batch no longer stands for the entries
+    // not moved yet; see RenameStandingForward.
+    bool stale = start != TBatchStart::JustRefreshed;
     for (int i = 0; i < list.Count(); ++i) {
         TKvlFile* e = list.GetEntry(i);
-        if (e->Status == stChanging && !RenameForward(e, journal))
+        if (e->Status != stChanging)
+            continue;
+        const bool ok = stale || !e->StatusValid ? RenameForward(e, journal)
+                                                 : RenameStandingForward(e, journal, stale);
+        if (!ok)
             return false;
     }
     return true;
@@ -213,10 +273,12 @@ bool RenameAllBack(TKvlFileList& list, TRenameJournal* journal) {
     return true;
 }
 
-bool AcceptRenamed(TKvlFileList& list) {
+bool AcceptRenamed(TKvlFileList& list, TReadRecords* read) {
+    if (read)
+        read->reserve(size_t(list.Count()));
     for (int i = 0; i < list.Count(); ++i) {
         TKvlFile* e = list.GetEntry(i);
-        if (e->Status == stRenamed && !AcceptRename(e))
+        if (e->Status == stRenamed && !AcceptRename(e, read))
             return false;
     }
     return true;

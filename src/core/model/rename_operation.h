@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/platform/file_sys.h"
+
 #include <QSet>
 #include <QString>
+#include <utility>
+#include <vector>
 
 namespace kvl {
 
@@ -51,14 +55,34 @@ bool RenameForward(TKvlFile* entry, TRenameJournal* journal = nullptr);
 // Refreshes the entry; when it is Renamed, moves it back from its new full
 // path and makes it Changing again.
 bool RenameBack(TKvlFile* entry, TRenameJournal* journal = nullptr);
+// What the acceptance read of each accepted entry's new path, in line order,
+// for a refresh that follows at once (it installs the reading instead of
+// making it again).
+using TReadRecords = std::vector<std::pair<const TKvlFile*, TSearchRec>>;
+
 // When the new full path exists (as a folder for a folder, as a file for a
-// file), rebinds the entry to it and makes it None.
-bool AcceptRename(TKvlFile* entry);
+// file), rebinds the entry to it and makes it None; the reading of the new
+// path goes into *read.
+bool AcceptRename(TKvlFile* entry, TReadRecords* read = nullptr);
+
+// What is known of the entries when a batch of renames starts.
+enum class TBatchStart {
+    // Nothing: each entry is refreshed and checked before its move.
+    AsLeft,
+    // Every entry was refreshed and checked a moment ago (RefreshAll) and
+    // nothing has moved since. While the batch moves only files within
+    // existing folders, the moves themselves stand for those refreshes; an
+    // entry whose move fails is refreshed and checked and tried as usual.
+    // Outcomes, statuses and reasons are those of the refresh before each
+    // move.
+    JustRefreshed,
+};
 
 // The batches work in line order and stop at the first failure; the entries
 // after it keep their status.
-bool RenameAllForward(TKvlFileList& list, TRenameJournal* journal = nullptr);
+bool RenameAllForward(TKvlFileList& list, TRenameJournal* journal = nullptr,
+                      TBatchStart start = TBatchStart::AsLeft);
 bool RenameAllBack(TKvlFileList& list, TRenameJournal* journal = nullptr);
-bool AcceptRenamed(TKvlFileList& list);
+bool AcceptRenamed(TKvlFileList& list, TReadRecords* read = nullptr);
 
 } // namespace kvl

@@ -11,40 +11,21 @@ namespace kvl {
 
 namespace {
 
-QString LowerAscii(QString s) {
-    for (QChar& c : s) {
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + 0x20);
-    }
-    return s;
-}
-
 // "%12d": right-aligned in 12 characters; a longer number is not cut.
 QString SizeText(qint64 size) {
     return QString::number(size).rightJustified(12, u' ');
 }
 
-// Milliseconds since the epoch, shifted to be positive and zero-padded: the
-// character order is the time order, also across a change of the clock to or
-// from summer time.
-QString TimeText(qint64 msecs) {
-    return QString::number(quint64(msecs) + (quint64(1) << 62)).rightJustified(20, u'0');
-}
-
+// The text a path, line or type key sorts by (its ASCII letters are lowered
+// as it is gathered).
 QString SortText(TKvlFile* e, int key, const QString& line) {
     switch (key) {
-    case skName:
-        return LowerAscii(e->GetName());
     case skFullPath:
-        return LowerAscii(e->GetFullPath());
+        return e->GetFullPath();
     case skEditedName:
-        return LowerAscii(line);
-    case skSize:
-        return SizeText(e->GetSize());
-    case skWriteTime:
-        return TimeText(e->SearchRec.LastWriteTime);
+        return line;
     case skTypeName:
-        return LowerAscii(e->GetTypeName());
+        return e->GetTypeName();
     default:
         return QString();
     }
@@ -60,37 +41,76 @@ inline char16_t CodePointRank(char16_t u) {
     return u;
 }
 
-bool CodePointLess(const QString& a, const QString& b) {
-    const qsizetype n = std::min(a.size(), b.size());
-    const char16_t* pa = reinterpret_cast<const char16_t*>(a.constData());
-    const char16_t* pb = reinterpret_cast<const char16_t*>(b.constData());
-    for (qsizetype i = 0; i < n; ++i) {
-        if (pa[i] != pb[i])
-            return CodePointRank(pa[i]) < CodePointRank(pb[i]);
-    }
-    return a.size() < b.size();
-}
-
-// One entry's place in the sort: its text, or, where the text order is the
-// order of a number (sizes below 10^12 padded to 12 characters, the padded
-// times), the number itself. Kept side by side so that a comparison touches
-// no other memory than the texts.
+// One entry's place in the sort, all in one array so that a comparison
+// touches no entry and no string: folders before files (unless mixed), then
+// the number or the first units of the text after the prefix all texts
+// share, then the rest of the text, then the line it came from, which keeps
+// equal keys in their order.
 struct TSortItem {
-    const QString* text;
-    qint64 number;
+    quint64 head[2];
+    quint32 offset; // where the text starts in the unit buffer
+    quint32 length;
     int index;
+    bool file;
 };
 
-bool NumericKey(const TKvlFileList& list, int key) {
-    if (key == skWriteTime)
-        return true;
-    if (key != skSize)
-        return false;
-    for (int i = 0; i < list.Count(); ++i) {
-        if (list.GetEntry(i)->GetSize() >= 1000000000000LL || list.GetEntry(i)->GetSize() < 0)
-            return false;
+constexpr int kHeadUnits = 8;
+constexpr int kAhead = 32;
+
+// The sort texts as code-point ranks, one after another.
+class TSortTexts {
+public:
+    explicit TSortTexts(int n) { m_units.reserve(size_t(n) * 16); }
+
+    // Appends a text with its ASCII letters lowered; returns its offset.
+    quint32 Append(QStringView text) {
+        const size_t offset = m_units.size();
+        m_units.resize(offset + size_t(text.size()));
+        char16_t* out = m_units.data() + offset;
+        for (QChar c : text) {
+            char16_t u = c.unicode();
+            if (u >= u'A' && u <= u'Z')
+                u = char16_t(u + 0x20);
+            *out++ = CodePointRank(u);
+        }
+        return quint32(offset);
     }
-    return true;
+
+    const char16_t* Data() const { return m_units.data(); }
+
+private:
+    std::vector<char16_t> m_units;
+};
+
+// Length of the prefix every text shares.
+quint32 CommonPrefix(const std::vector<TSortItem>& items, const char16_t* units) {
+    if (items.empty())
+        return 0;
+    const char16_t* first = units + items[0].offset;
+    quint32 lcp = items[0].length;
+    for (const TSortItem& it : items) {
+        const char16_t* p = units + it.offset;
+        quint32 n = std::min(lcp, it.length);
+        quint32 k = 0;
+        while (k < n && p[k] == first[k])
+            ++k;
+        lcp = k;
+    }
+    return lcp;
+}
+
+// Packs the units from `from` on into the head, zero past the end: a strict
+// order of heads is the order of the texts.
+void FillHead(TSortItem& it, const char16_t* units, quint32 from) {
+    const char16_t* p = units + it.offset;
+    for (int h = 0; h < 2; ++h) {
+        quint64 v = 0;
+        for (int k = 0; k < kHeadUnits / 2; ++k) {
+            const quint32 pos = from + quint32(h * kHeadUnits / 2 + k);
+            v = (v << 16) | (pos < it.length ? p[pos] : 0);
+        }
+        it.head[h] = v;
+    }
 }
 
 } // namespace
@@ -98,31 +118,78 @@ bool NumericKey(const TKvlFileList& list, int key) {
 void SortBy(TKvlFileList& list, int key, int direction, bool mixDir) {
     TUpdateScope update(list);
     const int n = list.Count();
-    const bool numeric = NumericKey(list, key);
-    std::vector<QString> texts;
-    if (!numeric) {
-        texts.reserve(n);
-        for (int i = 0; i < n; ++i)
-            texts.push_back(SortText(list.GetEntry(i), key, list.Strings(i)));
-    }
-    std::vector<TSortItem> items;
-    items.reserve(n);
+    std::vector<TSortItem> items(size_t(n), TSortItem{});
+    const bool byNumber = key == skSize || key == skWriteTime;
+    std::vector<qint64> numbers(byNumber ? size_t(n) : 0);
+    // Sizes from 10^12 up do not fit the padded text: sizes then sort as texts.
+    bool numeric = byNumber;
+    TSortTexts texts(byNumber ? 0 : n);
+    // One pass over the entries gathers everything the sort needs of them.
     for (int i = 0; i < n; ++i) {
-        const TKvlFile* e = list.GetEntry(i);
-        const qint64 number = key == skSize ? e->GetSize() : e->SearchRec.LastWriteTime;
-        items.push_back({numeric ? nullptr : &texts[i], numeric ? number : 0, i});
+        // Once lines have moved, entries and their names lie anywhere in
+        // memory: the next ones are fetched while this one is read.
+        if (i + kAhead < n)
+            __builtin_prefetch(list.GetEntry(i + kAhead));
+        if (key == skName && i + kAhead / 2 < n)
+            __builtin_prefetch(list.GetEntry(i + kAhead / 2)->SearchRec.Name.constData());
+        TKvlFile* e = list.GetEntry(i);
+        TSortItem& it = items[size_t(i)];
+        it.index = i;
+        it.file = !mixDir && !e->IsDirectory();
+        if (key == skSize) {
+            numbers[i] = e->GetSize();
+            numeric = numeric && numbers[i] >= 0 && numbers[i] < 1000000000000LL;
+        } else if (key == skWriteTime) {
+            numbers[i] = e->SearchRec.LastWriteTime;
+        } else {
+            QString text;
+            const QString& view =
+                key == skName ? e->SearchRec.Name : (text = SortText(e, key, list.Strings(i)));
+            it.offset = texts.Append(view);
+            it.length = quint32(view.size());
+        }
     }
-    auto filesBegin = items.begin();
-    if (!mixDir) {
-        filesBegin = std::stable_partition(items.begin(), items.end(), [&](const TSortItem& it) {
-            return list.GetEntry(it.index)->IsDirectory();
-        });
+    if (numeric) {
+        for (int i = 0; i < n; ++i)
+            items[size_t(i)].head[0] = quint64(numbers[i]) ^ (quint64(1) << 63);
+    } else if (byNumber) {
+        texts = TSortTexts(n);
+        for (int i = 0; i < n; ++i) {
+            const QString text = SizeText(numbers[i]);
+            items[size_t(i)].offset = texts.Append(text);
+            items[size_t(i)].length = quint32(text.size());
+        }
     }
-    auto less = [numeric](const TSortItem& a, const TSortItem& b) {
-        return numeric ? a.number < b.number : CodePointLess(*a.text, *b.text);
+    const char16_t* units = texts.Data();
+    const quint32 lcp = numeric ? 0 : CommonPrefix(items, units);
+    if (!numeric) {
+        for (TSortItem& it : items)
+            FillHead(it, units, lcp);
+    }
+    const quint32 restFrom = lcp + kHeadUnits;
+    auto less = [units, restFrom](const TSortItem& a, const TSortItem& b) {
+        if (a.file != b.file)
+            return b.file;
+        if (a.head[0] != b.head[0])
+            return a.head[0] < b.head[0];
+        if (a.head[1] != b.head[1])
+            return a.head[1] < b.head[1];
+        if (a.length > restFrom && b.length > restFrom) {
+            const char16_t* pa = units + a.offset;
+            const char16_t* pb = units + b.offset;
+            const quint32 end = std::min(a.length, b.length);
+            for (quint32 k = restFrom; k < end; ++k) {
+                if (pa[k] != pb[k])
+                    return pa[k] < pb[k];
+            }
+        }
+        // Equal up to the shorter one's end (zero units count as padding in
+        // the head): the shorter text first.
+        if (a.length != b.length)
+            return a.length < b.length;
+        return a.index < b.index;
     };
-    std::stable_sort(items.begin(), filesBegin, less);
-    std::stable_sort(filesBegin, items.end(), less);
+    std::sort(items.begin(), items.end(), less);
     if (direction == sdDescending)
         std::reverse(items.begin(), items.end());
     else if (direction != sdAscending)

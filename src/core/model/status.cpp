@@ -99,20 +99,25 @@ bool IsInvalidWindowsText(const QString& t, bool relative, bool allowSeparator) 
 // On Linux every character but "/" and NUL is legal in a name; what cannot be
 // shown on one line or named by the system is refused.
 bool IsInvalidPosixText(const QString& t, bool relative, bool allowSeparator) {
-    if (!allowSeparator && t.contains(u'/'))
-        return true;
-    if (t.contains(QLatin1String("//")))
-        return true;
     if (!relative && !t.startsWith(u'/'))
         return true;
-    for (QChar c : t) {
-        if (c.unicode() < 0x20)
+    // One pass: separators where they may not be, control characters, and
+    // components too long for the system (one of up to 85 UTF-16 units has
+    // at most 255 bytes in UTF-8).
+    const QStringView view(t);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= view.size(); ++i) {
+        if (i < view.size() && view[i] != u'/') {
+            if (view[i].unicode() < 0x20)
+                return true;
+            continue;
+        }
+        if (i < view.size() && (!allowSeparator || (i + 1 < view.size() && view[i + 1] == u'/')))
             return true;
-    }
-    // A component of up to 85 UTF-16 units has at most 255 bytes in UTF-8.
-    for (QStringView part : QStringView(t).split(u'/')) {
+        const QStringView part = view.sliced(start, i - start);
         if (part.size() > 85 && part.toUtf8().size() > 255)
             return true;
+        start = i + 1;
     }
     return false;
 }
@@ -171,8 +176,8 @@ void Check(TKvlFile* entry) {
         entry->Status = stError;
         return;
     }
-    const QString cur = entry->GetFullPath();
     const QString next = entry->NewFullPathFor(line);
+    const QString cur = entry->GetFullPath();
     const PathStyle style = entry->Style();
     const bool differs =
         style == PathStyle::Windows ? cur.toLower() != next.toLower() : cur != next;

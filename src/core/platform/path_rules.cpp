@@ -1,5 +1,7 @@
 #include "core/platform/path_rules.h"
 
+#include <algorithm>
+
 namespace kvl {
 
 PathStyle NativeStyle() {
@@ -89,9 +91,11 @@ QString ExcludeTrailingSeparator(const QString& path, PathStyle style) {
 }
 
 QString JoinPath(const QString& folder, const QString& name, PathStyle style) {
-    QString path;
-    path.reserve(folder.size() + 1 + name.size());
-    path.append(folder).append(SeparatorChar(style)).append(name);
+    // One allocation of the exact size, filled in place.
+    QString path(folder.size() + 1 + name.size(), Qt::Uninitialized);
+    QChar* out = std::copy(folder.cbegin(), folder.cend(), path.data());
+    *out++ = SeparatorChar(style);
+    std::copy(name.cbegin(), name.cend(), out);
     return path;
 }
 

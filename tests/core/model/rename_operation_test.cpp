@@ -3,6 +3,7 @@
 #include "core/model/file_list.h"
 #include "temp_tree.h"
 
+#include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -201,3 +202,100 @@ TEST_F(RenameEntries, ASourceGoneSinceTheCheckIsRefusedWithItsReason) {
 }
 
 } // namespace
+
+// A batch started right after a refresh moves without refreshing each entry
+// again; whatever changed on the disk since (another program, or an earlier
+// move of the batch) must end the batch exactly as the refresh before each
+// move would: the same entry, status, error and reason, the same tree.
+struct ChangedSinceCase {
+    const char* name;
+    QStringList lines;
+    // Run after the refresh, before the batch.
+    void (*change)(TempTree& tree);
+    QList<quint8> statuses;
+    QStringList after;
+};
+
+class BatchAfterRefresh : public RenameEntries,
+                          public ::testing::WithParamInterface<ChangedSinceCase> {};
+
+TEST_P(BatchAfterRefresh, EndsAsWithARefreshBeforeEachMove) {
+    const ChangedSinceCase& c = GetParam();
+    struct Run {
+        bool ok;
+        QList<quint8> statuses;
+        QString source, target, reason;
+        int error;
+        QStringList tree;
+    };
+    auto run = [&](TBatchStart start) {
+        TempTree t({"a.txt", "b.txt", "c.txt", "d/", "d/x"});
+        TKvlFileList l;
+        l.SetShowExt(true);
+        QStringList paths;
+        for (const QString& n : {"a.txt", "b.txt", "c.txt", "d"})
+            paths << t.Path(n);
+        l.Add(paths.join('\n'));
+        l.SetTextStr(c.lines.join('\n'));
+        l.RefreshAll();
+        if (c.change)
+            c.change(t);
+        TRenameJournal journal;
+        Run r;
+        r.ok = RenameAllForward(l, &journal, start);
+        for (int i = 0; i < l.Count(); ++i)
+            r.statuses << l.GetEntry(i)->Status;
+        r.source = QString(journal.FailedSource).remove(t.Path(""));
+        r.target = QString(journal.FailedTarget).remove(t.Path(""));
+        r.reason = journal.Reason;
+        r.error = journal.Error;
+        r.tree = t.List();
+        return r;
+    };
+    const Run each = run(TBatchStart::AsLeft);
+    const Run once = run(TBatchStart::JustRefreshed);
+    EXPECT_EQ(each.statuses, c.statuses);
+    EXPECT_EQ(each.tree, c.after);
+    EXPECT_EQ(once.ok, each.ok);
+    EXPECT_EQ(once.statuses, each.statuses);
+    EXPECT_EQ(once.source, each.source);
+    EXPECT_EQ(once.target, each.target);
+    EXPECT_EQ(once.error, each.error);
+    EXPECT_EQ(once.reason, each.reason);
+    EXPECT_EQ(once.tree, each.tree);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, BatchAfterRefresh,
+    ::testing::Values(ChangedSinceCase{"NothingChanged",
+                                       {"a2.txt", "b2.txt", "c2.txt", "d2"},
+                                       nullptr,
+                                       {stRenamed, stRenamed, stRenamed, stRenamed},
+                                       {"a2.txt", "b2.txt", "c2.txt", "d2/", "d2/x"}},
+                      ChangedSinceCase{
+                          "TargetAppeared",
+                          {"a2.txt", "b2.txt", "c2.txt", "d"},
+                          [](TempTree& t) { QFile(t.Path("b2.txt")).open(QIODevice::WriteOnly); },
+                          {stRenamed, stExists, stChanging, stNone},
+                          {"a2.txt", "b.txt", "b2.txt", "c.txt", "d/", "d/x"}},
+                      ChangedSinceCase{"FolderAppearedAtAFileTarget",
+                                       {"a2.txt", "b2.txt", "c.txt", "d"},
+                                       [](TempTree& t) { QDir(t.Path("")).mkdir("b2.txt"); },
+                                       {stRenamed, stChanging, stNone, stNone},
+                                       {"a2.txt", "b.txt", "b2.txt/", "c.txt", "d/", "d/x"}},
+                      ChangedSinceCase{"SourceVanished",
+                                       {"a2.txt", "b2.txt", "c2.txt", "d"},
+                                       [](TempTree& t) { QFile::remove(t.Path("b.txt")); },
+                                       {stRenamed, stNotExists, stChanging, stNone},
+                                       {"a2.txt", "c.txt", "d/", "d/x"}},
+                      ChangedSinceCase{"AnEarlierMoveFreesATarget",
+                                       {"z.txt", "a.txt", "c.txt", "d"},
+                                       nullptr,
+                                       {stRenamed, stExists, stNone, stNone},
+                                       {"b.txt", "c.txt", "d/", "d/x", "z.txt"}},
+                      ChangedSinceCase{"MovesIntoANewFolderThenOn",
+                                       {"n/a.txt", "n", "c2.txt", "d"},
+                                       nullptr,
+                                       {stRenamed, stChanging, stChanging, stNone},
+                                       {"b.txt", "c.txt", "d/", "d/x", "n/", "n/a.txt"}}),
+    [](const auto& info) { return std::string(info.param.name); });

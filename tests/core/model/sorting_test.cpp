@@ -146,3 +146,32 @@ TEST_F(Sorting, LineTextSortIgnoresLetterCase) {
 }
 
 } // namespace
+
+// Names alike for longer than the part compared first, or each other's
+// beginnings; after several sorts every entry still finds its line and
+// duplicates are still found.
+TEST_F(Sorting, LongSharedBeginningsAndRepeatedSorts) {
+    const QStringList sorted = {"report-2024-fin",         "REPORT-2024-final-a.tx",
+                                "report-2024-final-a.txt", "report-2024-final-a.txt.bak",
+                                "report-2024-final-B.txt", "report-2024-final.txt"};
+    tree.Make(sorted);
+    Load({sorted[4], sorted[2], sorted[5], sorted[0], sorted[3], sorted[1]});
+    SortBy(list, skName, sdAscending, false);
+    EXPECT_EQ(Names(), sorted);
+    SortBy(list, skName, sdDescending, false);
+    EXPECT_EQ(Names(), Reversed(sorted));
+    SortBy(list, skName, sdAscending, false);
+    EXPECT_EQ(Names(), sorted);
+    for (int i = 0; i < list.Count(); ++i) {
+        EXPECT_EQ(list.GetEntry(i)->GetIndex(), i);
+        EXPECT_EQ(list.IndexOfPath(list.GetEntry(i)->GetFullPath()), i);
+        EXPECT_EQ(list.NewPaths().IndexOf(list.GetEntry(i)->GetNewFullPath()), i);
+    }
+    QStringList lines = sorted;
+    lines[0] = lines[5] = "zzz.txt";
+    list.SetTextStr(lines.join('\n'));
+    EXPECT_EQ(list.GetEntry(0)->Status, stDouble);
+    EXPECT_EQ(list.GetEntry(5)->Status, stDouble);
+    EXPECT_EQ(FindDuplicate(list.GetEntry(5)), 0);
+    EXPECT_EQ(FindDuplicate(list.GetEntry(0)), 5);
+}

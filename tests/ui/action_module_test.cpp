@@ -104,7 +104,7 @@ TEST_F(ActionTest, NewUserRenamesWithoutConfirmation) {
 
 TEST_F(ActionTest, CommitIsLeftToTheDialogWhileConfirmationIsOn) {
     Start({"a.txt"});
-    EXPECT_FALSE(Act("ActExeCommit")->isVisible());
+    EXPECT_TRUE(Act("ActExeCommit")->isVisible());
     Act("ActExeCommit")->trigger();
     EXPECT_EQ(tree.List(), QStringList({"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}));
 }

@@ -7,6 +7,8 @@
 #include "core/settings/ini_file.h"
 #include "core/settings/main_config.h"
 #include "core/text/bracket_analyzer.h"
+#include "ui/dialogs/frm_commit.h"
+#include "ui/dialogs/frm_rollback.h"
 #include "ui/mainwindow/action_icons.h"
 #include "ui/mainwindow/frm_main.h"
 #include "ui/mainwindow/menu_bar.h"
@@ -102,6 +104,8 @@ void TDtmAction::CreateActions() {
     keys(Add("ActExeCommit", exec, QT_TR_NOOP("実行(&E)..."), 1, QT_TR_NOOP("実行"),
              QT_TR_NOOP("リネーム処理を実行します。")),
          "Ctrl+S");
+    Add("ActExeRollback", exec, QT_TR_NOOP("復元(&R)..."), 5, QT_TR_NOOP("復元"),
+        QT_TR_NOOP("指定したログファイルの状態を復元します。"));
     Add("ActViwToolBar", view, QT_TR_NOOP("ツールバー(&T)"));
     check(Add("ActStatusBarVisible", view, QT_TR_NOOP("ステータスバー(&S)"), -1,
               QT_TR_NOOP("ステータスバー"), QT_TR_NOOP("ステータスバーの表示を切り替えます。")),
@@ -234,6 +238,7 @@ void TDtmAction::CreateActions() {
     Handle("ActFileClear", &TDtmAction::ActFileClearExecute);
     Handle("ActFileQuit", &TDtmAction::ActFileQuitExecute);
     Handle("ActExeCommit", &TDtmAction::ActExeCommitExecute);
+    Handle("ActExeRollback", &TDtmAction::ActExeRollbackExecute);
     Handle("ActStatusBarVisible", &TDtmAction::ActStatusBarVisibleExecute);
     Handle("ActViwHeader", &TDtmAction::ActViwHeaderExecute);
     Handle("ActViwTree", &TDtmAction::ActViwTreeExecute);
@@ -350,7 +355,6 @@ void TDtmAction::Attach(TFrmMain* window) {
     });
     SetCanCommit(window->CanCommit());
     SetEditEnabled(window->EditEnabled());
-    UpdateCommitVisibility();
 
     LoadToolbarSettings(TIniFile(IniFilePath()));
 }
@@ -427,12 +431,6 @@ void TDtmAction::SetEditEnabled(bool v) {
     Action(QStringLiteral("ActEdtClearEdit"))->setEnabled(true);
 }
 
-void TDtmAction::UpdateCommitVisibility() {
-    // Renaming behind the confirmation dialog comes with that dialog; until
-    // then the command renames only without confirmation.
-    Action(QStringLiteral("ActExeCommit"))->setVisible(!MainConfig().UseConfirm);
-}
-
 TKvlFileList& TDtmAction::List() const {
     return m_window->FileList();
 }
@@ -464,9 +462,16 @@ void TDtmAction::ActFileQuitExecute() {
 void TDtmAction::ActExeCommitExecute() {
     // The handler checks everything itself: it may run while disabled through
     // a stale shortcut or a direct call.
-    if (!m_window || MainConfig().UseConfirm)
+    if (!m_window)
         return;
-    const TCommitResult result = CommitRenames(List(), TCommitSettings::From(MainConfig()));
+    // With UseConfirm on the renames run in the commit dialog, which takes
+    // the list's change notification over from the window while it is open.
+    TCommitDialogStep dialog(m_window, [w = m_window.data()](bool open) {
+        w->AttachListListener(!open);
+    });
+    const TCommitResult result =
+        CommitRenames(List(), TCommitSettings::From(MainConfig()),
+                      MainConfig().UseConfirm ? &dialog : nullptr);
     if (result.ResetSortIndicator)
         ReleaseSort();
     const QString message = result.Message();
@@ -477,6 +482,16 @@ void TDtmAction::ActExeCommitExecute() {
     }
     if (!result.LogError.isEmpty())
         m_window->ShowMsg(result.LogError, mtError);
+}
+
+void TDtmAction::ActExeRollbackExecute() {
+    if (!m_window)
+        return;
+    {
+        TFrmRollback dialog(m_window);
+        dialog.exec();
+    }
+    List().RefreshAll();
 }
 
 void TDtmAction::ActReloadExecute() {

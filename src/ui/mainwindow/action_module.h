@@ -80,13 +80,13 @@ private:
     void CreateActions();
     void Handle(const char* name, void (TDtmAction::*handler)());
     void BuildMenus();
-    void UpdateCommitVisibility();
     QList<QAction*> ShortcutActions() const;
 
     // Commands on the whole list and the window.
     void ActFileClearExecute();
     void ActFileQuitExecute();
     void ActExeCommitExecute();
+    void ActExeRollbackExecute();
     void ActReloadExecute();
     void ActEdtClearEditExecute();
     void ActExtEditableExecute();

@@ -270,6 +270,14 @@ void TFrmMain::AddFiles(const QString& paths) {
     }
 }
 
+void TFrmMain::AttachListListener(bool attach) {
+    if (attach)
+        connect(&m_list, &TKvlFileList::OnChange, this, &TFrmMain::ListOnChange,
+                Qt::UniqueConnection);
+    else
+        disconnect(&m_list, &TKvlFileList::OnChange, this, &TFrmMain::ListOnChange);
+}
+
 void TFrmMain::ListOnChange() {
     if (!m_applying)
         FileListChanged();

@@ -54,6 +54,9 @@ public:
     void ApplyTextToList();
     // Rewrites the whole text from the file list.
     void FileListChanged();
+    // Whether the window follows the list's change notification (the commit
+    // dialog takes it over while it is open).
+    void AttachListListener(bool attach);
     void UpdateSelectionInfo();
     // section: the logical index of the header section whose divider moves,
     // or -1 for the full layout.

@@ -1,0 +1,681 @@
+#include "ui/dialogs/frm_rename.h"
+
+#include "core/model/file_entry.h"
+#include "core/model/file_helpers.h"
+#include "core/model/file_list.h"
+#include "core/model/status.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/main_config.h"
+#include "ui/dialogs/list_view_layout.h"
+#include "ui/dialogs/result_images.h"
+#include "ui/dialogs/ui_thread.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDrag>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QLocale>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolTip>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace kvl {
+
+namespace {
+
+constexpr int kEntryRole = Qt::UserRole;
+constexpr int kImageRole = Qt::UserRole + 1;
+constexpr int kResultImages = 4;
+// How often the rows of a run are repainted (ms).
+constexpr int kFlushInterval = 30;
+
+enum TColumn { ciName, ciNewName, ciFolder, ciSize, ciLastWrite, kColumns };
+
+// The all-select box: shown grayed when some rows are checked, but a click
+// only ever checks or unchecks.
+class TAllSelectBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override {
+        setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+};
+
+// Draws a row in its entry's status colour while the dialog allows it.
+class TRenameRowDelegate : public QStyledItemDelegate {
+public:
+    explicit TRenameRowDelegate(TFrmRename* dialog)
+        : QStyledItemDelegate(dialog), m_dialog(dialog) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        KVL_ASSERT_UI_THREAD();
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!m_dialog->CustomDrawEnabled())
+            return;
+        const QColor colour = m_dialog->RowColor(index.row());
+        if (colour.isValid())
+            option->palette.setColor(QPalette::Text, colour);
+    }
+
+private:
+    TFrmRename* m_dialog;
+};
+
+} // namespace
+
+TFrmRename::TFrmRename(TKvlFileList* list, TRenameJournal* journal, QWidget* parent)
+    : TFrmRenameBase(parent), m_fileList(list), m_journal(journal) {
+    setObjectName(QStringLiteral("FrmRename"));
+    setWindowTitle(tr("リネーム実行"));
+    resize(579, 399);
+    m_images = ResultImages();
+    m_flushTimer = new QTimer(this);
+    m_flushTimer->setInterval(kFlushInterval);
+    connect(m_flushTimer, &QTimer::timeout, this, &TFrmRename::FlushRowImages);
+    CreateControls();
+    connect(m_fileList, &TKvlFileList::OnChange, this, &TFrmRename::ListChanged);
+    LoadLayout();
+}
+
+TFrmRename::TFrmRename(std::unique_ptr<TKvlFileList> ownList, TRenameJournal* journal,
+                       QWidget* parent)
+    : TFrmRename(ownList.get(), journal, parent) {
+    m_ownList = std::move(ownList);
+}
+
+TFrmRename::~TFrmRename() {
+    EndWorker();
+    SaveLayout();
+}
+
+void TFrmRename::CreateControls() {
+    auto* layout = new QVBoxLayout(this);
+    m_splMain = new QSplitter(Qt::Vertical, this);
+    m_splMain->setObjectName(QStringLiteral("SplMain"));
+    m_splMain->setChildrenCollapsible(false);
+    layout->addWidget(m_splMain);
+
+    m_pnlLogs = new QWidget(m_splMain);
+    m_pnlLogs->setObjectName(QStringLiteral("PnlLogs"));
+    auto* logsLayout = new QVBoxLayout(m_pnlLogs);
+    logsLayout->setContentsMargins(0, 0, 0, 0);
+    m_grbLogs = new QGroupBox(tr("ログ履歴"), m_pnlLogs);
+    m_grbLogs->setObjectName(QStringLiteral("GrbLogs"));
+    logsLayout->addWidget(m_grbLogs);
+    auto* grbLogsLayout = new QVBoxLayout(m_grbLogs);
+    m_lsvLogs = new QTreeWidget(m_grbLogs);
+    m_lsvLogs->setObjectName(QStringLiteral("LsvLogs"));
+    m_lsvLogs->setColumnCount(1);
+    m_lsvLogs->setHeaderLabels({tr("ログ名称")});
+    m_lsvLogs->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_lsvLogs->setRootIsDecorated(false);
+    m_lsvLogs->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lsvLogs->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_lsvLogs->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_lsvLogs->setUniformRowHeights(true);
+    grbLogsLayout->addWidget(m_lsvLogs);
+
+    m_pnlRename = new QWidget(m_splMain);
+    m_pnlRename->setObjectName(QStringLiteral("PnlRename"));
+    auto* renameLayout = new QVBoxLayout(m_pnlRename);
+    renameLayout->setContentsMargins(0, 0, 0, 0);
+    m_grbRename = new QGroupBox(tr("リネーム対象のファイル"), m_pnlRename);
+    m_grbRename->setObjectName(QStringLiteral("GrbRename"));
+    renameLayout->addWidget(m_grbRename);
+    auto* grbRenameLayout = new QVBoxLayout(m_grbRename);
+    m_lsvRename = new QTreeWidget(m_grbRename);
+    m_lsvRename->setObjectName(QStringLiteral("LsvRename"));
+    m_lsvRename->setColumnCount(kColumns);
+    m_lsvRename->setHeaderLabels(
+        {tr("ファイル名"), tr("新しいファイル名"), tr("フォルダ"), tr("サイズ"), tr("更新日時")});
+    m_lsvRename->headerItem()->setTextAlignment(ciSize, Qt::AlignRight | Qt::AlignVCenter);
+    m_lsvRename->header()->setSectionsMovable(true);
+    m_lsvRename->header()->setStretchLastSection(false);
+    const int widths[kColumns] = {179, 178, 50, 50, 50};
+    for (int c = 0; c < kColumns; ++c)
+        m_lsvRename->header()->resizeSection(c, widths[c]);
+    m_lsvRename->setRootIsDecorated(false);
+    m_lsvRename->setUniformRowHeights(true);
+    m_lsvRename->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lsvRename->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_lsvRename->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_lsvRename->setAllColumnsShowFocus(true);
+    m_lsvRename->setIconSize(QSize(16, 16));
+    m_lsvRename->setDragEnabled(false);
+    m_lsvRename->setItemDelegate(new TRenameRowDelegate(this));
+    m_lsvRename->viewport()->installEventFilter(this);
+    grbRenameLayout->addWidget(m_lsvRename);
+
+    auto* bottom = new QHBoxLayout;
+    m_chkAllSelect = new TAllSelectBox(tr("全アイテムを選択 / 選択解除"), m_grbRename);
+    m_chkAllSelect->setObjectName(QStringLiteral("ChkAllSelect"));
+    m_chkHideOther = new QCheckBox(tr("選択したログ以外のアイテムを隠す"), m_grbRename);
+    m_chkHideOther->setObjectName(QStringLiteral("ChkHideOther"));
+    m_btnOk = new QPushButton(tr("&Ok"), m_grbRename);
+    m_btnOk->setObjectName(QStringLiteral("BtnOk"));
+    m_btnOk->setDefault(true);
+    m_btnCancel = new QPushButton(tr("&Cancel"), m_grbRename);
+    m_btnCancel->setObjectName(QStringLiteral("BtnCancel"));
+    m_btnCancel->setAutoDefault(false);
+    bottom->addWidget(m_chkAllSelect);
+    bottom->addWidget(m_chkHideOther);
+    bottom->addStretch();
+    bottom->addWidget(m_btnOk);
+    bottom->addWidget(m_btnCancel);
+    grbRenameLayout->addLayout(bottom);
+
+    m_splMain->setStretchFactor(0, 0);
+    m_splMain->setStretchFactor(1, 1);
+    m_splMain->setSizes({193, 400});
+
+    connect(m_lsvRename, &QTreeWidget::itemChanged, this, [this] { LsvRenameChange(); });
+    connect(m_lsvRename, &QTreeWidget::itemSelectionChanged, this, [this] { LsvRenameChange(); });
+    connect(m_lsvRename, &QTreeWidget::currentItemChanged, this, [this] { LsvRenameChange(); });
+    connect(m_lsvRename, &QTreeWidget::itemDoubleClicked, this, [this] { LsvRenameDblClick(); });
+    connect(m_chkAllSelect, &QCheckBox::clicked, this, [this] { ChkAllSelectClick(); });
+    // The OK button and the all-select box follow the new rows.
+    connect(m_chkHideOther, &QCheckBox::clicked, this, [this] {
+        if (!m_fileList)
+            return;
+        Fill();
+        LsvRenameChange();
+    });
+    connect(m_btnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
+    connect(m_btnCancel, &QPushButton::clicked, this, [this] { BtnCancelClick(m_btnCancel); });
+}
+
+void TFrmRename::ShowLogs(bool show) {
+    m_pnlLogs->setVisible(show);
+    m_splMain->handle(1)->setVisible(show);
+}
+
+void TFrmRename::Initialize() {
+    Fill();
+    ApplyState(rsIdle);
+}
+
+void TFrmRename::LoadSettings(const TIniFile& ini) {
+    TFrmRenameBase::LoadSettings(ini);
+    LoadListViewLayout(ini, objectName(), m_lsvRename);
+    m_chkHideOther->setChecked(
+        ini.ReadBool(objectName(), QStringLiteral("ChkHideOther_Checked"), false));
+}
+
+void TFrmRename::SaveSettings(TIniFile& ini) const {
+    TFrmRenameBase::SaveSettings(ini);
+    SaveListViewLayout(ini, objectName(), m_lsvRename);
+    ini.WriteBool(objectName(), QStringLiteral("ChkHideOther_Checked"),
+                  m_chkHideOther->isChecked());
+}
+
+// ---- rows
+
+TKvlFile* TFrmRename::RowEntry(int row) const {
+    KVL_ASSERT_UI_THREAD();
+    Q_ASSERT_X(!m_workerActive, Q_FUNC_INFO, "entry read while the worker owns it");
+    const QTreeWidgetItem* item = m_lsvRename->topLevelItem(row);
+    return item ? static_cast<TKvlFile*>(item->data(ciName, kEntryRole).value<void*>()) : nullptr;
+}
+
+int TFrmRename::RowImage(int row) const {
+    const QTreeWidgetItem* item = m_lsvRename->topLevelItem(row);
+    return item ? item->data(ciName, kImageRole).toInt() : -1;
+}
+
+bool TFrmRename::RowChecked(int row) const {
+    const QTreeWidgetItem* item = m_lsvRename->topLevelItem(row);
+    return item && item->checkState(ciName) == Qt::Checked;
+}
+
+void TFrmRename::SetRowChecked(int row, bool checked) {
+    if (QTreeWidgetItem* item = m_lsvRename->topLevelItem(row))
+        item->setCheckState(ciName, checked ? Qt::Checked : Qt::Unchecked);
+}
+
+QColor TFrmRename::RowColor(int row) const {
+    if (!RowChecked(row))
+        return QColor();
+    const TKvlFile* e = RowEntry(row);
+    return e && e->Status != stChanging ? StatusColor(e->Status) : QColor();
+}
+
+QString TFrmRename::RowTip(int row) const {
+    if (!RowChecked(row))
+        return QString();
+    const TKvlFile* e = RowEntry(row);
+    if (!e)
+        return QString();
+    if (m_runState == rsFailed && e->Status == stNotExists)
+        return tr("リネーム済みのファイルです");
+    return StatusMessage(e->Status);
+}
+
+QStringList TFrmRename::DragPaths() const {
+    QStringList paths;
+    for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row) {
+        if (!m_lsvRename->topLevelItem(row)->isSelected())
+            continue;
+        const TKvlFile* e = RowEntry(row);
+        if (e && e->Exists)
+            paths.append(e->GetFullPath());
+    }
+    return paths;
+}
+
+void TFrmRename::SetRowImage(QTreeWidgetItem* item, int image) {
+    item->setData(ciName, kImageRole, image);
+    item->setIcon(ciName, m_images.value(image));
+}
+
+void TFrmRename::WriteRow(QTreeWidgetItem* item, TKvlFile* e) {
+    const QString& root = e->RootPath;
+    const QString full = e->GetFullPath();
+    const QString next = e->GetNewFullPath();
+    item->setText(ciName, root.isEmpty() ? full : full.mid(root.size() + 1));
+    item->setText(ciNewName, root.isEmpty() ? next : next.mid(root.size() + 1));
+    item->setText(ciFolder, root);
+    if (e->Exists) {
+        item->setText(ciSize,
+                      e->IsDirectory() ? tr("<フォルダ>") : QLocale().toString(e->GetSize()));
+        item->setText(ciLastWrite, QLocale().toString(e->GetLastWriteTime(), QLocale::ShortFormat));
+    } else {
+        item->setText(ciSize, QStringLiteral("-"));
+        item->setText(ciLastWrite, QStringLiteral("-"));
+    }
+}
+
+void TFrmRename::Fill() {
+    FillRows();
+}
+
+void TFrmRename::FillRows(const std::function<bool(const TKvlFile*)>& take) {
+    KVL_ASSERT_UI_THREAD();
+    if (!MainConfig().UseErrorCheck)
+        m_fileList->RefreshAll();
+    ++m_suppressChange;
+    m_lsvRename->setUpdatesEnabled(false);
+    ClearRows();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(m_fileList->Count());
+    for (int i = 0; i < m_fileList->Count(); ++i) {
+        TKvlFile* e = m_fileList->GetEntry(i);
+        if (take && !take(e))
+            continue;
+        auto* item = new QTreeWidgetItem;
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
+                       Qt::ItemNeverHasChildren);
+        item->setCheckState(ciName, Qt::Unchecked);
+        item->setData(ciName, kEntryRole, QVariant::fromValue(static_cast<void*>(e)));
+        item->setTextAlignment(ciSize, Qt::AlignRight | Qt::AlignVCenter);
+        WriteRow(item, e);
+        m_images.append(e->GetSmallIcon());
+        SetRowImage(item, int(m_images.size()) - 1);
+        items.append(item);
+    }
+    m_lsvRename->addTopLevelItems(items);
+    m_lsvRename->setUpdatesEnabled(true);
+    --m_suppressChange;
+}
+
+void TFrmRename::ClearRows() {
+    ++m_suppressChange;
+    m_lsvRename->clear();
+    m_images.erase(m_images.begin() + kResultImages, m_images.end());
+    --m_suppressChange;
+}
+
+void TFrmRename::UpdateRows() {
+    KVL_ASSERT_UI_THREAD();
+    ++m_suppressChange;
+    for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row)
+        WriteRow(m_lsvRename->topLevelItem(row), RowEntry(row));
+    --m_suppressChange;
+}
+
+// ---- state
+
+void TFrmRename::LsvRenameChange() {
+    KVL_ASSERT_UI_THREAD();
+    if (m_suppressChange > 0)
+        return;
+    m_btnOk->setEnabled(CheckRows(false));
+    int checked = 0;
+    const int rows = m_lsvRename->topLevelItemCount();
+    for (int row = 0; row < rows; ++row)
+        checked += RowChecked(row) ? 1 : 0;
+    m_chkAllSelect->setCheckState(checked == 0      ? Qt::Unchecked
+                                  : checked == rows ? Qt::Checked
+                                                    : Qt::PartiallyChecked);
+}
+
+void TFrmRename::ListChanged() {
+    KVL_ASSERT_UI_THREAD();
+    LsvRenameChange();
+    m_lsvRename->viewport()->update();
+}
+
+void TFrmRename::ChkAllSelectClick() {
+    const bool check = m_chkAllSelect->checkState() == Qt::Checked;
+    ++m_suppressChange;
+    for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row)
+        SetRowChecked(row, check);
+    --m_suppressChange;
+    LsvRenameChange();
+}
+
+void TFrmRename::ApplyState(int code) {
+    KVL_ASSERT_UI_THREAD();
+    const TCaptions captions = IdleCaptions();
+    bool keepLogsDisabled = false;
+    switch (code) {
+    case rsIdle:
+        m_btnOk->setEnabled(true);
+        setWindowTitle(captions.Window);
+        m_btnOk->setText(captions.Ok);
+        m_btnCancel->setText(captions.Cancel);
+        m_grbRename->setTitle(captions.Group);
+        break;
+    case rsRunning: {
+        setWindowTitle(captions.Running);
+        m_btnOk->setEnabled(false);
+        m_btnCancel->setText(tr("中止"));
+        m_customDraw = false;
+        m_showTips = false;
+        ++m_suppressChange;
+        m_lsvLogs->setEnabled(false);
+        QPalette palette = m_lsvLogs->palette();
+        palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+        m_lsvLogs->setPalette(palette);
+        return;
+    }
+    case rsFailed:
+        setWindowTitle(tr("エラーが発生しました"));
+        m_btnOk->setEnabled(true);
+        m_btnOk->setText(tr("再実行"));
+        m_btnCancel->setText(tr("取り消し"));
+        keepLogsDisabled = true;
+        break;
+    case rsAborted:
+        m_runState = rsIdle;
+        ApplyState(rsIdle);
+        return;
+    default:
+        break;
+    }
+    m_customDraw = true;
+    m_showTips = true;
+    m_suppressChange = 0;
+    LsvRenameChange();
+    if (!keepLogsDisabled) {
+        m_lsvLogs->setEnabled(true);
+        m_lsvLogs->setPalette(QPalette());
+    }
+    m_lsvRename->viewport()->update();
+}
+
+bool TFrmRename::CheckRows(bool strict) {
+    QList<TKvlFile*> entries;
+    for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row) {
+        if (RowChecked(row))
+            entries.append(RowEntry(row));
+    }
+    bool r = AllChanging(entries, strict, false);
+    if (m_runState == rsFailed && entries.isEmpty())
+        r = true;
+    if (strict && !r) {
+        QMessageBox::warning(this, QString(), MsgFilesChanged());
+        return false;
+    }
+    if (strict && HasParentChildConflict(entries)) {
+        QMessageBox::warning(this, QString(), MsgParentChild());
+        return false;
+    }
+    return r;
+}
+
+// ---- runs
+
+void TFrmRename::BtnOkClick() {
+    StartRun();
+}
+
+void TFrmRename::StartRun() {
+    KVL_ASSERT_UI_THREAD();
+    m_fileList->RefreshAll();
+    if (!CheckRows(true))
+        return;
+    std::vector<TRenameRow> rows;
+    rows.reserve(size_t(m_lsvRename->topLevelItemCount()));
+    for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row)
+        rows.push_back({RowEntry(row), RowChecked(row)});
+    m_runState = rsRunning;
+    ApplyState(rsRunning);
+    m_worker.reset();
+    m_holdNotifications.emplace(m_fileList);
+    // The window behind may show the same entries (the commit's main list):
+    // it does not paint while the worker owns them.
+    if (QWidget* owner = parentWidget())
+        owner->window()->setUpdatesEnabled(false);
+    m_workerActive = true;
+    m_worker = std::make_unique<TRenameThread>(
+        std::move(rows), this, [this](int row, int image) { RowImageUpdate(row, image); });
+    connect(m_worker.get(), &QThread::finished, this, &TFrmRename::ThreadTerminated);
+    m_flushTimer->start();
+    m_worker->start();
+}
+
+void TFrmRename::RowImageUpdate(int row, int image) {
+    KVL_ASSERT_UI_THREAD();
+    m_pendingImages.append({row, image});
+}
+
+void TFrmRename::FlushRowImages() {
+    KVL_ASSERT_UI_THREAD();
+    QTreeWidgetItem* last = nullptr;
+    for (const auto& [row, image] : std::as_const(m_pendingImages)) {
+        if (QTreeWidgetItem* item = m_lsvRename->topLevelItem(row)) {
+            SetRowImage(item, image);
+            last = item;
+        }
+    }
+    m_pendingImages.clear();
+    // A row partly in view is visible enough.
+    if (last && !m_lsvRename->visualItemRect(last).intersects(m_lsvRename->viewport()->rect()))
+        m_lsvRename->scrollToItem(last);
+}
+
+void TFrmRename::ThreadTerminated() {
+    KVL_ASSERT_UI_THREAD();
+    if (!m_workerActive)
+        return;
+    m_worker->wait();
+    m_flushTimer->stop();
+    FlushRowImages();
+    ReleaseEntries();
+    const TRenameJournal& journal = m_worker->Journal();
+    m_journal->Folders.unite(journal.Folders);
+    if (journal.Failed()) {
+        m_journal->FailedSource = journal.FailedSource;
+        m_journal->FailedTarget = journal.FailedTarget;
+        m_journal->Error = journal.Error;
+        m_journal->Reason = journal.Reason;
+    }
+    const int result = m_worker->Result();
+    m_runState = result;
+    if (result == rsFailed) {
+        ++m_suppressChange;
+        m_lsvRename->setUpdatesEnabled(false);
+        m_fileList->RefreshAll();
+        for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row) {
+            if (RowEntry(row)->Status == stRenamed)
+                SetRowChecked(row, false);
+        }
+        m_lsvRename->setUpdatesEnabled(true);
+        --m_suppressChange;
+    } else if (result == rsAborted) {
+        RenameAllBack(*m_fileList);
+    }
+    ApplyState(result);
+    if (result == rsDone)
+        RunCompleted();
+}
+
+void TFrmRename::WaitForWorker() {
+    while (m_workerActive)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void TFrmRename::EndWorker() {
+    if (!m_worker)
+        return;
+    m_worker->Detach();
+    m_worker->wait();
+    if (m_workerActive)
+        ReleaseEntries();
+}
+
+void TFrmRename::ReleaseEntries() {
+    m_workerActive = false;
+    m_holdNotifications.reset();
+    if (QWidget* owner = parentWidget())
+        owner->window()->setUpdatesEnabled(true);
+}
+
+bool TFrmRename::Confirm(const QString& text) {
+    return QMessageBox::question(this, QString(), text, QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Ok) == QMessageBox::Ok;
+}
+
+void TFrmRename::BtnCancelClick(QObject* sender) {
+    KVL_ASSERT_UI_THREAD();
+    switch (m_runState) {
+    case rsRunning: {
+        TRenameThread* worker = m_worker.get();
+        worker->Pause();
+        if (Confirm(tr("中止しますか？"))) {
+            worker->RequestStop();
+            worker->Resume();
+            WaitForWorker();
+            UpdateRows();
+        } else {
+            worker->Resume();
+        }
+        break;
+    }
+    case rsFailed:
+        if (Confirm(tr("リネーム処理を取り消します。よろしいですか？")))
+            UndoConfirmed();
+        break;
+    default:
+        done(QDialog::Rejected);
+        break;
+    }
+}
+
+void TFrmRename::UndoConfirmed() {
+    done(QDialog::Rejected);
+}
+
+void TFrmRename::reject() {
+    BtnCancelClick(m_btnCancel);
+}
+
+void TFrmRename::closeEvent(QCloseEvent* e) {
+    if (m_runState == rsRunning || m_runState == rsFailed)
+        BtnCancelClick(this);
+    if (m_runState != rsRunning && m_runState != rsFailed && isVisible())
+        done(QDialog::Rejected);
+    if (isVisible())
+        e->ignore();
+    else
+        e->accept();
+}
+
+// ---- mouse
+
+void TFrmRename::LsvRenameDblClick() {
+    if (m_workerActive)
+        return;
+    for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row) {
+        if (!m_lsvRename->topLevelItem(row)->isSelected())
+            continue;
+        try {
+            OpenEntry(*RowEntry(row));
+        } catch (const EFileSysError& error) {
+            QMessageBox::information(this, QString(), error.Message());
+            break;
+        }
+    }
+}
+
+bool TFrmRename::eventFilter(QObject* watched, QEvent* e) {
+    if (watched != m_lsvRename->viewport())
+        return TFrmRenameBase::eventFilter(watched, e);
+    KVL_ASSERT_UI_THREAD();
+    switch (e->type()) {
+    case QEvent::ToolTip: {
+        auto* help = static_cast<QHelpEvent*>(e);
+        QTreeWidgetItem* item = m_lsvRename->itemAt(help->pos());
+        const QString tip =
+            m_showTips && item ? RowTip(m_lsvRename->indexOfTopLevelItem(item)) : QString();
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, m_lsvRename->viewport());
+        return true;
+    }
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(e);
+        m_dragArmed = !m_workerActive && mouse->button() == Qt::LeftButton &&
+                      mouse->buttons() == Qt::LeftButton && mouse->modifiers() == Qt::NoModifier &&
+                      m_lsvRename->itemAt(mouse->position().toPoint());
+        m_dragStart = mouse->position().toPoint();
+        break;
+    }
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(e);
+        if (!m_dragArmed || m_workerActive)
+            break;
+        const QPoint delta = mouse->position().toPoint() - m_dragStart;
+        const int threshold = QApplication::startDragDistance();
+        if (qAbs(delta.x()) <= threshold && qAbs(delta.y()) <= threshold)
+            break;
+        m_dragArmed = false;
+        const QStringList paths = DragPaths();
+        if (paths.isEmpty())
+            break;
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls.append(QUrl::fromLocalFile(path));
+        auto* data = new QMimeData;
+        data->setUrls(urls);
+        auto* drag = new QDrag(m_lsvRename);
+        drag->setMimeData(data);
+        drag->exec(Qt::CopyAction);
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        m_dragArmed = false;
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+} // namespace kvl

@@ -1,0 +1,104 @@
+#include "ui/dialogs/frm_rollback.h"
+
+#include "core/logs/rollback.h"
+#include "core/model/file_list.h"
+#include "core/model/status.h"
+#include "core/settings/main_config.h"
+#include "ui/dialogs/ui_thread.h"
+
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QTreeWidget>
+
+namespace kvl {
+
+namespace {
+
+std::unique_ptr<TKvlFileList> NewRollbackList() {
+    auto list = std::make_unique<TKvlFileList>();
+    list->SetShowExt(true);
+    return list;
+}
+
+} // namespace
+
+TFrmRollback::TFrmRollback(QWidget* parent) : TFrmRename(NewRollbackList(), &m_runJournal, parent) {
+    connect(LsvLogs(), &QTreeWidget::itemSelectionChanged, this, [this] { LsvLogsSelectItem(); });
+}
+
+void TFrmRollback::Initialize() {
+    ApplyState(rsIdle);
+    LoadLogs();
+    ClearRows();
+}
+
+void TFrmRollback::LoadLogs() {
+    KVL_ASSERT_UI_THREAD();
+    QTreeWidget* view = LsvLogs();
+    const QSignalBlocker quiet(view);
+    view->clear();
+    m_logs = ListLogs();
+    for (const auto& log : m_logs)
+        view->addTopLevelItem(new QTreeWidgetItem({log->GetName()}));
+}
+
+int TFrmRollback::SelectedLog() const {
+    const QList<QTreeWidgetItem*> selected = LsvLogs()->selectedItems();
+    return selected.isEmpty() ? -1 : LsvLogs()->indexOfTopLevelItem(selected.first());
+}
+
+void TFrmRollback::LsvLogsSelectItem() {
+    if (SelectedLog() < 0)
+        return;
+    ++m_suppressChange;
+    Fill();
+    --m_suppressChange;
+    LsvRenameChange();
+}
+
+void TFrmRollback::Fill() {
+    KVL_ASSERT_UI_THREAD();
+    const int selected = SelectedLog();
+    // The rows go first: they point at the entries the list is about to drop.
+    ClearRows();
+    if (selected < 0) {
+        TUpdateScope update(*FileList());
+        FileList()->Clear();
+        return;
+    }
+    ++m_suppressChange;
+    // The rows refresh the list themselves when the setting asks for it.
+    const QList<bool> proposed =
+        FillRollback(*FileList(), m_logs, selected, ChkHideOther()->isChecked(), true);
+    FillRows();
+    for (int row = 0; row < proposed.size(); ++row)
+        SetRowChecked(row, proposed[row]);
+    --m_suppressChange;
+}
+
+bool TFrmRollback::UndoRun() {
+    return kvl::UndoRun(*FileList(), &m_runJournal);
+}
+
+TFrmRename::TCaptions TFrmRollback::IdleCaptions() const {
+    return {tr("復元"), tr("実行"), tr("終了"), tr("選択したログファイルの時点までの変更"),
+            tr("復元中...")};
+}
+
+void TFrmRollback::RunCompleted() {
+    QStringList errors;
+    if (!AcceptRollback(*FileList(), LogFileNames(m_logs, SelectedLog()), MainConfig().RbLogRewrite,
+                        nullptr, &errors))
+        QMessageBox::critical(this, QString(), errors.join(QLatin1Char('\n')));
+    QMessageBox::information(this, QString(), MsgCompleted());
+    Initialize();
+}
+
+void TFrmRollback::UndoConfirmed() {
+    UndoRun();
+    SetRunState(rsIdle);
+    ApplyState(rsIdle);
+    Fill();
+}
+
+} // namespace kvl

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "core/model/rename_operation.h"
+
+#include <QThread>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace kvl {
+
+class TKvlFile;
+
+// The state of a rename dialog, which is also the result code of its worker.
+enum TRunState {
+    rsIdle = 0,
+    rsRunning = 100,
+    rsDone = 200,
+    rsFailed = 400,
+    rsAborted = 401,
+};
+
+// The images of a row's result: passed over because renamed already, renamed,
+// failed. (Image 1, the green arrow, stands for no result.)
+enum TRowImage { riSkipped = 0, riArrow = 1, riRenamed = 2, riFailed = 3 };
+
+// One row of a run: its entry and whether the row was checked when the run
+// started. The worker reads nothing else of the dialog.
+struct TRenameRow {
+    TKvlFile* Entry = nullptr;
+    bool Checked = false;
+};
+
+// The worker of one run of a rename dialog. It renames the checked rows'
+// entries in row order and reports each row's result by a call onto the
+// thread of the context object (the dialog); it never touches a widget
+// itself. The calls are queued and the worker waits for them: one call is
+// under way at a time, carrying every row reported since the last one, and
+// the worker stops to wait when the window lags more than kMaxLag rows
+// behind; before it ends it waits until every row has been shown. So the
+// renames do not wait for a thread switch per row, and the rows still show
+// each result in order. Between rows it passes a gate that the dialog can
+// close while it asks whether to stop; a stop request is read after each row
+// (a rename under way completes).
+//
+// While it runs, the entries and their file list belong to it alone.
+class TRenameThread : public QThread {
+    Q_OBJECT
+
+public:
+    using TRowImageCall = std::function<void(int row, int image)>;
+    static constexpr size_t kMaxLag = 64;
+
+    TRenameThread(std::vector<TRenameRow> rows, QObject* context, TRowImageCall rowImage);
+    // Detaches and waits for the end.
+    ~TRenameThread() override;
+
+    // rsRunning while it renames, then rsDone, rsFailed or rsAborted.
+    int Result() const { return m_result.load(); }
+    int CurrentRow() const { return m_currentRow.load(); }
+    // Where the run failed and the folders it changed; read it after the end.
+    const TRenameJournal& Journal() const { return m_journal; }
+
+    void RequestStop() { m_stop.store(true); }
+    // Closes and opens the gate between rows.
+    void Pause();
+    void Resume();
+    // Ends every wait for the dialog: no further row calls, the gate open, a
+    // stop requested. For a dialog that goes away during a run.
+    void Detach();
+
+protected:
+    void run() override;
+
+private:
+    // The loop over the rows; returns the result code.
+    int Execute();
+
+    // What the worker and the row calls it posts share; a posted call may
+    // outlive the thread object.
+    struct TChannel {
+        std::mutex Mutex;
+        std::condition_variable Cond;
+        bool Paused = false;
+        bool Detached = false;
+        // Rows reported and not yet taken by a call; whether a call is queued.
+        std::vector<std::pair<int, int>> Pending;
+        bool CallQueued = false;
+    };
+
+    void CallRowImage(int row, int image);
+    // Waits until the window has shown every row reported.
+    void WaitRowsShown();
+    void PassGate();
+
+    const std::vector<TRenameRow> m_rows;
+    QObject* m_context;
+    TRowImageCall m_rowImage;
+    std::shared_ptr<TChannel> m_channel = std::make_shared<TChannel>();
+    std::atomic<int> m_result{rsIdle};
+    std::atomic<int> m_currentRow{-1};
+    std::atomic<bool> m_stop{false};
+    TRenameJournal m_journal;
+};
+
+} // namespace kvl

@@ -1,0 +1,395 @@
+#include "rename_dialog_driver.h"
+#include "ui_fixture.h"
+
+#include "core/logs/commit_transaction.h"
+#include "core/logs/log_files.h"
+#include "core/model/file_entry.h"
+#include "core/model/status.h"
+#include "core/platform/program_folder.h"
+#include "core/settings/ini_file.h"
+#include "ui/dialogs/frm_commit.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QPushButton>
+
+namespace kvl::test {
+namespace {
+
+class RenameDialogTest : public UiTest {
+protected:
+    // Takes the files of the tree in and gives line i the text edits[i]
+    // (empty: unchanged). Lines show names without extension.
+    void Take(const QStringList& names, const QStringList& edits) {
+        QStringList paths;
+        for (const QString& name : names)
+            paths.append(m_tree.Path(name));
+        m_list.Add(paths.join(QLatin1Char('\n')));
+        TUpdateScope update(m_list);
+        for (int i = 0; i < edits.size(); ++i) {
+            if (!edits[i].isEmpty())
+                m_list.Put(i, edits[i]);
+        }
+    }
+
+    // A commit through the real dialog, driven by the script.
+    TCommitResult Commit(const std::function<void(TFrmCommit&)>& script) {
+        TCommitDialogStep step(nullptr);
+        return WithModal<TFrmCommit, TCommitResult>(
+            script, [&] { return CommitRenames(m_list, TCommitSettings{}, &step); });
+    }
+
+    static void WaitForEnd(TFrmRename& d) {
+        EXPECT_TRUE(WaitUntil([&] { return d.RunState() != rsRunning; }));
+    }
+
+    static QStringList LogLines(const QString& file) {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(f.readAll());
+        text.chop(2);
+        return text.split(QStringLiteral("\r\n"));
+    }
+
+    TempTree m_tree;
+};
+
+TEST_F(RenameDialogTest, OpensWithTheChangingRowsCheckedAndTheAllSelectBoxFollows) {
+    m_tree.Make({"a.txt", "b.txt", "keep.txt", "c.txt"});
+    Take({"a.txt", "b.txt", "keep.txt", "c.txt"}, {"x", "y", "", "z"});
+    TRenameJournal journal;
+    TFrmCommit d(m_list, journal);
+    d.show();
+
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("実行"));
+    EXPECT_EQ(d.BtnOk()->text(), QStringLiteral("OK"));
+    EXPECT_EQ(d.BtnCancel()->text(), QStringLiteral("キャンセル"));
+    EXPECT_FALSE(d.ChkHideOther()->isVisible());
+    EXPECT_FALSE(d.PnlLogs()->isVisible());
+    QTreeWidget* rows = d.LsvRename();
+    ASSERT_EQ(rows->topLevelItemCount(), 3);
+    const QTreeWidgetItem* first = rows->topLevelItem(0);
+    EXPECT_EQ(first->text(0), QStringLiteral("a.txt"));
+    EXPECT_EQ(first->text(1), QStringLiteral("x.txt"));
+    EXPECT_EQ(first->text(2), m_tree.Path());
+    EXPECT_EQ(rows->topLevelItem(2)->text(1), QStringLiteral("z.txt"));
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(rows->topLevelItem(row)->checkState(0), Qt::Checked);
+        EXPECT_GE(d.RowImage(row), 4) << "the file icon stands behind the four result images";
+    }
+    EXPECT_TRUE(d.BtnOk()->isEnabled());
+    EXPECT_EQ(d.ChkAllSelect()->checkState(), Qt::Checked);
+
+    for (int row = 0; row < 3; ++row)
+        rows->topLevelItem(row)->setCheckState(0, Qt::Unchecked);
+    EXPECT_FALSE(d.BtnOk()->isEnabled());
+    EXPECT_EQ(d.ChkAllSelect()->checkState(), Qt::Unchecked);
+
+    rows->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    EXPECT_TRUE(d.BtnOk()->isEnabled());
+    EXPECT_EQ(d.ChkAllSelect()->checkState(), Qt::PartiallyChecked);
+
+    // A click on the grayed box checks every row.
+    QTest::mouseClick(d.ChkAllSelect(), Qt::LeftButton);
+    EXPECT_EQ(d.ChkAllSelect()->checkState(), Qt::Checked);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(rows->topLevelItem(row)->checkState(0), Qt::Checked);
+    EXPECT_TRUE(d.BtnOk()->isEnabled());
+    QTest::mouseClick(d.ChkAllSelect(), Qt::LeftButton);
+    EXPECT_EQ(rows->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    EXPECT_FALSE(d.BtnOk()->isEnabled());
+    d.done(QDialog::Rejected);
+}
+
+TEST_F(RenameDialogTest, ACheckedRowThatIsNoLongerChangingBlocksTheRunAndIsColoured) {
+    m_tree.Make({"a.txt", "b.txt", "c.txt"});
+    Take({"a.txt", "b.txt", "c.txt"}, {"x", "y", "z"});
+    TRenameJournal journal;
+    TFrmCommit d(m_list, journal);
+    d.show();
+    // Another program takes the third target while the dialog is open.
+    m_tree.Make({"z.txt"});
+    {
+        BoxAnswerer boxes;
+        QTest::mouseClick(d.BtnOk(), Qt::LeftButton);
+        EXPECT_TRUE(WaitUntil([&] { return !boxes.Texts().isEmpty(); }));
+        EXPECT_EQ(boxes.Texts().value(0), MsgFilesChanged());
+    }
+    EXPECT_EQ(d.RunState(), rsIdle);
+    EXPECT_TRUE(m_tree.Exists("a.txt")) << "nothing is renamed";
+    EXPECT_EQ(d.RowColor(2), StatusColor(stExists));
+    EXPECT_EQ(d.RowTip(2), StatusMessage(stExists));
+    EXPECT_FALSE(d.RowColor(0).isValid()) << "a Changing row keeps the list's colour";
+    EXPECT_FALSE(d.BtnOk()->isEnabled());
+
+    d.LsvRename()->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
+    EXPECT_FALSE(d.RowColor(2).isValid());
+    EXPECT_TRUE(d.RowTip(2).isEmpty()) << "unchecked rows have no tip";
+    EXPECT_TRUE(d.BtnOk()->isEnabled());
+    d.done(QDialog::Rejected);
+}
+
+TEST_F(RenameDialogTest, AFolderAndAnItemInsideItCannotBeRenamedTogether) {
+    m_tree.Make({"d/f.txt"});
+    Take({"d", "d/f.txt"}, {"d2", "g"});
+    TRenameJournal journal;
+    TFrmCommit d(m_list, journal);
+    d.show();
+    ASSERT_EQ(d.LsvRename()->topLevelItemCount(), 2);
+    BoxAnswerer boxes;
+    QTest::mouseClick(d.BtnOk(), Qt::LeftButton);
+    EXPECT_TRUE(WaitUntil([&] { return !boxes.Texts().isEmpty(); }));
+    EXPECT_EQ(boxes.Texts().value(0), MsgParentChild());
+    EXPECT_EQ(d.RunState(), rsIdle);
+    EXPECT_TRUE(m_tree.Exists("d/f.txt"));
+    d.done(QDialog::Rejected);
+}
+
+TEST_F(RenameDialogTest, DraggingHandsOutTheSelectedRowsThatExist) {
+    m_tree.Make({"a.txt", "b.txt", "c.txt"});
+    Take({"a.txt", "b.txt", "c.txt"}, {"x", "y", "z"});
+    TRenameJournal journal;
+    TFrmCommit d(m_list, journal);
+    d.show();
+    d.LsvRename()->topLevelItem(0)->setSelected(true);
+    d.LsvRename()->topLevelItem(2)->setSelected(true);
+    EXPECT_EQ(d.DragPaths(), QStringList({m_tree.Path("a.txt"), m_tree.Path("c.txt")}));
+    QFile::remove(m_tree.Path("c.txt"));
+    m_list.RefreshAll();
+    EXPECT_EQ(d.DragPaths(), QStringList({m_tree.Path("a.txt")}));
+    d.done(QDialog::Rejected);
+}
+
+// Row 2 asks for a path below a file: its move fails on the disk although
+// its line is a valid rename.
+class FailureOnTheSecondRow : public RenameDialogTest {
+protected:
+    void SetUp() override {
+        m_tree.Make({"a.txt", "b.txt", "c.txt", "blocker"});
+        Take({"a.txt", "b.txt", "c.txt"}, {"x", "blocker/b", "z"});
+        ASSERT_EQ(m_list.GetEntry(1)->Status, stChanging);
+    }
+
+    // Presses OK and waits for the failure.
+    void RunToFailure(TFrmCommit& d) {
+        QTest::mouseClick(d.BtnOk(), Qt::LeftButton);
+        WaitForEnd(d);
+        ASSERT_EQ(d.RunState(), rsFailed);
+    }
+};
+
+TEST_F(FailureOnTheSecondRow, StopsThereAndARetryWithNothingCheckedCommitsRowOne) {
+    const TCommitResult result = Commit([&](TFrmCommit& d) {
+        RunToFailure(d);
+        EXPECT_EQ(d.RowImage(0), riRenamed);
+        EXPECT_EQ(d.RowImage(1), riFailed);
+        EXPECT_GE(d.RowImage(2), 4) << "row 3 was not tried";
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("エラーが発生しました"));
+        EXPECT_EQ(d.BtnOk()->text(), QStringLiteral("再実行"));
+        EXPECT_EQ(d.BtnCancel()->text(), QStringLiteral("取り消し"));
+        QTreeWidget* rows = d.LsvRename();
+        EXPECT_EQ(rows->topLevelItem(0)->checkState(0), Qt::Unchecked) << "renamed rows unchecked";
+        EXPECT_EQ(rows->topLevelItem(1)->checkState(0), Qt::Checked);
+        EXPECT_TRUE(m_tree.Exists("x.txt"));
+        EXPECT_TRUE(m_tree.Exists("b.txt"));
+        EXPECT_TRUE(m_tree.Exists("c.txt"));
+
+        rows->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+        rows->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
+        EXPECT_TRUE(d.BtnOk()->isEnabled()) << "a retry with nothing checked completes the run";
+        QTest::mouseClick(d.BtnOk(), Qt::LeftButton);
+        EXPECT_TRUE(WaitUntil([&] { return !d.isVisible(); }));
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    });
+    ASSERT_EQ(result.Outcome, TCommitOutcome::Done);
+    EXPECT_EQ(m_tree.List(), QStringList({"b.txt", "blocker", "c.txt", "x.txt"}));
+    ASSERT_FALSE(result.LogFile.isEmpty());
+    EXPECT_EQ(LogLines(result.LogFile),
+              QStringList({m_tree.Path("a.txt") + '\t' + m_tree.Path("x.txt")}));
+    EXPECT_EQ(m_list.GetEntry(0)->GetFullPath(), m_tree.Path("x.txt"));
+    EXPECT_EQ(m_list.GetEntry(0)->Status, stNone);
+    EXPECT_EQ(m_list.GetEntry(2)->Status, stChanging) << "row 3 keeps its edit";
+}
+
+TEST_F(FailureOnTheSecondRow, ARetryRenamesTheRowsStillChecked) {
+    const TCommitResult result = Commit([&](TFrmCommit& d) {
+        RunToFailure(d);
+        d.LsvRename()->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+        QTest::mouseClick(d.BtnOk(), Qt::LeftButton);
+        EXPECT_TRUE(WaitUntil([&] { return !d.isVisible(); }));
+    });
+    ASSERT_EQ(result.Outcome, TCommitOutcome::Done);
+    EXPECT_EQ(m_tree.List(), QStringList({"b.txt", "blocker", "x.txt", "z.txt"}));
+}
+
+TEST_F(FailureOnTheSecondRow, UndoMovesTheRenamedRowsBack) {
+    const TCommitResult result = Commit([&](TFrmCommit& d) {
+        RunToFailure(d);
+        QTest::mouseClick(d.BtnCancel(), Qt::LeftButton);
+        EXPECT_FALSE(d.isVisible()) << "取り消し closes the commit dialog at once";
+    });
+    EXPECT_EQ(result.Outcome, TCommitOutcome::MovedBack);
+    EXPECT_EQ(m_tree.List(), QStringList({"a.txt", "b.txt", "blocker", "c.txt"}));
+    EXPECT_TRUE(QDir(LogFolder()).entryList(QDir::Files).isEmpty()) << "no log";
+}
+
+// Closing the window: what each state does.
+struct CloseCase {
+    const char* name;
+    int state;                          // the state the dialog is closed in
+    QMessageBox::StandardButton answer; // to the question the close asks
+    bool staysOpen;
+};
+
+class CloseTheWindow : public RenameDialogTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseTheWindow, InEachState) {
+    const CloseCase c = GetParam();
+    const int count = c.state == rsRunning ? 2000 : 3;
+    QStringList names, edits;
+    for (int i = 0; i < count; ++i) {
+        names.append(QStringLiteral("f%1.txt").arg(i));
+        edits.append(QStringLiteral("g%1").arg(i));
+    }
+    m_tree.Make(names);
+    if (c.state == rsFailed) {
+        m_tree.Make({"blocker"});
+        edits[1] = QStringLiteral("blocker/g");
+    }
+    Take(names, edits);
+    const QStringList before = m_tree.List();
+
+    QStringList asked;
+    const TCommitResult result = Commit([&](TFrmCommit& d) {
+        if (c.state != rsIdle) {
+            QTest::mouseClick(d.BtnOk(), Qt::LeftButton);
+            if (c.state == rsRunning)
+                AdvanceTo(d, 100);
+            else
+                WaitForEnd(d);
+            ASSERT_EQ(d.RunState(), c.state);
+        }
+        {
+            BoxAnswerer boxes({c.answer});
+            d.close();
+            asked = boxes.Texts();
+        }
+        EXPECT_EQ(d.isVisible(), c.staysOpen);
+        if (d.isVisible()) {
+            EXPECT_EQ(d.RunState(), c.state);
+            if (d.RunState() == rsRunning)
+                WaitForEnd(d);
+            d.done(QDialog::Rejected);
+        }
+    });
+    const QStringList questions = {QString(), QStringLiteral("中止しますか？"), QString(),
+                                   QStringLiteral("リネーム処理を取り消します。よろしいですか？")};
+    const int q = c.state == rsIdle ? 0 : c.state == rsRunning ? 1 : 3;
+    EXPECT_EQ(asked.value(0), questions[q]);
+    EXPECT_NE(result.Outcome, TCommitOutcome::Done);
+    EXPECT_EQ(m_tree.List(), before) << "every rename is moved back";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, CloseTheWindow,
+    ::testing::Values(CloseCase{"Idle", rsIdle, QMessageBox::Ok, false},
+                      CloseCase{"RunningStop", rsRunning, QMessageBox::Ok, false},
+                      CloseCase{"RunningGoOn", rsRunning, QMessageBox::Cancel, true},
+                      CloseCase{"FailedUndo", rsFailed, QMessageBox::Ok, false},
+                      CloseCase{"FailedKeep", rsFailed, QMessageBox::Cancel, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The thread boundary under load: a run of 2,000 renames stopped in the
+// middle and undone, twenty times in a row on one dialog. The worker never
+// reaches a widget (the dialogs assert the thread wherever they touch one),
+// no list notification reaches the window during a run, and each stop
+// leaves every file where it was.
+TEST_F(RenameDialogTest, StopAndUndoInTheMiddleOfALargeRunTwentyTimes) {
+    constexpr int kFiles = 2000;
+    QStringList names, edits;
+    for (int i = 0; i < kFiles; ++i) {
+        names.append(QStringLiteral("f%1.txt").arg(i, 4, 10, QLatin1Char('0')));
+        edits.append(QStringLiteral("g%1").arg(i, 4, 10, QLatin1Char('0')));
+    }
+    m_tree.Make(names);
+    Take(names, edits);
+    const QStringList before = m_tree.List();
+
+    TRenameJournal journal;
+    TFrmCommit d(m_list, journal);
+    int notifiedDuringRun = 0;
+    QObject probe;
+    QObject::connect(&m_list, &TKvlFileList::OnChange, &probe, [&] {
+        if (d.RunState() == rsRunning)
+            ++notifiedDuringRun;
+    });
+    d.show();
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const int stopAt = 20 + round * 80;
+        QTest::mouseClick(d.BtnOk(), Qt::LeftButton);
+        ASSERT_EQ(d.RunState(), rsRunning);
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("実行中..."));
+        EXPECT_EQ(d.BtnCancel()->text(), QStringLiteral("中止"));
+        EXPECT_FALSE(d.BtnOk()->isEnabled());
+        AdvanceTo(d, stopAt);
+        EXPECT_LT(d.GetWorker()->CurrentRow(), stopAt + 3 * int(TRenameThread::kMaxLag));
+        {
+            BoxAnswerer boxes({QMessageBox::Ok});
+            QTest::mouseClick(d.BtnCancel(), Qt::LeftButton);
+            EXPECT_EQ(boxes.Texts(), QStringList({QStringLiteral("中止しますか？")}));
+        }
+        ASSERT_EQ(d.RunState(), rsIdle);
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("実行"));
+        EXPECT_TRUE(d.BtnOk()->isEnabled());
+        EXPECT_EQ(d.BtnCancel()->text(), QStringLiteral("キャンセル"));
+        ASSERT_EQ(m_tree.List(), before);
+        for (int i = 0; i < kFiles; ++i)
+            ASSERT_EQ(m_list.GetEntry(i)->Status, stChanging) << i;
+        EXPECT_EQ(d.LsvRename()->topLevelItem(kFiles - 1)->text(1),
+                  edits.last() + QStringLiteral(".txt"));
+    }
+    EXPECT_EQ(notifiedDuringRun, 0);
+    d.done(QDialog::Rejected);
+}
+
+TEST_F(RenameDialogTest, ARunThatGoesThroughClosesWithOkAndTheCommitLogsIt) {
+    m_tree.Make({"a.txt", "b.txt", "c.txt"});
+    Take({"a.txt", "b.txt", "c.txt"}, {"x", "", "sub/z"});
+    const TCommitResult result = Commit([&](TFrmCommit& d) {
+        ASSERT_EQ(d.LsvRename()->topLevelItemCount(), 2);
+        QTest::mouseClick(d.BtnOk(), Qt::LeftButton);
+        EXPECT_TRUE(WaitUntil([&] { return !d.isVisible(); }));
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(RowsWithImage(d, riRenamed), 2);
+    });
+    ASSERT_EQ(result.Outcome, TCommitOutcome::Done);
+    EXPECT_EQ(m_tree.List(), QStringList({"b.txt", "sub/", "sub/z.txt", "x.txt"}));
+    EXPECT_EQ(LogLines(result.LogFile),
+              QStringList({m_tree.Path("a.txt") + '\t' + m_tree.Path("x.txt"),
+                           m_tree.Path("c.txt") + '\t' + m_tree.Path("sub/z.txt")}));
+}
+
+TEST_F(RenameDialogTest, TheLayoutIsStoredInTheFrmRenameSection) {
+    m_tree.Make({"a.txt"});
+    Take({"a.txt"}, {"x"});
+    TRenameJournal journal;
+    {
+        TFrmCommit d(m_list, journal);
+        d.resize(640, 420);
+        d.LsvRename()->header()->moveSection(3, 0);
+        d.LsvRename()->header()->resizeSection(3, 77);
+    }
+    TFrmCommit d(m_list, journal);
+    EXPECT_EQ(d.size(), QSize(640, 420));
+    EXPECT_EQ(d.LsvRename()->header()->logicalIndex(0), 3);
+    EXPECT_EQ(d.LsvRename()->header()->sectionSize(3), 77);
+    const TIniFile ini(IniFilePath());
+    EXPECT_EQ(ini.ReadString("FrmRename", "LsvRename_ColsOrder", ""), "3,0,1,2,4");
+    EXPECT_TRUE(ini.ValueExists("FrmRename", "ChkHideOther_Checked"));
+}
+
+} // namespace
+} // namespace kvl::test

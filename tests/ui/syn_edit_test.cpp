@@ -50,7 +50,7 @@ protected:
     TKvlSynEdit m_edit;
 };
 
-// Column 3 of the spec's examples is index 2 here; lines 2 to 4 are 1 to 3.
+// The examples count columns and lines from 1: column 3 is index 2 here, lines 2 to 4 are 1 to 3.
 TEST_F(SynEditTest, TypingGoesIntoEveryLineOfAColumnSelectionAndUndoesAtOnce) {
     SetLines(QStringLiteral("l1\nabcd\nefgh\nij\nlast"));
     m_edit.SetColumnSelection(1, 2, 3, 2);

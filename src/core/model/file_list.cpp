@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <thread>
 
 namespace kvl {
 
@@ -370,8 +371,29 @@ void TKvlFileList::ResetEdits() {
 
 void TKvlFileList::RefreshAll() {
     TUpdateScope update(*this);
-    for (const auto& e : m_entries)
-        e->Refresh();
+    const int n = Count();
+    const int threads = int(std::min(8u, std::thread::hardware_concurrency()));
+    if (n < 1000 || threads < 2 || m_style != NativeStyle()) {
+        for (const auto& e : m_entries)
+            e->Refresh();
+        return;
+    }
+    // Reading many items from the disk is spread over threads, each reading
+    // one stretch of lines; the entries then take their readings in line
+    // order, as one by one.
+    std::vector<std::optional<TSearchRec>> readings(n);
+    const QStringList& paths = m_currentPaths.Items();
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) {
+        pool.emplace_back([&readings, &paths, n, t, threads] {
+            for (int i = int(qint64(n) * t / threads); i < int(qint64(n) * (t + 1) / threads); ++i)
+                readings[i] = StatItem(paths[i]);
+        });
+    }
+    for (std::thread& th : pool)
+        th.join();
+    for (int i = 0; i < n; ++i)
+        m_entries[i]->RefreshFrom(std::move(readings[i]));
 }
 
 void TKvlFileList::SetShowExt(bool show) {

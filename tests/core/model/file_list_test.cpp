@@ -173,6 +173,30 @@ TEST_F(FileListTest, VanishedSourceIsNotExistsAfterRefresh) {
     EXPECT_EQ(list.GetEntry(0)->Status, stNotExists);
 }
 
+TEST(FileListRefresh, ALongListIsReadAgainEntryByEntry) {
+    // Long lists are read with several threads: every entry must still get
+    // its own item's reading.
+    QStringList names;
+    for (int i = 0; i < 1500; ++i)
+        names << QStringLiteral("f%1").arg(i);
+    TempTree tree(names);
+    TKvlFileList list;
+    QStringList paths;
+    for (const QString& n : names)
+        paths << tree.Path(n);
+    list.Add(paths.join(u'\n'));
+    for (int i = 0; i < 1500; i += 7)
+        ASSERT_TRUE(QFile::remove(tree.Path(names[i])));
+    tree.MakeFile(names[3], "grown");
+    list.RefreshAll();
+    for (int i = 0; i < 1500; ++i) {
+        const TKvlFile* e = list.GetEntry(i);
+        ASSERT_EQ(e->Status, i % 7 == 0 ? stNotExists : stNone) << i;
+        ASSERT_EQ(e->GetName(), names[i]);
+    }
+    EXPECT_EQ(list.GetEntry(3)->GetSize(), 5);
+}
+
 TEST_F(FileListTest, MoveAndExchangeKeepEditsAndDuplicates) {
     Load({"a.txt", "b.txt", "c.txt"});
     list.SetTextStr("x\nb\nx");

@@ -4,7 +4,6 @@
 
 #include <QSet>
 #include <algorithm>
-#include <thread>
 
 namespace kvl {
 
@@ -320,15 +319,28 @@ void TKvlFileList::CheckPending() {
         return;
     std::vector<TKvlFile*> pending;
     pending.swap(m_pending);
-    auto checkOne = [this](TKvlFile* e) {
-        Check(e);
+    auto checkOne = [this](TKvlFile* e, std::optional<bool> taken) {
+        Check(e, taken);
         if (e->Status == stDouble)
             m_repaintPending = true;
     };
     if (pending.size() >= m_entries.size() / 4) {
-        for (const auto& e : m_entries) {
+        // Whether the new paths are taken is read from the disk first (in
+        // parallel when there are many); checking, which does not touch the
+        // disk otherwise, then runs in line order with those answers.
+        // The threads see the lines only through a const reference, so that
+        // no access detaches (writes) the shared list.
+        const int n = Count();
+        const QStringList& lines = m_lines;
+        std::vector<std::optional<bool>> taken(n);
+        ReadInParallel(n, [this, &lines, &taken](int i) {
+            const TKvlFile* e = m_entries[i].get();
             if (!e->StatusValid)
-                checkOne(e.get());
+                taken[i] = ReadNewPathTaken(e, lines[i]);
+        });
+        for (int i = 0; i < n; ++i) {
+            if (!m_entries[i]->StatusValid)
+                checkOne(m_entries[i].get(), taken[i]);
         }
         return;
     }
@@ -346,7 +358,7 @@ void TKvlFileList::CheckPending() {
     ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
     for (const auto& [i, e] : ordered) {
         if (!e->StatusValid)
-            checkOne(e);
+            checkOne(e, std::nullopt);
     }
 }
 
@@ -371,27 +383,18 @@ void TKvlFileList::ResetEdits() {
 
 void TKvlFileList::RefreshAll() {
     TUpdateScope update(*this);
-    const int n = Count();
-    const int threads = int(std::min(8u, std::thread::hardware_concurrency()));
-    if (n < 1000 || threads < 2 || m_style != NativeStyle()) {
+    if (m_style != NativeStyle()) {
         for (const auto& e : m_entries)
             e->Refresh();
         return;
     }
-    // Reading many items from the disk is spread over threads, each reading
-    // one stretch of lines; the entries then take their readings in line
-    // order, as one by one.
+    // The items are read from the disk first (in parallel when there are
+    // many); the entries then take their readings in line order, as one by
+    // one.
+    const int n = Count();
     std::vector<std::optional<TSearchRec>> readings(n);
     const QStringList& paths = m_currentPaths.Items();
-    std::vector<std::thread> pool;
-    for (int t = 0; t < threads; ++t) {
-        pool.emplace_back([&readings, &paths, n, t, threads] {
-            for (int i = int(qint64(n) * t / threads); i < int(qint64(n) * (t + 1) / threads); ++i)
-                readings[i] = StatItem(paths[i]);
-        });
-    }
-    for (std::thread& th : pool)
-        th.join();
+    ReadInParallel(n, [&readings, &paths](int i) { readings[i] = StatItem(paths[i]); });
     for (int i = 0; i < n; ++i)
         m_entries[i]->RefreshFrom(std::move(readings[i]));
 }

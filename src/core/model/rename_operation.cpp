@@ -231,11 +231,11 @@ bool RenameBack(TKvlFile* entry, TRenameJournal* journal) {
     return true;
 }
 
-bool AcceptRename(TKvlFile* entry, TReadRecords* read) {
-    const QString next = entry->GetNewFullPath();
-    // One reading of the new path answers whether it exists as the right kind
-    // and is what a refresh right after would read.
-    std::optional<TSearchRec> rec = StatItem(next);
+namespace {
+
+// AcceptRename with the reading of the new path, next, made a moment ago.
+bool AcceptReading(TKvlFile* entry, const QString& next, std::optional<TSearchRec> rec,
+                   TReadRecords* read) {
     if (!rec || bool(rec->Attr & kAttrDirectory) != entry->IsDirectory())
         return false;
     const QString line = entry->GetLineText();
@@ -246,6 +246,15 @@ bool AcceptRename(TKvlFile* entry, TReadRecords* read) {
     if (read)
         read->emplace_back(entry, std::move(*rec));
     return true;
+}
+
+} // namespace
+
+bool AcceptRename(TKvlFile* entry, TReadRecords* read) {
+    const QString next = entry->GetNewFullPath();
+    // One reading of the new path answers whether it exists as the right kind
+    // and is what a refresh right after would read.
+    return AcceptReading(entry, next, StatItem(next), read);
 }
 
 bool RenameAllForward(TKvlFileList& list, TRenameJournal* journal, TBatchStart start) {
@@ -274,11 +283,26 @@ bool RenameAllBack(TKvlFileList& list, TRenameJournal* journal) {
 }
 
 bool AcceptRenamed(TKvlFileList& list, TReadRecords* read) {
-    if (read)
-        read->reserve(size_t(list.Count()));
+    // Accepting an entry changes no other entry's status nor line, so the
+    // new paths of all Renamed entries are read first (in parallel when
+    // there are many) and then accepted in line order.
+    std::vector<TKvlFile*> renamed;
+    QStringList targets;
     for (int i = 0; i < list.Count(); ++i) {
         TKvlFile* e = list.GetEntry(i);
-        if (e->Status == stRenamed && !AcceptRename(e, read))
+        if (e->Status == stRenamed) {
+            renamed.push_back(e);
+            targets.append(e->GetNewFullPath());
+        }
+    }
+    const int n = int(renamed.size());
+    std::vector<std::optional<TSearchRec>> readings(renamed.size());
+    const QStringList& paths = targets;
+    ReadInParallel(n, [&readings, &paths](int k) { readings[k] = StatItem(paths[k]); });
+    if (read)
+        read->reserve(renamed.size());
+    for (int k = 0; k < n; ++k) {
+        if (!AcceptReading(renamed[k], targets[k], std::move(readings[k]), read))
             return false;
     }
     return true;

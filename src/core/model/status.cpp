@@ -162,7 +162,33 @@ int FindDuplicate(const TKvlFile* entry) {
     return FindDuplicateOf(entry, entry->GetNewFullPath());
 }
 
-void Check(TKvlFile* entry) {
+namespace {
+
+// Whether Check asks the disk about the new path: it differs from the current
+// one (letter case aside under Windows rules) and the item is on the disk.
+bool AsksDisk(const TKvlFile* entry, const QString& cur, const QString& next) {
+    const bool differs =
+        entry->Style() == PathStyle::Windows ? cur.toLower() != next.toLower() : cur != next;
+    return differs && entry->OnDisk();
+}
+
+bool TakenOnDisk(const TKvlFile* entry, const QString& next) {
+    return entry->IsDirectory() ? DirectoryExists(next) : FileExists(next);
+}
+
+} // namespace
+
+std::optional<bool> ReadNewPathTaken(const TKvlFile* entry, const QString& line) {
+    if (entry->Status == stRenamed || !entry->Exists ||
+        IsInvalidLine(entry, line, entry->Owner->UseEn()))
+        return std::nullopt;
+    const QString next = entry->NewFullPathFor(line);
+    if (!AsksDisk(entry, entry->GetFullPath(), next))
+        return std::nullopt;
+    return TakenOnDisk(entry, next);
+}
+
+void Check(TKvlFile* entry, std::optional<bool> taken) {
     entry->StatusValid = true;
     if (entry->Status == stRenamed)
         return;
@@ -178,15 +204,10 @@ void Check(TKvlFile* entry) {
     }
     const QString next = entry->NewFullPathFor(line);
     const QString cur = entry->GetFullPath();
-    const PathStyle style = entry->Style();
-    const bool differs =
-        style == PathStyle::Windows ? cur.toLower() != next.toLower() : cur != next;
-    if (differs && entry->OnDisk()) {
-        bool taken = entry->IsDirectory() ? DirectoryExists(next) : FileExists(next);
-        if (taken && !IsItemItself(cur, next)) {
-            entry->Status = stExists;
-            return;
-        }
+    if (AsksDisk(entry, cur, next) && (taken ? *taken : TakenOnDisk(entry, next)) &&
+        !IsItemItself(cur, next)) {
+        entry->Status = stExists;
+        return;
     }
     int dup = FindDuplicateOf(entry, next);
     if (dup >= 0) {

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace kvl {
 
@@ -35,8 +36,16 @@ QString MsgParentChild();
 QString MsgNoFiles();
 QString MsgCompleted();
 
-// Recomputes the entry's status (called by the file list only).
-void Check(TKvlFile* entry);
+// Recomputes the entry's status (called by the file list only). taken, when
+// given, is ReadNewPathTaken's answer for the entry's line of a moment ago,
+// used instead of asking the disk again.
+void Check(TKvlFile* entry, std::optional<bool> taken = std::nullopt);
+// The disk's answer Check needs for the entry with the given line text:
+// whether the new path is taken by an item of the entry's kind. Nothing when
+// Check would not ask (a Renamed or missing entry, an invalid line, a new path
+// equal to the current one, an entry off the disk). Only reads, so it may run
+// on several threads at once while the list stands still.
+std::optional<bool> ReadNewPathTaken(const TKvlFile* entry, const QString& line);
 bool IsInvalidText(const TKvlFile* entry, bool allowSeparator);
 // The same test for a given text of the entry's line.
 bool IsInvalidLine(const TKvlFile* entry, const QString& text, bool allowSeparator);

@@ -2,13 +2,16 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace kvl {
 
@@ -65,6 +68,27 @@ std::optional<TSearchRec> StatItem(const QString& path) {
         return std::nullopt;
     qsizetype slash = path.lastIndexOf(u'/');
     return RecordFromStatx(path.mid(slash + 1), st);
+}
+
+void ReadInParallel(int n, const std::function<void(int)>& read) {
+    const int threads = int(std::min(8u, std::thread::hardware_concurrency()));
+    if (n < 1000 || threads < 2) {
+        for (int i = 0; i < n; ++i)
+            read(i);
+        return;
+    }
+    std::vector<std::thread> pool;
+    pool.reserve(size_t(threads));
+    for (int t = 0; t < threads; ++t) {
+        const int begin = int(qint64(n) * t / threads);
+        const int end = int(qint64(n) * (t + 1) / threads);
+        pool.emplace_back([&read, begin, end] {
+            for (int i = begin; i < end; ++i)
+                read(i);
+        });
+    }
+    for (std::thread& th : pool)
+        th.join();
 }
 
 bool FileOrDirExists(const QString& path) {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace kvl {
@@ -33,6 +34,13 @@ bool IsRepresentableName(const QByteArray& name);
 // lstat of the path (links are not followed). The record's Name is the name
 // part of the path as given. Nothing when the item does not exist.
 std::optional<TSearchRec> StatItem(const QString& path);
+
+// Makes the readings read(0) ... read(n - 1) of the disk. Many of them
+// (1000 or more) are spread over up to 8 threads, each making one stretch of
+// them in order; fewer are made here, in order. read may only read: the
+// disk, and what stays unchanged until this returns; each call writes only
+// its own result.
+void ReadInParallel(int n, const std::function<void(int)>& read);
 
 bool FileOrDirExists(const QString& path);
 // An existing folder (a link to a folder is not one).

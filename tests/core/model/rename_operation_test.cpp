@@ -173,6 +173,53 @@ TEST_F(RenameEntries, AMoveIntoANewFolderIsAcceptedWithItsLevel) {
     EXPECT_TRUE(tree.Exists("a.txt"));
 }
 
+TEST(AcceptRenamedLong, StopsWhereOneByOneWould) {
+    // Long lists read the new paths with several threads before accepting:
+    // the outcome must be that of accepting one by one, which stops at the
+    // first entry whose new path is gone or holds an item of the other kind.
+    for (int n : {60, 1200}) {
+        SCOPED_TRACE(n);
+        QStringList names, lines, paths;
+        for (int i = 0; i < n; ++i) {
+            names << QStringLiteral("f%1").arg(i);
+            lines << QStringLiteral("g%1").arg(i);
+        }
+        TempTree tree(names);
+        TKvlFileList list;
+        list.SetShowExt(true);
+        for (const QString& name : names)
+            paths << tree.Path(name);
+        list.Add(paths.join(u'\n'));
+        list.SetTextStr(lines.join(u'\n'));
+        ASSERT_TRUE(RenameAllForward(list));
+        const int gone = n * 7 / 12, folder = n * 3 / 4;
+        ASSERT_TRUE(QFile::remove(tree.Path(lines[gone])));
+        ASSERT_TRUE(QFile::remove(tree.Path(lines[folder])));
+        tree.Make({lines[folder] + u'/'});
+        // Accepted up to stop, the rest left Renamed; what was read at the new
+        // paths of the entries accepted now, from first on.
+        auto expectAccepted = [&](int first, int stop, const TReadRecords& read) {
+            for (int i = 0; i < n; ++i) {
+                const TKvlFile* e = list.GetEntry(i);
+                ASSERT_EQ(e->Status, i < stop ? stNone : stRenamed) << i;
+                ASSERT_EQ(e->GetName(), i < stop ? lines[i] : names[i]) << i;
+            }
+            ASSERT_EQ(int(read.size()), stop - first);
+            for (int k = 0; k < stop - first; ++k) {
+                ASSERT_EQ(read[k].first, list.GetEntry(first + k));
+                ASSERT_EQ(read[k].second.Name, lines[first + k]);
+            }
+        };
+        TReadRecords read;
+        EXPECT_FALSE(AcceptRenamed(list, &read));
+        expectAccepted(0, gone, read);
+        tree.Make({lines[gone]});
+        read.clear();
+        EXPECT_FALSE(AcceptRenamed(list, &read));
+        expectAccepted(gone, folder, read);
+    }
+}
+
 // The second of three fails: the first is renamed, the third not tried; the
 // journal names the failure; moving back restores the first.
 TEST_F(RenameEntries, BatchesStopAtTheFirstFailure) {

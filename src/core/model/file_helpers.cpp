@@ -38,7 +38,7 @@ bool IsValidPathText(const QString& text, PathStyle style) {
     if (style == PathStyle::Posix)
         return !text.contains(QLatin1String("//")) && !text.contains(QChar(0));
     for (QChar c : text) {
-        if (QStringView(u"/*?\"><|").contains(c))
+        if (IsForbiddenWindowsPathChar(c))
             return false;
     }
     qsizetype colon = text.indexOf(u':');

@@ -3,10 +3,10 @@
 #include "core/model/file_helpers.h"
 #include "core/model/file_list.h"
 #include "core/platform/collation.h"
+#include "core/text/text_file.h"
 
 #include <QCollator>
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace kvl {
@@ -15,7 +15,7 @@ QString ExpandDropPaths(const QString& text, int* skipped, PathStyle style,
                         QStringList* unreadable) {
     QStringList kept;
     int given = 0;
-    for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
+    for (const QString& line : SplitLines(text)) {
         if (line.isEmpty())
             continue;
         ++given;
@@ -55,8 +55,8 @@ QString MsgUnreadableFolder(const QString& folder) {
 }
 
 QStringList SortIntakeLines(const QString& text) {
-    QStringList lines =
-        text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")), Qt::SkipEmptyParts);
+    QStringList lines = SplitLines(text);
+    lines.removeAll(QString());
     QCollator collator = NameCollator();
     std::vector<std::pair<QCollatorSortKey, int>> keys;
     keys.reserve(lines.size());

@@ -90,7 +90,7 @@ bool IsInvalidWindowsText(const QString& t, bool relative, bool allowSeparator) 
             return true;
     }
     for (QChar c : t) {
-        if (QStringView(u"/*?\"><|").contains(c))
+        if (IsForbiddenWindowsPathChar(c))
             return true;
     }
     return false;

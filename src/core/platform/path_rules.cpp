@@ -118,6 +118,10 @@ QString ParentFolderName(const QString& path, PathStyle style) {
     return NamePart(FolderPart(path, style), style);
 }
 
+bool IsForbiddenWindowsPathChar(QChar c) {
+    return QStringView(u"/*?\"><|").contains(c);
+}
+
 QString PathKey(const QString& path, PathStyle style) {
     return style == PathStyle::Windows ? path.toUpper() : path;
 }

@@ -49,6 +49,9 @@ int PathDepth(const QString& path, PathStyle style);
 // The name of the folder that holds the item; empty for an item in a root.
 QString ParentFolderName(const QString& path, PathStyle style);
 
+// True for the characters a Windows path may not hold: / * ? " > < |
+bool IsForbiddenWindowsPathChar(QChar c);
+
 // Key under which paths are compared: upper-cased for Windows, exact for Posix.
 QString PathKey(const QString& path, PathStyle style);
 bool PathsEqual(const QString& a, const QString& b, PathStyle style);

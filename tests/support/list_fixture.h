@@ -8,18 +8,21 @@
 
 namespace kvl::test {
 
+// Adds the entries for paths relative to the tree, in the given order.
+inline void AddTreeFiles(TKvlFileList& list, const TempTree& tree, const QStringList& names) {
+    QStringList paths;
+    for (const QString& n : names)
+        paths << tree.Path(n);
+    list.Add(paths.join(u'\n'));
+}
+
 // A file list over the files of a temporary tree.
 class TListTest : public ::testing::Test {
 protected:
     explicit TListTest(const QStringList& files) : tree(files) {}
 
     // Adds the entries for paths relative to the tree, in the given order.
-    void Load(const QStringList& names) {
-        QStringList paths;
-        for (const QString& n : names)
-            paths << tree.Path(n);
-        list.Add(paths.join(u'\n'));
-    }
+    void Load(const QStringList& names) { AddTreeFiles(list, tree, names); }
     QStringList Paths() const {
         QStringList out;
         for (TKvlFile* e : list.Entries())

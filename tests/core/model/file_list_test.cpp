@@ -181,10 +181,7 @@ TEST(FileListRefresh, ALongListIsReadAgainEntryByEntry) {
         names << QStringLiteral("f%1").arg(i);
     TempTree tree(names);
     TKvlFileList list;
-    QStringList paths;
-    for (const QString& n : names)
-        paths << tree.Path(n);
-    list.Add(paths.join(u'\n'));
+    kvl::test::AddTreeFiles(list, tree, names);
     for (int i = 0; i < 1500; i += 7)
         ASSERT_TRUE(QFile::remove(tree.Path(names[i])));
     tree.MakeFile(names[3], "grown");
@@ -221,10 +218,7 @@ TEST(FileListCheck, ALongListIsCheckedAsOneByOne) {
         }
         TempTree tree(items);
         TKvlFileList list;
-        QStringList paths;
-        for (const QString& name : names)
-            paths << tree.Path(name);
-        list.Add(paths.join(u'\n'));
+        kvl::test::AddTreeFiles(list, tree, names);
         ASSERT_EQ(list.Count(), n);
         auto expected = [](int i, bool vanished) -> int {
             if (vanished && i % 7 == 0)

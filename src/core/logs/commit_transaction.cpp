@@ -94,18 +94,14 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
     TUpdateScope update(list);
     if (renamed) {
         result.Outcome = TCommitOutcome::Done;
-        for (int i = 0; i < list.Count(); ++i) {
-            const TKvlFile* e = list.GetEntry(i);
-            if (e->Status == stRenamed)
-                result.Renamed.append({e->GetFullPath(), e->GetNewFullPath()});
-        }
+        result.Renamed = RenamedMoves(list);
         // The renames are flushed to the disk before the log records them; a
         // failed flush is reported, and the log is written all the same.
         result.Forward.SyncFolders(&result.LogError);
         if (!result.Renamed.isEmpty()) {
             result.LogFile = NewLogFileName();
             QString logError;
-            if (!WriteLog(list, result.LogFile, &logError)) {
+            if (!WriteLog(result.Renamed, result.LogFile, &logError)) {
                 result.LogFile.clear();
                 result.LogError = logError;
             }

@@ -115,12 +115,11 @@ QString NewRollbackLogFileName() {
     return FreeLogFileName(LogFolder(), QDateTime::currentDateTime(), true);
 }
 
-bool SaveTextFile(const QString& text, const QString& fileName, TSaveMode mode, QString* error,
-                  bool* exists) {
-    if (exists)
-        *exists = false;
-    if (IsBlank(text))
-        return true;
+namespace {
+
+// SaveTextFile for content that is already in its final form.
+bool SaveContent(const QByteArray& content, const QString& fileName, TSaveMode mode, QString* error,
+                 bool* exists) {
     const QString folder = FolderPart(fileName, kStyle);
     if (!folder.isEmpty() && !QDir().mkpath(folder)) {
         if (error)
@@ -128,11 +127,7 @@ bool SaveTextFile(const QString& text, const QString& fileName, TSaveMode mode, 
                      QCoreApplication::translate("Log", "フォルダを作成できません");
         return false;
     }
-    QString content;
-    content.reserve(text.size() + text.size() / 16);
-    for (const QString& line : SplitLines(text))
-        content += line + QLatin1String("\r\n");
-    const QString temp = WriteTemporary(fileName, content.toUtf8());
+    const QString temp = WriteTemporary(fileName, content);
     if (temp.isEmpty()) {
         if (error)
             *error = ErrorText(fileName, errno);
@@ -159,23 +154,67 @@ bool SaveTextFile(const QString& text, const QString& fileName, TSaveMode mode, 
     return true;
 }
 
-QString LogTextOf(const TKvlFileList& list) {
-    QString text;
+} // namespace
+
+bool SaveTextFile(const QString& text, const QString& fileName, TSaveMode mode, QString* error,
+                  bool* exists) {
+    if (exists)
+        *exists = false;
+    if (IsBlank(text))
+        return true;
+    QString content;
+    content.reserve(text.size() + text.size() / 16);
+    for (const QString& line : SplitLines(text)) {
+        content += line;
+        content += QLatin1String("\r\n");
+    }
+    return SaveContent(content.toUtf8(), fileName, mode, error, exists);
+}
+
+QList<QPair<QString, QString>> RenamedMoves(const TKvlFileList& list) {
+    QList<QPair<QString, QString>> moves;
     for (int i = 0; i < list.Count(); ++i) {
         const TKvlFile* e = list.GetEntry(i);
         if (e->Status == stRenamed)
-            text += e->GetFullPath() + u'\t' + e->GetNewFullPath() + QLatin1String("\r\n");
+            moves.append({e->GetFullPath(), e->GetNewFullPath()});
+    }
+    return moves;
+}
+
+QString LogTextOf(const TKvlFileList& list) {
+    return LogTextOf(RenamedMoves(list));
+}
+
+QString LogTextOf(const QList<QPair<QString, QString>>& moves) {
+    qsizetype size = 0;
+    for (const auto& [from, to] : moves)
+        size += from.size() + to.size() + 3;
+    QString text;
+    text.reserve(size);
+    for (const auto& [from, to] : moves) {
+        text += from;
+        text += u'\t';
+        text += to;
+        text += QLatin1String("\r\n");
     }
     return text;
 }
 
 bool WriteLog(const TKvlFileList& list, QString& fileName, QString* error) {
-    const QString text = LogTextOf(list);
+    return WriteLog(RenamedMoves(list), fileName, error);
+}
+
+bool WriteLog(const QList<QPair<QString, QString>>& moves, QString& fileName, QString* error) {
+    if (moves.isEmpty())
+        return true;
+    // The lines hold no line breaks (names with control characters never
+    // enter a list), so the text is written as it is.
+    const QByteArray content = LogTextOf(moves).toUtf8();
     static const QRegularExpression pattern(
         QStringLiteral("^(\\d{6}_\\d{6})(?:~\\d+)?(R?)\\.log$"));
     for (int attempt = 0; attempt < 1000; ++attempt) {
         bool exists = false;
-        if (SaveTextFile(text, fileName, TSaveMode::CreateNew, error, &exists))
+        if (SaveContent(content, fileName, TSaveMode::CreateNew, error, &exists))
             return true;
         const QRegularExpressionMatch m = pattern.match(NamePart(fileName, kStyle));
         if (!exists || !m.hasMatch())

@@ -35,14 +35,22 @@ enum class TSaveMode { Replace, CreateNew };
 bool SaveTextFile(const QString& text, const QString& fileName, TSaveMode mode = TSaveMode::Replace,
                   QString* error = nullptr, bool* exists = nullptr);
 
+// The list's Renamed entries in line order: (current full path, new full path).
+QList<QPair<QString, QString>> RenamedMoves(const TKvlFileList& list);
+
 // The log of the list's Renamed entries in line order: current full path,
 // TAB, new full path, CR LF per entry.
 QString LogTextOf(const TKvlFileList& list);
+// The same for moves (from, to).
+QString LogTextOf(const QList<QPair<QString, QString>>& moves);
 
 // Writes the log of the list's Renamed entries (nothing when there is none).
 // It never replaces a file: when the name was taken in the meantime, the next
 // free name of the same second is used and fileName follows. On failure
 // returns false with the path and reason in *error.
 bool WriteLog(const TKvlFileList& list, QString& fileName, QString* error = nullptr);
+// The same for moves (from, to) already gathered.
+bool WriteLog(const QList<QPair<QString, QString>>& moves, QString& fileName,
+              QString* error = nullptr);
 
 } // namespace kvl

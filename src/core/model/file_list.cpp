@@ -1,5 +1,7 @@
 #include "core/model/file_list.h"
 
+#include "core/platform/item_reader.h"
+#include "core/platform/parallel.h"
 #include "core/text/text_file.h"
 
 #include <QSet>
@@ -276,20 +278,31 @@ void TKvlFileList::Move(int from, int to) {
 
 void TKvlFileList::ApplyOrder(const QList<int>& order) {
     Q_ASSERT(order.size() == Count());
+    const int n = Count();
     std::vector<std::unique_ptr<TKvlFile>> entries;
-    entries.reserve(order.size());
+    entries.reserve(size_t(n));
     QStringList lines;
-    lines.reserve(order.size());
-    for (int k : order) {
-        entries.push_back(std::move(m_entries[k]));
-        lines.append(std::move(m_lines[k]));
+    lines.reserve(n);
+    // The old lines are read in the new order, scattered over the arrays:
+    // the ones a few steps ahead are fetched meanwhile.
+    constexpr int kAhead = 16;
+    for (int k = 0; k < n; ++k) {
+        if (k + kAhead < n) {
+            __builtin_prefetch(&m_entries[size_t(order[k + kAhead])]);
+            __builtin_prefetch(&m_lines[order[k + kAhead]]);
+        }
+        entries.push_back(std::move(m_entries[size_t(order[k])]));
+        lines.append(std::move(m_lines[order[k]]));
     }
     m_entries = std::move(entries);
     m_lines = std::move(lines);
     ++m_stamp;
     // Each entry learns its new line, so that finding it needs no lookup.
-    for (int k = 0; k < Count(); ++k)
-        m_entries[k]->m_indexHint = k;
+    for (int k = 0; k < n; ++k) {
+        if (k + kAhead < n)
+            __builtin_prefetch(m_entries[size_t(k + kAhead)].get(), 1);
+        m_entries[size_t(k)]->m_indexHint = k;
+    }
     m_currentPaths.Permute(order);
     m_newPaths.Permute(order);
     Changed();
@@ -325,22 +338,37 @@ void TKvlFileList::CheckPending() {
             m_repaintPending = true;
     };
     if (pending.size() >= m_entries.size() / 4) {
-        // Whether the new paths are taken is read from the disk first (in
-        // parallel when there are many); checking, which does not touch the
-        // disk otherwise, then runs in line order with those answers.
-        // The threads see the lines only through a const reference, so that
-        // no access detaches (writes) the shared list.
+        // The new paths to ask about are found first (in parallel when there
+        // are many) and read from the disk together; checking, which does
+        // not touch the disk otherwise, then runs in line order with those
+        // answers. The threads see the lines only through a const reference,
+        // so that no access detaches (writes) the shared list.
         const int n = Count();
         const QStringList& lines = m_lines;
-        std::vector<std::optional<bool>> taken(n);
-        ReadInParallel(n, [this, &lines, &taken](int i) {
-            const TKvlFile* e = m_entries[i].get();
-            if (!e->StatusValid)
-                taken[i] = ReadNewPathTaken(e, lines[i]);
+        std::vector<std::optional<QString>> asks(static_cast<size_t>(n));
+        RunInStretches(n, 1000, 8, [this, &lines, &asks](int begin, int end, int) {
+            for (int i = begin; i < end; ++i) {
+                const TKvlFile* e = m_entries[size_t(i)].get();
+                if (!e->StatusValid)
+                    asks[size_t(i)] = NewPathToAsk(e, lines[i]);
+            }
         });
+        QStringList paths;
+        std::vector<int> asked;
         for (int i = 0; i < n; ++i) {
-            if (!m_entries[i]->StatusValid)
-                checkOne(m_entries[i].get(), taken[i]);
+            if (asks[size_t(i)]) {
+                paths.append(std::move(*asks[size_t(i)]));
+                asked.push_back(i);
+            }
+        }
+        const std::vector<std::optional<TSearchRec>> readings = StatItemsMostlyMissing(paths);
+        std::vector<std::optional<bool>> taken(static_cast<size_t>(n));
+        for (size_t k = 0; k < asked.size(); ++k)
+            taken[size_t(asked[k])] =
+                TakenByReading(m_entries[size_t(asked[k])].get(), readings[k]);
+        for (int i = 0; i < n; ++i) {
+            if (!m_entries[size_t(i)]->StatusValid)
+                checkOne(m_entries[size_t(i)].get(), taken[size_t(i)]);
         }
         return;
     }
@@ -392,9 +420,7 @@ void TKvlFileList::RefreshAll() {
     // many); the entries then take their readings in line order, as one by
     // one.
     const int n = Count();
-    std::vector<std::optional<TSearchRec>> readings(n);
-    const QStringList& paths = m_currentPaths.Items();
-    ReadInParallel(n, [&readings, &paths](int i) { readings[i] = StatItem(paths[i]); });
+    std::vector<std::optional<TSearchRec>> readings = StatItems(m_currentPaths.Items());
     for (int i = 0; i < n; ++i)
         m_entries[i]->RefreshFrom(std::move(readings[i]));
 }

@@ -190,8 +190,14 @@ void TKvlHashedStringList::Permute(const QList<int>& order) {
     Q_ASSERT(order.size() == m_items.size());
     QStringList next;
     next.reserve(order.size());
-    for (int k : order)
-        next.append(std::move(m_items[k]));
+    // The old items are read scattered: the ones a few steps ahead are
+    // fetched meanwhile.
+    constexpr qsizetype kAhead = 16;
+    for (qsizetype k = 0; k < order.size(); ++k) {
+        if (k + kAhead < order.size())
+            __builtin_prefetch(&m_items[order[k + kAhead]]);
+        next.append(std::move(m_items[order[k]]));
+    }
     m_items = std::move(next);
     m_namesValid = false;
     if (!m_valuesValid)

@@ -2,12 +2,15 @@
 
 #include "core/model/file_list.h"
 #include "core/platform/file_sys.h"
+#include "core/platform/item_reader.h"
 #include "core/platform/move_file.h"
 #include "core/platform/path_rules.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <cerrno>
+#include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -165,18 +168,95 @@ int MoveItem(const QString& source, const QString& target, const QString& root,
     return 0;
 }
 
+// Folders opened for the standing moves of one batch. A plain file renamed
+// within its folder is then named relative to the folder, which spares the
+// system walking the folder's path twice per move. Only valid while no
+// folder has been moved, created or removed by the batch.
+class TFolderHandles {
+public:
+    TFolderHandles() = default;
+    TFolderHandles(const TFolderHandles&) = delete;
+    TFolderHandles& operator=(const TFolderHandles&) = delete;
+    ~TFolderHandles() {
+        for (const THandle& h : m_handles)
+            close(h.fd);
+    }
+
+    // The open folder, or -1 when it cannot be opened.
+    int Get(const QString& folder) {
+        if (m_last >= 0 && m_handles[size_t(m_last)].path == folder)
+            return m_handles[size_t(m_last)].fd;
+        for (size_t k = 0; k < m_handles.size(); ++k) {
+            if (m_handles[k].path == folder) {
+                m_last = int(k);
+                return m_handles[k].fd;
+            }
+        }
+        const int fd = open(EncodePath(SystemFolder(folder)).constData(),
+                            O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st;
+        if (fd < 0 || fstat(fd, &st) != 0) {
+            if (fd >= 0)
+                close(fd);
+            return -1;
+        }
+        m_handles.push_back({folder, fd, st.st_dev, st.st_ino});
+        m_last = int(m_handles.size()) - 1;
+        return fd;
+    }
+
+    // The first folder that another program has moved or replaced since it
+    // was opened (its path no longer reaches it), or nothing.
+    std::optional<QString> MovedFolder() const {
+        for (const THandle& h : m_handles) {
+            struct stat st;
+            if (lstat(EncodePath(SystemFolder(h.path)).constData(), &st) != 0 ||
+                st.st_dev != h.dev || st.st_ino != h.ino)
+                return h.path;
+        }
+        return std::nullopt;
+    }
+
+private:
+    struct THandle {
+        QString path;
+        int fd;
+        dev_t dev;
+        ino_t ino;
+    };
+    std::vector<THandle> m_handles;
+    int m_last = -1;
+};
+
 // The move of an entry whose refresh and check of a moment ago still stand:
 // nothing has been moved since but plain files, none of them into a new
 // folder, so only another program can have changed what the refresh saw. The
 // move itself then tests what a refresh would (the item is there, the target
-// is free): it is tried at once. When it fails, it has changed nothing, and
+// is free): it is tried at once, for a plain file renamed within its folder
+// relative to the opened folder. When it fails, it has changed nothing, and
 // the entry takes the ordinary way, refresh and check first, so that the
 // outcome and its reason are those of RenameForward. Sets foldersChanged
 // when the move was one of a folder or changed folders.
-bool RenameStandingForward(TKvlFile* entry, TRenameJournal* journal, bool& foldersChanged) {
+bool RenameStandingForward(TKvlFile* entry, TRenameJournal* journal, TFolderHandles& handles,
+                           bool& foldersChanged) {
+    const QString source = entry->GetFullPath();
+    const QString target = entry->GetNewFullPath();
+    if (!entry->IsDirectory()) {
+        const qsizetype slash = LastSeparatorPos(target, kStyle);
+        if (slash >= 0 && entry->Path.size() == slash &&
+            QStringView(target).left(slash) == entry->Path) {
+            const int fd = handles.Get(entry->Path);
+            if (fd >= 0 &&
+                renameat2(fd, EncodePath(entry->SearchRec.Name).constData(), fd,
+                          EncodePath(target.mid(slash + 1)).constData(), RENAME_NOREPLACE) == 0) {
+                Touch(journal, entry->Path);
+                entry->Status = stRenamed;
+                return true;
+            }
+        }
+    }
     bool changed = false;
-    const int err =
-        MoveItem(entry->GetFullPath(), entry->GetNewFullPath(), entry->RootPath, journal, changed);
+    const int err = MoveItem(source, target, entry->RootPath, journal, changed);
     if (err != 0) {
         foldersChanged = foldersChanged || changed;
         return RenameForward(entry, journal);
@@ -261,14 +341,25 @@ bool RenameAllForward(TKvlFileList& list, TRenameJournal* journal, TBatchStart s
     // Whether the refresh before the batch no longer stands for the entries
     // not moved yet; see RenameStandingForward.
     bool stale = start != TBatchStart::JustRefreshed;
+    TFolderHandles handles;
     for (int i = 0; i < list.Count(); ++i) {
         TKvlFile* e = list.GetEntry(i);
         if (e->Status != stChanging)
             continue;
-        const bool ok = stale || !e->StatusValid ? RenameForward(e, journal)
-                                                 : RenameStandingForward(e, journal, stale);
+        const bool ok = stale || !e->StatusValid
+                            ? RenameForward(e, journal)
+                            : RenameStandingForward(e, journal, handles, stale);
         if (!ok)
             return false;
+    }
+    // A folder another program moved meanwhile took the renames made in it
+    // along: the paths the entries hold no longer reach those items, so the
+    // batch counts as failed and is undone as far as the paths allow.
+    if (const std::optional<QString> moved = handles.MovedFolder()) {
+        Fail(journal, *moved, *moved, 0,
+             QCoreApplication::translate("Rename", "フォルダ %1 が実行中に移動されました。")
+                 .arg(*moved));
+        return false;
     }
     return true;
 }
@@ -296,9 +387,7 @@ bool AcceptRenamed(TKvlFileList& list, TReadRecords* read) {
         }
     }
     const int n = int(renamed.size());
-    std::vector<std::optional<TSearchRec>> readings(renamed.size());
-    const QStringList& paths = targets;
-    ReadInParallel(n, [&readings, &paths](int k) { readings[k] = StatItem(paths[k]); });
+    std::vector<std::optional<TSearchRec>> readings = StatItems(targets);
     if (read)
         read->reserve(renamed.size());
     for (int k = 0; k < n; ++k) {

@@ -2,6 +2,7 @@
 
 #include "core/model/file_list.h"
 #include "core/platform/collation.h"
+#include "core/platform/parallel.h"
 
 #include <QCollatorSortKey>
 #include <algorithm>
@@ -48,19 +49,25 @@ inline char16_t CodePointRank(char16_t u) {
 // equal keys in their order.
 struct TSortItem {
     quint64 head[2];
-    quint32 offset; // where the text starts in the unit buffer
+    quint32 offset; // where the text starts in its stretch's unit buffer
     quint32 length;
     int index;
+    quint8 part; // the stretch that gathered it
     bool file;
 };
 
 constexpr int kHeadUnits = 8;
 constexpr int kAhead = 32;
+// From this many lines on, the entries are read and the items sorted on
+// several threads: the entries then lie beyond the processor's caches, and
+// reading them is bound by the memory's latency, which threads overlap.
+constexpr int kParallelFrom = 32768;
+constexpr int kMaxParts = 4;
 
-// The sort texts as code-point ranks, one after another.
+// The sort texts of one stretch as code-point ranks, one after another.
 class TSortTexts {
 public:
-    explicit TSortTexts(int n) { m_units.reserve(size_t(n) * 16); }
+    void Reserve(int n) { m_units.reserve(size_t(n) * 16); }
 
     // Appends a text with its ASCII letters lowered; returns its offset.
     quint32 Append(QStringView text) {
@@ -82,15 +89,64 @@ private:
     std::vector<char16_t> m_units;
 };
 
-// Length of the prefix every text shares.
-quint32 CommonPrefix(const std::vector<TSortItem>& items, const char16_t* units) {
-    if (items.empty())
-        return 0;
-    const char16_t* first = units + items[0].offset;
-    quint32 lcp = items[0].length;
-    for (const TSortItem& it : items) {
-        const char16_t* p = units + it.offset;
-        quint32 n = std::min(lcp, it.length);
+// What the gathering of one sort collects.
+struct TSortGather {
+    std::vector<TSortItem> items;
+    std::vector<qint64> numbers;        // sizes or times, by line
+    std::vector<TSortTexts> texts;      // one buffer per stretch
+    std::vector<const char16_t*> bases; // their data, once complete
+    std::vector<quint8> fitsNumber;     // per stretch: every size fits the text
+
+    const char16_t* Text(const TSortItem& it) const { return bases[it.part] + it.offset; }
+};
+
+// Reads what the sort needs of the lines begin .. end - 1.
+void GatherStretch(TKvlFileList& list, int key, bool mixDir, int begin, int end, int part,
+                   TSortGather& g) {
+    TSortTexts& texts = g.texts[size_t(part)];
+    const bool byNumber = key == skSize || key == skWriteTime;
+    if (!byNumber)
+        texts.Reserve(end - begin);
+    bool fits = true;
+    for (int i = begin; i < end; ++i) {
+        // Once lines have moved, entries and their names lie anywhere in
+        // memory: the next ones are fetched while this one is read.
+        if (i + kAhead < end)
+            __builtin_prefetch(list.GetEntry(i + kAhead));
+        if (key == skName && i + kAhead / 2 < end)
+            __builtin_prefetch(list.GetEntry(i + kAhead / 2)->SearchRec.Name.constData());
+        const TKvlFile* e = list.GetEntry(i);
+        TSortItem& it = g.items[size_t(i)];
+        it.index = i;
+        it.part = quint8(part);
+        it.file = !mixDir && !e->IsDirectory();
+        if (key == skSize) {
+            const qint64 size = e->GetSize();
+            g.numbers[size_t(i)] = size;
+            fits = fits && size >= 0 && size < 1000000000000LL;
+        } else if (key == skWriteTime) {
+            g.numbers[size_t(i)] = e->SearchRec.LastWriteTime;
+        } else {
+            QString text;
+            const QString& view = key == skName ? e->SearchRec.Name
+                                                : (text = SortText(const_cast<TKvlFile*>(e), key,
+                                                                   std::as_const(list).Strings(i)));
+            it.offset = texts.Append(view);
+            it.length = quint32(view.size());
+        }
+    }
+    g.fitsNumber[size_t(part)] = fits;
+}
+
+// Length of the prefix the texts of items begin .. end - 1 share with the
+// first item's text.
+quint32 PrefixWithFirst(const TSortGather& g, int begin, int end) {
+    const char16_t* first = g.Text(g.items[0]);
+    quint32 lcp = g.items[0].length;
+    for (int i = begin; i < end; ++i) {
+        const TSortItem& it = g.items[size_t(i)];
+        const char16_t* p = g.Text(it);
+        const quint32 n = std::min(lcp, it.length);
         quint32 k = 0;
         while (k < n && p[k] == first[k])
             ++k;
@@ -101,8 +157,7 @@ quint32 CommonPrefix(const std::vector<TSortItem>& items, const char16_t* units)
 
 // Packs the units from `from` on into the head, zero past the end: a strict
 // order of heads is the order of the texts.
-void FillHead(TSortItem& it, const char16_t* units, quint32 from) {
-    const char16_t* p = units + it.offset;
+void FillHead(TSortItem& it, const char16_t* p, quint32 from) {
     for (int h = 0; h < 2; ++h) {
         quint64 v = 0;
         for (int k = 0; k < kHeadUnits / 2; ++k) {
@@ -118,56 +173,50 @@ void FillHead(TSortItem& it, const char16_t* units, quint32 from) {
 void SortBy(TKvlFileList& list, int key, int direction, bool mixDir) {
     TUpdateScope update(list);
     const int n = list.Count();
-    std::vector<TSortItem> items(size_t(n), TSortItem{});
+    const int parts = StretchCount(n, kParallelFrom, kMaxParts);
     const bool byNumber = key == skSize || key == skWriteTime;
-    std::vector<qint64> numbers(byNumber ? size_t(n) : 0);
-    // Sizes from 10^12 up do not fit the padded text: sizes then sort as texts.
-    bool numeric = byNumber;
-    TSortTexts texts(byNumber ? 0 : n);
-    // One pass over the entries gathers everything the sort needs of them.
-    for (int i = 0; i < n; ++i) {
-        // Once lines have moved, entries and their names lie anywhere in
-        // memory: the next ones are fetched while this one is read.
-        if (i + kAhead < n)
-            __builtin_prefetch(list.GetEntry(i + kAhead));
-        if (key == skName && i + kAhead / 2 < n)
-            __builtin_prefetch(list.GetEntry(i + kAhead / 2)->SearchRec.Name.constData());
-        TKvlFile* e = list.GetEntry(i);
-        TSortItem& it = items[size_t(i)];
-        it.index = i;
-        it.file = !mixDir && !e->IsDirectory();
-        if (key == skSize) {
-            numbers[i] = e->GetSize();
-            numeric = numeric && numbers[i] >= 0 && numbers[i] < 1000000000000LL;
-        } else if (key == skWriteTime) {
-            numbers[i] = e->SearchRec.LastWriteTime;
-        } else {
-            QString text;
-            const QString& view =
-                key == skName ? e->SearchRec.Name : (text = SortText(e, key, list.Strings(i)));
-            it.offset = texts.Append(view);
-            it.length = quint32(view.size());
-        }
-    }
+    TSortGather g;
+    g.items.assign(size_t(n), TSortItem{});
+    g.numbers.resize(byNumber ? size_t(n) : 0);
+    g.texts.resize(size_t(parts));
+    g.fitsNumber.assign(size_t(parts), 1);
+    RunInStretches(n, kParallelFrom, kMaxParts, [&](int begin, int end, int part) {
+        GatherStretch(list, key, mixDir, begin, end, part, g);
+    });
+    // Sizes from 10^12 up do not fit the padded text: sizes then sort as
+    // texts, all in the first buffer.
+    const bool numeric = byNumber && std::all_of(g.fitsNumber.begin(), g.fitsNumber.end(),
+                                                 [](quint8 fits) { return fits != 0; });
     if (numeric) {
         for (int i = 0; i < n; ++i)
-            items[size_t(i)].head[0] = quint64(numbers[i]) ^ (quint64(1) << 63);
+            g.items[size_t(i)].head[0] = quint64(g.numbers[size_t(i)]) ^ (quint64(1) << 63);
     } else if (byNumber) {
-        texts = TSortTexts(n);
+        g.texts.assign(1, TSortTexts());
+        g.texts[0].Reserve(n);
         for (int i = 0; i < n; ++i) {
-            const QString text = SizeText(numbers[i]);
-            items[size_t(i)].offset = texts.Append(text);
-            items[size_t(i)].length = quint32(text.size());
+            const QString text = SizeText(g.numbers[size_t(i)]);
+            TSortItem& it = g.items[size_t(i)];
+            it.part = 0;
+            it.offset = g.texts[0].Append(text);
+            it.length = quint32(text.size());
         }
     }
-    const char16_t* units = texts.Data();
-    const quint32 lcp = numeric ? 0 : CommonPrefix(items, units);
-    if (!numeric) {
-        for (TSortItem& it : items)
-            FillHead(it, units, lcp);
+    for (const TSortTexts& texts : g.texts)
+        g.bases.push_back(texts.Data());
+    quint32 restFrom = 0;
+    if (!numeric && n > 0) {
+        std::vector<quint32> prefixes(static_cast<size_t>(parts));
+        RunInStretches(n, kParallelFrom, kMaxParts, [&](int begin, int end, int part) {
+            prefixes[size_t(part)] = PrefixWithFirst(g, begin, end);
+        });
+        const quint32 lcp = *std::min_element(prefixes.begin(), prefixes.end());
+        RunInStretches(n, kParallelFrom, kMaxParts, [&](int begin, int end, int) {
+            for (int i = begin; i < end; ++i)
+                FillHead(g.items[size_t(i)], g.Text(g.items[size_t(i)]), lcp);
+        });
+        restFrom = lcp + kHeadUnits;
     }
-    const quint32 restFrom = lcp + kHeadUnits;
-    auto less = [units, restFrom](const TSortItem& a, const TSortItem& b) {
+    auto less = [&g, restFrom](const TSortItem& a, const TSortItem& b) {
         if (a.file != b.file)
             return b.file;
         if (a.head[0] != b.head[0])
@@ -175,8 +224,8 @@ void SortBy(TKvlFileList& list, int key, int direction, bool mixDir) {
         if (a.head[1] != b.head[1])
             return a.head[1] < b.head[1];
         if (a.length > restFrom && b.length > restFrom) {
-            const char16_t* pa = units + a.offset;
-            const char16_t* pb = units + b.offset;
+            const char16_t* pa = g.Text(a);
+            const char16_t* pb = g.Text(b);
             const quint32 end = std::min(a.length, b.length);
             for (quint32 k = restFrom; k < end; ++k) {
                 if (pa[k] != pb[k])
@@ -189,14 +238,14 @@ void SortBy(TKvlFileList& list, int key, int direction, bool mixDir) {
             return a.length < b.length;
         return a.index < b.index;
     };
-    std::sort(items.begin(), items.end(), less);
+    SortInStretches(g.items, less, kParallelFrom, kMaxParts);
     if (direction == sdDescending)
-        std::reverse(items.begin(), items.end());
+        std::reverse(g.items.begin(), g.items.end());
     else if (direction != sdAscending)
         return;
     QList<int> order;
     order.reserve(n);
-    for (const TSortItem& it : items)
+    for (const TSortItem& it : g.items)
         order.append(it.index);
     list.ApplyOrder(order);
 }

@@ -178,14 +178,18 @@ bool TakenOnDisk(const TKvlFile* entry, const QString& next) {
 
 } // namespace
 
-std::optional<bool> ReadNewPathTaken(const TKvlFile* entry, const QString& line) {
+std::optional<QString> NewPathToAsk(const TKvlFile* entry, const QString& line) {
     if (entry->Status == stRenamed || !entry->Exists ||
         IsInvalidLine(entry, line, entry->Owner->UseEn()))
         return std::nullopt;
-    const QString next = entry->NewFullPathFor(line);
+    QString next = entry->NewFullPathFor(line);
     if (!AsksDisk(entry, entry->GetFullPath(), next))
         return std::nullopt;
-    return TakenOnDisk(entry, next);
+    return next;
+}
+
+bool TakenByReading(const TKvlFile* entry, const std::optional<TSearchRec>& reading) {
+    return reading && bool(reading->Attr & kAttrDirectory) == entry->IsDirectory();
 }
 
 void Check(TKvlFile* entry, std::optional<bool> taken) {

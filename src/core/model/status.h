@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/file_sys.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -37,15 +39,18 @@ QString MsgNoFiles();
 QString MsgCompleted();
 
 // Recomputes the entry's status (called by the file list only). taken, when
-// given, is ReadNewPathTaken's answer for the entry's line of a moment ago,
+// given, is TakenByReading's answer for the entry's line of a moment ago,
 // used instead of asking the disk again.
 void Check(TKvlFile* entry, std::optional<bool> taken = std::nullopt);
-// The disk's answer Check needs for the entry with the given line text:
-// whether the new path is taken by an item of the entry's kind. Nothing when
-// Check would not ask (a Renamed or missing entry, an invalid line, a new path
-// equal to the current one, an entry off the disk). Only reads, so it may run
-// on several threads at once while the list stands still.
-std::optional<bool> ReadNewPathTaken(const TKvlFile* entry, const QString& line);
+// The path whose item Check would ask the disk about for the entry with the
+// given line text (its new full path), or nothing when Check would not ask (a
+// Renamed or missing entry, an invalid line, a new path equal to the current
+// one, an entry off the disk). Only reads, so it may run on several threads
+// at once while the list stands still.
+std::optional<QString> NewPathToAsk(const TKvlFile* entry, const QString& line);
+// Check's answer from a reading of that path: whether it holds an item of
+// the entry's kind.
+bool TakenByReading(const TKvlFile* entry, const std::optional<TSearchRec>& reading);
 bool IsInvalidText(const TKvlFile* entry, bool allowSeparator);
 // The same test for a given text of the entry's line.
 bool IsInvalidLine(const TKvlFile* entry, const QString& text, bool allowSeparator);

@@ -1,17 +1,16 @@
 #include "core/platform/file_sys.h"
 
+#include "core/platform/parallel.h"
+
 #include <QFile>
 #include <QStringDecoder>
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace kvl {
 
@@ -70,25 +69,18 @@ std::optional<TSearchRec> StatItem(const QString& path) {
     return RecordFromStatx(path.mid(slash + 1), st);
 }
 
+std::optional<TSearchRec> StatItemAt(int dirFd, const char* name, const QString& recName) {
+    struct statx st;
+    if (!Statx(dirFd, name, st))
+        return std::nullopt;
+    return RecordFromStatx(recName, st);
+}
+
 void ReadInParallel(int n, const std::function<void(int)>& read) {
-    const int threads = int(std::min(8u, std::thread::hardware_concurrency()));
-    if (n < 1000 || threads < 2) {
-        for (int i = 0; i < n; ++i)
+    RunInStretches(n, 1000, 8, [&read](int begin, int end, int) {
+        for (int i = begin; i < end; ++i)
             read(i);
-        return;
-    }
-    std::vector<std::thread> pool;
-    pool.reserve(size_t(threads));
-    for (int t = 0; t < threads; ++t) {
-        const int begin = int(qint64(n) * t / threads);
-        const int end = int(qint64(n) * (t + 1) / threads);
-        pool.emplace_back([&read, begin, end] {
-            for (int i = begin; i < end; ++i)
-                read(i);
-        });
-    }
-    for (std::thread& th : pool)
-        th.join();
+    });
 }
 
 bool FileOrDirExists(const QString& path) {

@@ -35,6 +35,10 @@ bool IsRepresentableName(const QByteArray& name);
 // part of the path as given. Nothing when the item does not exist.
 std::optional<TSearchRec> StatItem(const QString& path);
 
+// StatItem of an item named relative to an open folder (the record's Name
+// is recName).
+std::optional<TSearchRec> StatItemAt(int dirFd, const char* name, const QString& recName);
+
 // Makes the readings read(0) ... read(n - 1) of the disk. Many of them
 // (1000 or more) are spread over up to 8 threads, each making one stretch of
 // them in order; fewer are made here, in order. read may only read: the

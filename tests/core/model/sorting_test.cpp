@@ -175,3 +175,42 @@ TEST_F(Sorting, LongSharedBeginningsAndRepeatedSorts) {
     EXPECT_EQ(FindDuplicate(list.GetEntry(5)), 0);
     EXPECT_EQ(FindDuplicate(list.GetEntry(0)), 5);
 }
+
+// A list long enough to be gathered and sorted on several threads sorts as a
+// short one does: folders first, names by code point with ASCII case
+// ignored, equal names (a/x and B/x) in their line order, both directions.
+TEST_F(Sorting, LongListsSortAsShortOnes) {
+    QStringList names;
+    for (int i = 0; i < 20000; ++i)
+        names << QStringLiteral("%1f%2.txt")
+                     .arg(i % 2 ? "X" : "x")
+                     .arg((i * 7919) % 20000, 5, 10, QLatin1Char('0'));
+    QStringList files;
+    for (const QString& n : names)
+        files << "a/" + n << "B/" + n;
+    tree.Make(files);
+    tree.Make({"d1/", "d2/"});
+    QStringList load = {"d2"};
+    load += files;
+    load += "d1";
+    Load(load);
+    SortBy(list, skName, sdAscending, false);
+    QStringList expected = files;
+    std::stable_sort(expected.begin(), expected.end(), [](const QString& l, const QString& r) {
+        return l.mid(2).toLower() < r.mid(2).toLower();
+    });
+    expected.prepend("d2");
+    expected.prepend("d1");
+    QStringList paths;
+    for (int i = 0; i < list.Count(); ++i)
+        paths << list.GetEntry(i)->GetFullPath().mid(tree.Path().size() + 1);
+    EXPECT_EQ(paths, expected);
+    SortBy(list, skName, sdDescending, false);
+    std::reverse(expected.begin(), expected.end());
+    paths.clear();
+    for (int i = 0; i < list.Count(); ++i)
+        paths << list.GetEntry(i)->GetFullPath().mid(tree.Path().size() + 1);
+    EXPECT_EQ(paths, expected);
+    for (int i = 0; i < list.Count(); i += 997)
+        EXPECT_EQ(list.GetEntry(i)->GetIndex(), i);
+}

@@ -1,0 +1,75 @@
+#include "core/platform/parallel.h"
+
+#include <QSemaphore>
+#include <QThreadPool>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace kvl {
+
+namespace {
+
+constexpr int kMaxThreads = 8;
+
+// Threads kept for the program's lifetime: starting a thread can take
+// milliseconds on a busy or virtual machine, waking a waiting one much less.
+QThreadPool& WorkerPool() {
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(kMaxThreads - 1);
+        p->setExpiryTimeout(-1);
+        return p;
+    }();
+    return *pool;
+}
+
+// One call's stretches. Workers and the caller take the next stretch from
+// `next` until none is left, so the call finishes even when no worker is free
+// (a call from inside a worker included). Workers that start late find
+// nothing to do; the state outlives the call for them.
+struct TStretchRun {
+    std::function<void(int, int, int)> body;
+    int n = 0;
+    int parts = 1;
+    std::atomic<int> next{0};
+    QSemaphore finished;
+
+    int Bound(int part) const { return int((long long)n * part / parts); }
+
+    void Work() {
+        for (int part = next++; part < parts; part = next++) {
+            body(Bound(part), Bound(part + 1), part);
+            finished.release();
+        }
+    }
+};
+
+} // namespace
+
+int StretchCount(int n, int minCount, int maxParts) {
+    // Asking the system reads a file each time: once is enough.
+    static const int cpus = int(std::max(1u, std::thread::hardware_concurrency()));
+    if (n < minCount || n < 2)
+        return 1;
+    return std::max(1, std::min({maxParts, cpus, kMaxThreads, n}));
+}
+
+void RunInStretches(int n, int minCount, int maxParts,
+                    const std::function<void(int, int, int)>& body) {
+    const int parts = StretchCount(n, minCount, maxParts);
+    if (parts == 1) {
+        body(0, n, 0);
+        return;
+    }
+    auto run = std::make_shared<TStretchRun>();
+    run->body = body;
+    run->n = n;
+    run->parts = parts;
+    for (int k = 1; k < parts; ++k)
+        WorkerPool().start([run] { run->Work(); });
+    run->Work();
+    run->finished.acquire(parts);
+}
+
+} // namespace kvl

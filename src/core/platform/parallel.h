@@ -1,0 +1,65 @@
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+namespace kvl {
+
+// How many stretches RunInStretches splits n items into: one below minCount
+// items or on a single processor, else up to maxParts (never more than the
+// processors).
+int StretchCount(int n, int minCount, int maxParts);
+
+// Calls body(begin, end, part) for the stretches part = 0 .. parts - 1 that
+// split [0, n) into contiguous ranges in order, each on its own thread (the
+// first on the calling one), and returns when all are done. parts is
+// StretchCount(n, minCount, maxParts). body must only write what belongs to
+// its own stretch.
+void RunInStretches(int n, int minCount, int maxParts,
+                    const std::function<void(int begin, int end, int part)>& body);
+
+// Sorts items by less: with many items (minCount or more) the stretches of
+// RunInStretches are sorted on their own threads and then merged pairwise,
+// also in parallel. less must be a strict total order (no two items equal),
+// so that the result is the one std::sort gives.
+template <class T, class Less>
+void SortInStretches(std::vector<T>& items, Less less, int minCount, int maxParts) {
+    const int n = int(items.size());
+    const int parts = StretchCount(n, minCount, maxParts);
+    if (parts == 1) {
+        std::sort(items.begin(), items.end(), less);
+        return;
+    }
+    std::vector<std::pair<int, int>> runs(static_cast<size_t>(parts));
+    RunInStretches(n, minCount, maxParts, [&](int begin, int end, int part) {
+        std::sort(items.begin() + begin, items.begin() + end, less);
+        runs[size_t(part)] = {begin, end};
+    });
+    std::vector<T> other(items.size());
+    std::vector<T>* from = &items;
+    std::vector<T>* to = &other;
+    while (runs.size() > 1) {
+        const int pairs = int(runs.size() + 1) / 2;
+        std::vector<std::pair<int, int>> merged(static_cast<size_t>(pairs));
+        RunInStretches(pairs, 2, pairs, [&](int begin, int end, int) {
+            for (int p = begin; p < end; ++p) {
+                const auto [b, m] = runs[size_t(2 * p)];
+                const int e = size_t(2 * p + 1) < runs.size() ? runs[size_t(2 * p + 1)].second : m;
+                std::merge(std::make_move_iterator(from->begin() + b),
+                           std::make_move_iterator(from->begin() + m),
+                           std::make_move_iterator(from->begin() + m),
+                           std::make_move_iterator(from->begin() + e), to->begin() + b, less);
+                merged[size_t(p)] = {b, e};
+            }
+        });
+        runs = std::move(merged);
+        std::swap(from, to);
+    }
+    if (from != &items)
+        items = std::move(*from);
+}
+
+} // namespace kvl

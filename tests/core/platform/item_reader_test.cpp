@@ -1,0 +1,53 @@
+#include "core/platform/item_reader.h"
+
+#include "temp_tree.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace kvl;
+using namespace kvl::test;
+
+namespace {
+
+void ExpectSameReadings(const QStringList& paths,
+                        const std::vector<std::optional<TSearchRec>>& readings) {
+    ASSERT_EQ(readings.size(), size_t(paths.size()));
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(paths[i].toStdString());
+        const std::optional<TSearchRec> one = StatItem(paths[i]);
+        ASSERT_EQ(bool(readings[size_t(i)]), bool(one));
+        if (!one)
+            continue;
+        EXPECT_EQ(readings[size_t(i)]->Name, one->Name);
+        EXPECT_EQ(readings[size_t(i)]->Attr, one->Attr);
+        EXPECT_EQ(readings[size_t(i)]->Size, one->Size);
+        EXPECT_EQ(readings[size_t(i)]->LastWriteTime, one->LastWriteTime);
+    }
+}
+
+// Many names of one folder (read relative to it, or answered from its
+// listing), mixed with a few of other folders, a folder, a link, letter-case
+// variants, missing names and paths that name no item: every reading is the
+// one StatItem makes.
+TEST(ItemReader, ReadingsAreThoseOfOneByOne) {
+    TempTree tree({"big/", "small/x.txt", "small/sub/"});
+    QStringList files;
+    for (int i = 0; i < 700; ++i)
+        files << QStringLiteral("big/f%1.txt").arg(i);
+    tree.Make(files, "data");
+    ASSERT_EQ(symlink("f1.txt", tree.Path("big/link").toUtf8().constData()), 0);
+    QStringList paths;
+    for (int i = 0; i < 700; ++i) {
+        paths << tree.Path(QStringLiteral("big/f%1.txt").arg(i));
+        paths << tree.Path(QStringLiteral("big/new%1.txt").arg(i));
+    }
+    paths << tree.Path("big/F1.txt") << tree.Path("big/link") << tree.Path("small/x.txt")
+          << tree.Path("small/sub") << tree.Path("small/none") << tree.Path("none/x") << "/"
+          << tree.Path("small/");
+    ExpectSameReadings(paths, StatItems(paths));
+    ExpectSameReadings(paths, StatItemsMostlyMissing(paths));
+}
+
+} // namespace

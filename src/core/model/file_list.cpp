@@ -338,26 +338,27 @@ void TKvlFileList::CheckPending() {
             m_repaintPending = true;
     };
     if (pending.size() >= m_entries.size() / 4) {
-        // The new paths to ask about are found first (in parallel when there
-        // are many) and read from the disk together; checking, which does
-        // not touch the disk otherwise, then runs in line order with those
-        // answers. The threads see the lines only through a const reference,
-        // so that no access detaches (writes) the shared list.
+        // What each waiting entry's check needs of the entry and its line is
+        // gathered first (in parallel when there are many), and the new paths
+        // it asks about are read from the disk together; checking, which
+        // then only compares with the other lines, runs in line order. The
+        // threads see the lines only through a const reference, so that no
+        // access detaches (writes) the shared list.
         const int n = Count();
         const QStringList& lines = m_lines;
-        std::vector<std::optional<QString>> asks(static_cast<size_t>(n));
-        RunInStretches(n, 1000, 8, [this, &lines, &asks](int begin, int end, int) {
+        std::vector<std::optional<TCheckFacts>> facts(static_cast<size_t>(n));
+        RunInStretches(n, 1000, 8, [this, &lines, &facts](int begin, int end, int) {
             for (int i = begin; i < end; ++i) {
                 const TKvlFile* e = m_entries[size_t(i)].get();
-                if (!e->StatusValid)
-                    asks[size_t(i)] = NewPathToAsk(e, lines[i]);
+                if (!e->StatusValid && e->Status != stRenamed)
+                    facts[size_t(i)] = GatherCheckFacts(e, lines[i]);
             }
         });
         QStringList paths;
         std::vector<int> asked;
         for (int i = 0; i < n; ++i) {
-            if (asks[size_t(i)]) {
-                paths.append(std::move(*asks[size_t(i)]));
+            if (facts[size_t(i)] && facts[size_t(i)]->AsksDisk) {
+                paths.append(facts[size_t(i)]->Next);
                 asked.push_back(i);
             }
         }
@@ -367,8 +368,15 @@ void TKvlFileList::CheckPending() {
             taken[size_t(asked[k])] =
                 TakenByReading(m_entries[size_t(asked[k])].get(), readings[k]);
         for (int i = 0; i < n; ++i) {
-            if (!m_entries[size_t(i)]->StatusValid)
-                checkOne(m_entries[size_t(i)].get(), taken[size_t(i)]);
+            TKvlFile* e = m_entries[size_t(i)].get();
+            if (e->StatusValid)
+                continue;
+            if (facts[size_t(i)])
+                CheckWithFacts(e, *facts[size_t(i)], taken[size_t(i)]);
+            else
+                Check(e);
+            if (e->Status == stDouble)
+                m_repaintPending = true;
         }
         return;
     }

@@ -178,14 +178,19 @@ bool TakenOnDisk(const TKvlFile* entry, const QString& next) {
 
 } // namespace
 
-std::optional<QString> NewPathToAsk(const TKvlFile* entry, const QString& line) {
-    if (entry->Status == stRenamed || !entry->Exists ||
-        IsInvalidLine(entry, line, entry->Owner->UseEn()))
-        return std::nullopt;
-    QString next = entry->NewFullPathFor(line);
-    if (!AsksDisk(entry, entry->GetFullPath(), next))
-        return std::nullopt;
-    return next;
+TCheckFacts GatherCheckFacts(const TKvlFile* entry, const QString& line) {
+    TCheckFacts facts;
+    if (!entry->Exists)
+        return facts;
+    if (IsInvalidLine(entry, line, entry->Owner->UseEn())) {
+        facts.Kind = TCheckFacts::Invalid;
+        return facts;
+    }
+    facts.Kind = TCheckFacts::Valid;
+    facts.Next = entry->NewFullPathFor(line);
+    facts.AsksDisk = AsksDisk(entry, entry->GetFullPath(), facts.Next);
+    facts.Edited = line != entry->GetDisplayText();
+    return facts;
 }
 
 bool TakenByReading(const TKvlFile* entry, const std::optional<TSearchRec>& reading) {
@@ -193,35 +198,39 @@ bool TakenByReading(const TKvlFile* entry, const std::optional<TSearchRec>& read
 }
 
 void Check(TKvlFile* entry, std::optional<bool> taken) {
+    if (entry->Status == stRenamed) {
+        entry->StatusValid = true;
+        return;
+    }
+    CheckWithFacts(entry, GatherCheckFacts(entry, entry->GetLineText()), taken);
+}
+
+void CheckWithFacts(TKvlFile* entry, const TCheckFacts& facts, std::optional<bool> taken) {
     entry->StatusValid = true;
     if (entry->Status == stRenamed)
         return;
-    if (!entry->Exists) {
+    if (facts.Kind == TCheckFacts::Missing) {
         entry->Status = stNotExists;
         return;
     }
-    TKvlFileList* list = entry->Owner;
-    const QString line = entry->GetLineText();
-    if (IsInvalidLine(entry, line, list->UseEn())) {
+    if (facts.Kind == TCheckFacts::Invalid) {
         entry->Status = stError;
         return;
     }
-    const QString next = entry->NewFullPathFor(line);
-    const QString cur = entry->GetFullPath();
-    if (AsksDisk(entry, cur, next) && (taken ? *taken : TakenOnDisk(entry, next)) &&
-        !IsItemItself(cur, next)) {
+    if (facts.AsksDisk && (taken ? *taken : TakenOnDisk(entry, facts.Next)) &&
+        !IsItemItself(entry->GetFullPath(), facts.Next)) {
         entry->Status = stExists;
         return;
     }
-    int dup = FindDuplicateOf(entry, next);
+    int dup = FindDuplicateOf(entry, facts.Next);
     if (dup >= 0) {
         entry->Status = stDouble;
-        TKvlFile* other = list->GetEntry(dup);
+        TKvlFile* other = entry->Owner->GetEntry(dup);
         if (other->Status == stNone || other->Status == stChanging)
             other->Status = stDouble;
         return;
     }
-    entry->Status = line != entry->GetDisplayText() ? stChanging : stNone;
+    entry->Status = facts.Edited ? stChanging : stNone;
 }
 
 bool HasProblems(const TKvlFileList& list, const QList<int>& lines) {

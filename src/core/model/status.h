@@ -38,18 +38,31 @@ QString MsgParentChild();
 QString MsgNoFiles();
 QString MsgCompleted();
 
+// What Check finds out about an entry from the entry and its line alone,
+// without the disk and the other lines. Gathering it only reads, so it may
+// run on several threads at once while the list stands still; checking the
+// other entries does not change it.
+struct TCheckFacts {
+    enum TKind : quint8 {
+        Missing, // the item was not found: NotExists
+        Invalid, // the line is no acceptable text: Error
+        Valid,   // the new path is known; the disk and the other lines decide
+    };
+    TKind Kind = Missing;
+    QString Next;          // the new full path (Valid only)
+    bool AsksDisk = false; // Check asks the disk whether Next is taken
+    bool Edited = false;   // the line differs from the unedited display text
+};
+TCheckFacts GatherCheckFacts(const TKvlFile* entry, const QString& line);
+
 // Recomputes the entry's status (called by the file list only). taken, when
 // given, is TakenByReading's answer for the entry's line of a moment ago,
 // used instead of asking the disk again.
 void Check(TKvlFile* entry, std::optional<bool> taken = std::nullopt);
-// The path whose item Check would ask the disk about for the entry with the
-// given line text (its new full path), or nothing when Check would not ask (a
-// Renamed or missing entry, an invalid line, a new path equal to the current
-// one, an entry off the disk). Only reads, so it may run on several threads
-// at once while the list stands still.
-std::optional<QString> NewPathToAsk(const TKvlFile* entry, const QString& line);
-// Check's answer from a reading of that path: whether it holds an item of
-// the entry's kind.
+// Check with the facts of the entry's current line gathered a moment ago.
+void CheckWithFacts(TKvlFile* entry, const TCheckFacts& facts, std::optional<bool> taken);
+// Check's answer from a reading of the facts' new path: whether it holds an
+// item of the entry's kind.
 bool TakenByReading(const TKvlFile* entry, const std::optional<TSearchRec>& reading);
 bool IsInvalidText(const TKvlFile* entry, bool allowSeparator);
 // The same test for a given text of the entry's line.

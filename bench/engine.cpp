@@ -48,10 +48,40 @@ void UseOwnProgramFolder() {
     qputenv("KAVOLIN_HOME", home.path().toUtf8());
 }
 
+// n raw renameat2 calls over a fresh folder: file%06d.txt to renamed%06d.txt.
+// Returns the seconds they took, or a negative number when one failed.
+double RawRenames(int n) {
+    Folder folder(n);
+    std::vector<QByteArray> from, to;
+    for (int i = 0; i < n; ++i) {
+        from.push_back(folder.paths[i].toUtf8());
+        to.push_back(
+            (folder.dir.path() + QStringLiteral("/renamed%1.txt").arg(i, 6, 10, QLatin1Char('0')))
+                .toUtf8());
+    }
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < n; ++i) {
+        if (renameat2(AT_FDCWD, from[i].constData(), AT_FDCWD, to[i].constData(),
+                      RENAME_NOREPLACE) != 0)
+            return -1;
+    }
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// The whole commit of n renames. Each iteration also makes the n raw renames
+// of the baseline right before, so that the ratio (counter vs_raw) compares
+// runs made under the same load of a shared machine.
 void BM_Commit(benchmark::State& state) {
     UseOwnProgramFolder();
     const int n = int(state.range(0));
+    double commitSeconds = 0;
+    double rawSeconds = 0;
     for (auto _ : state) {
+        const double raw = RawRenames(n);
+        if (raw < 0)
+            state.SkipWithError("renameat2 failed");
+        rawSeconds += raw;
         Folder folder(n);
         TKvlFileList list;
         list.SetShowExt(true);
@@ -63,33 +93,25 @@ void BM_Commit(benchmark::State& state) {
         QElapsedTimer timer;
         timer.start();
         TCommitResult r = CommitRenames(list, {});
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        commitSeconds += seconds;
         if (r.Outcome != TCommitOutcome::Done || r.Renamed.size() != n)
             state.SkipWithError("the commit did not complete");
         QFile::remove(r.LogFile);
     }
     state.SetItemsProcessed(state.iterations() * n);
+    state.counters["raw_ms"] = rawSeconds * 1000 / double(state.iterations());
+    state.counters["vs_raw"] = rawSeconds > 0 ? commitSeconds / rawSeconds : 0;
 }
 
 void BM_RawRenameat2(benchmark::State& state) {
     const int n = int(state.range(0));
     for (auto _ : state) {
-        Folder folder(n);
-        std::vector<QByteArray> from, to;
-        for (int i = 0; i < n; ++i) {
-            from.push_back(folder.paths[i].toUtf8());
-            to.push_back((folder.dir.path() +
-                          QStringLiteral("/renamed%1.txt").arg(i, 6, 10, QLatin1Char('0')))
-                             .toUtf8());
-        }
-        QElapsedTimer timer;
-        timer.start();
-        for (int i = 0; i < n; ++i) {
-            if (renameat2(AT_FDCWD, from[i].constData(), AT_FDCWD, to[i].constData(),
-                          RENAME_NOREPLACE) != 0)
-                state.SkipWithError("renameat2 failed");
-        }
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        const double raw = RawRenames(n);
+        if (raw < 0)
+            state.SkipWithError("renameat2 failed");
+        state.SetIterationTime(raw);
     }
     state.SetItemsProcessed(state.iterations() * n);
 }

@@ -3,6 +3,7 @@
 #include "core/model/file_list.h"
 #include "core/platform/file_sys.h"
 #include "core/platform/move_file.h"
+#include "core/platform/parallel.h"
 #include "core/platform/path_rules.h"
 #include "core/platform/program_folder.h"
 #include "core/settings/main_config.h"
@@ -172,12 +173,12 @@ bool SaveTextFile(const QString& text, const QString& fileName, TSaveMode mode, 
 }
 
 QList<QPair<QString, QString>> RenamedMoves(const TKvlFileList& list) {
+    const QList<int> lines = list.LinesWithStatus(stRenamed);
+    const QStringList targets = list.NewFullPathsOf(lines);
     QList<QPair<QString, QString>> moves;
-    for (int i = 0; i < list.Count(); ++i) {
-        const TKvlFile* e = list.GetEntry(i);
-        if (e->Status == stRenamed)
-            moves.append({e->GetFullPath(), e->GetNewFullPath()});
-    }
+    moves.reserve(lines.size());
+    for (qsizetype k = 0; k < lines.size(); ++k)
+        moves.append({list.GetEntry(lines[k])->GetFullPath(), targets[k]});
     return moves;
 }
 
@@ -208,8 +209,19 @@ bool WriteLog(const QList<QPair<QString, QString>>& moves, QString& fileName, QS
     if (moves.isEmpty())
         return true;
     // The lines hold no line breaks (names with control characters never
-    // enter a list), so the text is written as it is.
-    const QByteArray content = LogTextOf(moves).toUtf8();
+    // enter a list), so the text is written as it is, encoded in parallel
+    // stretches when it is long.
+    std::vector<QByteArray> parts(static_cast<size_t>(StretchCount(int(moves.size()), 1000, 8)));
+    RunInStretches(int(moves.size()), 1000, 8, [&moves, &parts](int begin, int end, int part) {
+        parts[size_t(part)] = LogTextOf(moves.mid(begin, end - begin)).toUtf8();
+    });
+    QByteArray content;
+    qsizetype size = 0;
+    for (const QByteArray& part : parts)
+        size += part.size();
+    content.reserve(size);
+    for (const QByteArray& part : parts)
+        content += part;
     static const QRegularExpression pattern(
         QStringLiteral("^(\\d{6}_\\d{6})(?:~\\d+)?(R?)\\.log$"));
     for (int attempt = 0; attempt < 1000; ++attempt) {

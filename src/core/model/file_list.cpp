@@ -34,6 +34,26 @@ int TKvlFileList::IndexOfPath(const QString& path) const {
     return m_currentPaths.IndexOf(path);
 }
 
+QList<int> TKvlFileList::LinesWithStatus(quint8 status) const {
+    QList<int> lines;
+    for (int i = 0; i < Count(); ++i) {
+        if (m_entries[size_t(i)]->Status == status)
+            lines.append(i);
+    }
+    return lines;
+}
+
+QStringList TKvlFileList::NewFullPathsOf(const QList<int>& lines) const {
+    QStringList paths(lines.size());
+    // Each thread writes its own elements of the detached list.
+    QString* out = paths.data();
+    RunInStretches(int(lines.size()), 1000, 8, [this, &lines, out](int begin, int end, int) {
+        for (int k = begin; k < end; ++k)
+            out[k] = m_entries[size_t(lines[k])]->NewFullPathFor(m_lines[lines[k]]);
+    });
+    return paths;
+}
+
 int TKvlFileList::Add(const QString& text) {
     int before = Count();
     Insert(before, text);

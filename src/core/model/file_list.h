@@ -35,6 +35,11 @@ public:
     TKvlFile* GetEntry(int i) const { return m_entries[i].get(); }
     QList<TKvlFile*> Entries() const;
     int IndexOfPath(const QString& path) const;
+    // The lines whose entries have the status, in line order.
+    QList<int> LinesWithStatus(quint8 status) const;
+    // The new full paths the texts of the given lines ask for (built in
+    // parallel when there are many).
+    QStringList NewFullPathsOf(const QList<int>& lines) const;
 
     // Adds an entry per new path of the text (one path per line); returns the
     // index of the first added line, or -1 when nothing was added.

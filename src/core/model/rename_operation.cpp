@@ -377,15 +377,12 @@ bool AcceptRenamed(TKvlFileList& list, TReadRecords* read) {
     // Accepting an entry changes no other entry's status nor line, so the
     // new paths of all Renamed entries are read first (in parallel when
     // there are many) and then accepted in line order.
+    const QList<int> lines = list.LinesWithStatus(stRenamed);
+    const QStringList targets = list.NewFullPathsOf(lines);
     std::vector<TKvlFile*> renamed;
-    QStringList targets;
-    for (int i = 0; i < list.Count(); ++i) {
-        TKvlFile* e = list.GetEntry(i);
-        if (e->Status == stRenamed) {
-            renamed.push_back(e);
-            targets.append(e->GetNewFullPath());
-        }
-    }
+    renamed.reserve(size_t(lines.size()));
+    for (int i : lines)
+        renamed.push_back(list.GetEntry(i));
     const int n = int(renamed.size());
     std::vector<std::optional<TSearchRec>> readings = StatItems(targets);
     if (read)

@@ -347,7 +347,7 @@ void TKvlFileList::Changed() {
     emit OnChange();
 }
 
-void TKvlFileList::CheckPending() {
+void TKvlFileList::CheckPending(const TPreRead* preRead) {
     if (m_pending.empty())
         return;
     std::vector<TKvlFile*> pending;
@@ -376,14 +376,20 @@ void TKvlFileList::CheckPending() {
         });
         QStringList paths;
         std::vector<int> asked;
+        std::vector<std::optional<bool>> taken(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
-            if (facts[size_t(i)] && facts[size_t(i)]->AsksDisk) {
-                paths.append(facts[size_t(i)]->Next);
-                asked.push_back(i);
+            if (!facts[size_t(i)] || !facts[size_t(i)]->AsksDisk)
+                continue;
+            const int slot = preRead ? preRead->Slot[size_t(i)] : -1;
+            if (slot >= 0 && preRead->Paths[slot] == facts[size_t(i)]->Next) {
+                taken[size_t(i)] =
+                    TakenByReading(m_entries[size_t(i)].get(), preRead->Readings[size_t(slot)]);
+                continue;
             }
+            paths.append(facts[size_t(i)]->Next);
+            asked.push_back(i);
         }
         const std::vector<std::optional<TSearchRec>> readings = StatItemsMostlyMissing(paths);
-        std::vector<std::optional<bool>> taken(static_cast<size_t>(n));
         for (size_t k = 0; k < asked.size(); ++k)
             taken[size_t(asked[k])] =
                 TakenByReading(m_entries[size_t(asked[k])].get(), readings[k]);
@@ -446,11 +452,32 @@ void TKvlFileList::RefreshAll() {
     }
     // The items are read from the disk first (in parallel when there are
     // many); the entries then take their readings in line order, as one by
-    // one.
+    // one. When this refresh is the whole change, the check that follows is
+    // made here: the new paths it will ask about (those of the lines that
+    // ask for another path) are read at the same time as the items.
     const int n = Count();
-    std::vector<std::optional<TSearchRec>> readings = StatItems(m_currentPaths.Items());
+    const bool checkHere = m_updateCount == 1;
+    TPreRead pre;
+    if (checkHere) {
+        pre.Slot.assign(size_t(n), -1);
+        for (int i = 0; i < n; ++i) {
+            if (m_newPaths.Strings(i) != m_currentPaths.Strings(i)) {
+                pre.Slot[size_t(i)] = int(pre.Paths.size());
+                pre.Paths.append(m_newPaths.Strings(i));
+            }
+        }
+    }
+    std::vector<std::optional<TSearchRec>> readings;
+    RunInStretches(2, 2, 2, [this, &readings, &pre](int, int, int part) {
+        if (part == 0)
+            readings = StatItems(m_currentPaths.Items());
+        else
+            pre.Readings = StatItemsMostlyMissing(pre.Paths);
+    });
     for (int i = 0; i < n; ++i)
         m_entries[i]->RefreshFrom(std::move(readings[i]));
+    if (checkHere)
+        CheckPending(&pre);
 }
 
 void TKvlFileList::SetShowExt(bool show) {

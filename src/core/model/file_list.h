@@ -97,7 +97,16 @@ protected:
     void Changed();
 
 private:
-    void CheckPending();
+    // Readings of new paths made ahead of a check: line i's path is
+    // Paths[Slot[i]] when Slot[i] >= 0.
+    struct TPreRead {
+        std::vector<int> Slot;
+        QStringList Paths;
+        std::vector<std::optional<TSearchRec>> Readings;
+    };
+    // Checks the entries that wait; a reading of preRead is used for a line
+    // whose check asks about exactly the path it was made for.
+    void CheckPending(const TPreRead* preRead = nullptr);
     // Stores the lines that differ (trailing blanks dropped) from line first on.
     void ApplyLines(int first, const QList<QStringView>& lines);
 

@@ -168,95 +168,108 @@ int MoveItem(const QString& source, const QString& target, const QString& root,
     return 0;
 }
 
-// Folders opened for the standing moves of one batch. A plain file renamed
-// within its folder is then named relative to the folder, which spares the
-// system walking the folder's path twice per move. Only valid while no
-// folder has been moved, created or removed by the batch.
-class TFolderHandles {
+// The folder opened for a run of standing moves within it. A plain file
+// renamed within its folder is then named relative to the folder, which
+// spares the system walking the folder's path twice per move. The handle is
+// released before any other move, so that only another program can have
+// moved the folder while it was open; releasing tells whether one did.
+class TFolderHandle {
 public:
-    TFolderHandles() = default;
-    TFolderHandles(const TFolderHandles&) = delete;
-    TFolderHandles& operator=(const TFolderHandles&) = delete;
-    ~TFolderHandles() {
-        for (const THandle& h : m_handles)
-            close(h.fd);
+    TFolderHandle() = default;
+    TFolderHandle(const TFolderHandle&) = delete;
+    TFolderHandle& operator=(const TFolderHandle&) = delete;
+    ~TFolderHandle() {
+        if (m_fd >= 0)
+            close(m_fd);
     }
 
-    // The open folder, or -1 when it cannot be opened.
-    int Get(const QString& folder) {
-        if (m_last >= 0 && m_handles[size_t(m_last)].path == folder)
-            return m_handles[size_t(m_last)].fd;
-        for (size_t k = 0; k < m_handles.size(); ++k) {
-            if (m_handles[k].path == folder) {
-                m_last = int(k);
-                return m_handles[k].fd;
-            }
-        }
+    // The open folder, or -1 when another one or none is open.
+    int Fd(const QString& folder) const { return m_fd >= 0 && m_path == folder ? m_fd : -1; }
+
+    // Opens the folder (after Release); false when it cannot be opened.
+    bool Open(const QString& folder) {
         const int fd = open(EncodePath(SystemFolder(folder)).constData(),
                             O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         struct stat st;
         if (fd < 0 || fstat(fd, &st) != 0) {
             if (fd >= 0)
                 close(fd);
-            return -1;
+            return false;
         }
-        m_handles.push_back({folder, fd, st.st_dev, st.st_ino});
-        m_last = int(m_handles.size()) - 1;
-        return fd;
+        m_fd = fd;
+        m_path = folder;
+        m_dev = st.st_dev;
+        m_ino = st.st_ino;
+        return true;
     }
 
-    // The first folder that another program has moved or replaced since it
-    // was opened (its path no longer reaches it), or nothing.
-    std::optional<QString> MovedFolder() const {
-        for (const THandle& h : m_handles) {
-            struct stat st;
-            if (lstat(EncodePath(SystemFolder(h.path)).constData(), &st) != 0 ||
-                st.st_dev != h.dev || st.st_ino != h.ino)
-                return h.path;
-        }
-        return std::nullopt;
+    // Closes the handle. False, with the failure in the journal, when the
+    // folder's path no longer reaches it: the renames made in it went along
+    // with the folder, and the paths the entries hold are wrong.
+    bool Release(TRenameJournal* journal) {
+        if (m_fd < 0)
+            return true;
+        close(m_fd);
+        m_fd = -1;
+        struct stat st;
+        if (lstat(EncodePath(SystemFolder(m_path)).constData(), &st) == 0 && st.st_dev == m_dev &&
+            st.st_ino == m_ino)
+            return true;
+        Fail(journal, m_path, m_path, 0,
+             QCoreApplication::translate("Rename", "フォルダ %1 が実行中に移動されました。")
+                 .arg(m_path));
+        return false;
     }
 
 private:
-    struct THandle {
-        QString path;
-        int fd;
-        dev_t dev;
-        ino_t ino;
-    };
-    std::vector<THandle> m_handles;
-    int m_last = -1;
+    int m_fd = -1;
+    QString m_path;
+    dev_t m_dev = 0;
+    ino_t m_ino = 0;
 };
+
+// A plain file renamed within its folder: the new name, else nothing.
+std::optional<QString> NewNameInFolder(const TKvlFile* entry, const QString& target) {
+    if (entry->IsDirectory())
+        return std::nullopt;
+    const qsizetype slash = LastSeparatorPos(target, kStyle);
+    if (slash < 0 || entry->Path.size() != slash || QStringView(target).left(slash) != entry->Path)
+        return std::nullopt;
+    return target.mid(slash + 1);
+}
 
 // The move of an entry whose refresh and check of a moment ago still stand:
 // nothing has been moved since but plain files, none of them into a new
 // folder, so only another program can have changed what the refresh saw. The
 // move itself then tests what a refresh would (the item is there, the target
-// is free): it is tried at once, for a plain file renamed within its folder
-// relative to the opened folder. When it fails, it has changed nothing, and
-// the entry takes the ordinary way, refresh and check first, so that the
-// outcome and its reason are those of RenameForward. Sets foldersChanged
-// when the move was one of a folder or changed folders.
-bool RenameStandingForward(TKvlFile* entry, TRenameJournal* journal, TFolderHandles& handles,
-                           bool& foldersChanged) {
-    const QString source = entry->GetFullPath();
+// is free): it is tried at once; a plain file renamed within its folder is
+// renamed relative to the opened folder when the folder is open, or when
+// the next entry (next) has the same folder. When the move fails, it has
+// changed nothing, and the entry takes the ordinary way, refresh and check
+// first, so that the outcome and its reason are those of RenameForward. Sets
+// foldersChanged when the move was one of a folder or changed folders.
+bool RenameStandingForward(TKvlFile* entry, const TKvlFile* next, TRenameJournal* journal,
+                           TFolderHandle& handle, bool& foldersChanged) {
     const QString target = entry->GetNewFullPath();
-    if (!entry->IsDirectory()) {
-        const qsizetype slash = LastSeparatorPos(target, kStyle);
-        if (slash >= 0 && entry->Path.size() == slash &&
-            QStringView(target).left(slash) == entry->Path) {
-            const int fd = handles.Get(entry->Path);
-            if (fd >= 0 &&
-                renameat2(fd, EncodePath(entry->SearchRec.Name).constData(), fd,
-                          EncodePath(target.mid(slash + 1)).constData(), RENAME_NOREPLACE) == 0) {
-                Touch(journal, entry->Path);
-                entry->Status = stRenamed;
-                return true;
-            }
+    if (const std::optional<QString> name = NewNameInFolder(entry, target)) {
+        int fd = handle.Fd(entry->Path);
+        if (fd < 0 && next && next->Path == entry->Path) {
+            if (!handle.Release(journal))
+                return false;
+            if (handle.Open(entry->Path))
+                fd = handle.Fd(entry->Path);
+        }
+        if (fd >= 0 && renameat2(fd, EncodePath(entry->SearchRec.Name).constData(), fd,
+                                 EncodePath(*name).constData(), RENAME_NOREPLACE) == 0) {
+            Touch(journal, entry->Path);
+            entry->Status = stRenamed;
+            return true;
         }
     }
+    if (!handle.Release(journal))
+        return false;
     bool changed = false;
-    const int err = MoveItem(source, target, entry->RootPath, journal, changed);
+    const int err = MoveItem(entry->GetFullPath(), target, entry->RootPath, journal, changed);
     if (err != 0) {
         foldersChanged = foldersChanged || changed;
         return RenameForward(entry, journal);
@@ -341,27 +354,22 @@ bool RenameAllForward(TKvlFileList& list, TRenameJournal* journal, TBatchStart s
     // Whether the refresh before the batch no longer stands for the entries
     // not moved yet; see RenameStandingForward.
     bool stale = start != TBatchStart::JustRefreshed;
-    TFolderHandles handles;
+    TFolderHandle handle;
     for (int i = 0; i < list.Count(); ++i) {
         TKvlFile* e = list.GetEntry(i);
         if (e->Status != stChanging)
             continue;
-        const bool ok = stale || !e->StatusValid
-                            ? RenameForward(e, journal)
-                            : RenameStandingForward(e, journal, handles, stale);
+        bool ok;
+        if (stale || !e->StatusValid) {
+            ok = handle.Release(journal) && RenameForward(e, journal);
+        } else {
+            const TKvlFile* next = i + 1 < list.Count() ? list.GetEntry(i + 1) : nullptr;
+            ok = RenameStandingForward(e, next, journal, handle, stale);
+        }
         if (!ok)
             return false;
     }
-    // A folder another program moved meanwhile took the renames made in it
-    // along: the paths the entries hold no longer reach those items, so the
-    // batch counts as failed and is undone as far as the paths allow.
-    if (const std::optional<QString> moved = handles.MovedFolder()) {
-        Fail(journal, *moved, *moved, 0,
-             QCoreApplication::translate("Rename", "フォルダ %1 が実行中に移動されました。")
-                 .arg(*moved));
-        return false;
-    }
-    return true;
+    return handle.Release(journal);
 }
 
 bool RenameAllBack(TKvlFileList& list, TRenameJournal* journal) {

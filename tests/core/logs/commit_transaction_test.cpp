@@ -75,6 +75,18 @@ TEST_F(Commit, RenamesLogsAndAccepts) {
     EXPECT_TRUE(r.ResetSortIndicator);
 }
 
+// Files renamed within their folder, and then the folder itself: the batch's
+// own move of the folder is no move by another program.
+TEST_F(Commit, FilesWithinAFolderAndThenTheFolder) {
+    tree.Make({"d/y"});
+    Load({"d/x", "d/y", "d"});
+    list.SetTextStr("x2\ny2\nd2");
+    TCommitResult r = CommitRenames(list, {});
+    ASSERT_EQ(r.Outcome, TCommitOutcome::Done) << r.Forward.Reason.toStdString();
+    EXPECT_EQ(LogOf(r), (Pair("d/x", "d/x2") + Pair("d/y", "d/y2") + Pair("d", "d2")).toUtf8());
+    EXPECT_EQ(tree.List(), QStringList({"a.txt", "b.txt", "c.txt", "d2/", "d2/x2", "d2/y2"}));
+}
+
 TEST_F(Commit, RefusesWithoutTouchingAnything) {
     TCommitResult r = CommitRenames(list, {});
     EXPECT_EQ(r.Outcome, TCommitOutcome::NoFiles);

@@ -175,10 +175,14 @@ bool SaveTextFile(const QString& text, const QString& fileName, TSaveMode mode, 
 QList<QPair<QString, QString>> RenamedMoves(const TKvlFileList& list) {
     const QList<int> lines = list.LinesWithStatus(stRenamed);
     const QStringList targets = list.NewFullPathsOf(lines);
-    QList<QPair<QString, QString>> moves;
-    moves.reserve(lines.size());
-    for (qsizetype k = 0; k < lines.size(); ++k)
-        moves.append({list.GetEntry(lines[k])->GetFullPath(), targets[k]});
+    QList<QPair<QString, QString>> moves(lines.size());
+    // Each thread writes its own elements of the detached list.
+    QPair<QString, QString>* out = moves.data();
+    RunInStretches(int(lines.size()), 1000, 8,
+                   [&list, &lines, &targets, out](int begin, int end, int) {
+                       for (int k = begin; k < end; ++k)
+                           out[k] = {list.GetEntry(lines[k])->GetFullPath(), targets[k]};
+                   });
     return moves;
 }
 

@@ -54,6 +54,37 @@ QStringList TKvlFileList::NewFullPathsOf(const QList<int>& lines) const {
     return paths;
 }
 
+void TKvlFileList::RebindRenamed(const QList<int>& lines, const QStringList& targets) {
+    TUpdateScope update(*this);
+    const int n = int(lines.size());
+    QStringList texts(n);
+    QStringList nextPaths(n);
+    QString* textOut = texts.data();
+    QString* nextOut = nextPaths.data();
+    const QChar sep = SeparatorChar(m_style);
+    RunInStretches(n, 1000, 8, [&](int begin, int end, int) {
+        for (int k = begin; k < end; ++k) {
+            TKvlFile* e = m_entries[size_t(lines[k])].get();
+            const QString& line = std::as_const(m_lines)[lines[k]];
+            e->Level = e->RootPath.isEmpty() ? PathDepth(line, m_style) : int(line.count(sep));
+            e->TMDataObj::SetFullPath(targets[k]);
+            e->Status = stNone;
+            textOut[k] = e->GetDisplayText();
+            nextOut[k] = e->NewFullPathFor(textOut[k]);
+        }
+    });
+    for (int k = 0; k < n; ++k) {
+        const int i = lines[k];
+        TKvlFile* e = m_entries[size_t(i)].get();
+        m_currentPaths.Put(i, targets[k]);
+        m_lines[i] = texts[k];
+        m_newPaths.Put(i, nextPaths[k]);
+        e->m_indexHint = i;
+        Invalidate(e);
+    }
+    ++m_stamp;
+}
+
 int TKvlFileList::Add(const QString& text) {
     int before = Count();
     Insert(before, text);

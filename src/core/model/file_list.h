@@ -84,6 +84,12 @@ public:
     const TKvlHashedStringList& CurrentPaths() const { return m_currentPaths; }
     // Replaces line i of CurrentPaths (an entry's rebinding after a rename).
     void PutCurrentPath(int i, const QString& path) { m_currentPaths.Put(i, path); }
+    // Rebinds the entries of the given lines, after their renames, to their
+    // new full paths (targets, in the same order) as TKvlFile::SetFullPath
+    // does, with the levels their lines show, and makes them None; they are
+    // checked when the change ends. What touches only each entry is done in
+    // parallel when there are many.
+    void RebindRenamed(const QList<int>& lines, const QStringList& targets);
 
     // Marks an entry not valid; outside an update it is checked at once.
     void Invalidate(TKvlFile* entry);

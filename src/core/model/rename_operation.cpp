@@ -326,10 +326,20 @@ bool RenameBack(TKvlFile* entry, TRenameJournal* journal) {
 
 namespace {
 
-// AcceptRename with the reading of the new path, next, made a moment ago.
-bool AcceptReading(TKvlFile* entry, const QString& next, std::optional<TSearchRec> rec,
-                   TReadRecords* read) {
-    if (!rec || bool(rec->Attr & kAttrDirectory) != entry->IsDirectory())
+// Whether a reading of the entry's new path shows its item there: an item of
+// the entry's kind.
+bool ReadingFits(const TKvlFile* entry, const std::optional<TSearchRec>& rec) {
+    return rec && bool(rec->Attr & kAttrDirectory) == entry->IsDirectory();
+}
+
+} // namespace
+
+bool AcceptRename(TKvlFile* entry, TReadRecords* read) {
+    const QString next = entry->GetNewFullPath();
+    // One reading of the new path answers whether it exists as the right kind
+    // and is what a refresh right after would read.
+    std::optional<TSearchRec> rec = StatItem(next);
+    if (!ReadingFits(entry, rec))
         return false;
     const QString line = entry->GetLineText();
     entry->Level = entry->RootPath.isEmpty() ? PathDepth(line, kStyle)
@@ -339,15 +349,6 @@ bool AcceptReading(TKvlFile* entry, const QString& next, std::optional<TSearchRe
     if (read)
         read->emplace_back(entry, std::move(*rec));
     return true;
-}
-
-} // namespace
-
-bool AcceptRename(TKvlFile* entry, TReadRecords* read) {
-    const QString next = entry->GetNewFullPath();
-    // One reading of the new path answers whether it exists as the right kind
-    // and is what a refresh right after would read.
-    return AcceptReading(entry, next, StatItem(next), read);
 }
 
 bool RenameAllForward(TKvlFileList& list, TRenameJournal* journal, TBatchStart start) {
@@ -384,22 +385,22 @@ bool RenameAllBack(TKvlFileList& list, TRenameJournal* journal) {
 bool AcceptRenamed(TKvlFileList& list, TReadRecords* read) {
     // Accepting an entry changes no other entry's status nor line, so the
     // new paths of all Renamed entries are read first (in parallel when
-    // there are many) and then accepted in line order.
+    // there are many) and then accepted together in line order, up to the
+    // first whose new path does not hold its item.
     const QList<int> lines = list.LinesWithStatus(stRenamed);
     const QStringList targets = list.NewFullPathsOf(lines);
-    std::vector<TKvlFile*> renamed;
-    renamed.reserve(size_t(lines.size()));
-    for (int i : lines)
-        renamed.push_back(list.GetEntry(i));
-    const int n = int(renamed.size());
     std::vector<std::optional<TSearchRec>> readings = StatItems(targets);
-    if (read)
-        read->reserve(renamed.size());
-    for (int k = 0; k < n; ++k) {
-        if (!AcceptReading(renamed[k], targets[k], std::move(readings[k]), read))
-            return false;
+    qsizetype accepted = 0;
+    while (accepted < lines.size() &&
+           ReadingFits(list.GetEntry(lines[accepted]), readings[size_t(accepted)]))
+        ++accepted;
+    if (read) {
+        read->reserve(size_t(accepted));
+        for (qsizetype k = 0; k < accepted; ++k)
+            read->emplace_back(list.GetEntry(lines[k]), std::move(*readings[size_t(k)]));
     }
-    return true;
+    list.RebindRenamed(lines.first(accepted), targets.first(accepted));
+    return accepted == lines.size();
 }
 
 } // namespace kvl

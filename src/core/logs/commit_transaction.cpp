@@ -2,7 +2,9 @@
 
 #include "core/logs/log_files.h"
 #include "core/model/file_list.h"
+#include "core/model/rename_operation.h"
 #include "core/model/sorting.h"
+#include "core/platform/parallel.h"
 #include "core/settings/main_config.h"
 
 namespace kvl {
@@ -35,10 +37,11 @@ namespace {
 // Accepts the renames, or removes the lines, as the settings say; then
 // refreshes every entry. An entry the acceptance has just read at its new
 // path gets that reading: nothing has touched the disk since.
-void FinishAccepted(TKvlFileList& list, const TCommitSettings& settings) {
+void FinishAccepted(TKvlFileList& list, const TCommitSettings& settings,
+                    TNewPathReadings* readings) {
     TReadRecords read;
     if (!settings.RemoveAllACom) {
-        AcceptRenamed(list, &read);
+        AcceptRenamed(list, &read, readings);
         if (settings.AutoSort)
             SortByLineText(list);
     } else if (settings.RemoveSelACom) {
@@ -97,16 +100,25 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
         result.Renamed = RenamedMoves(list);
         // The renames are flushed to the disk before the log records them; a
         // failed flush is reported, and the log is written all the same.
-        result.Forward.SyncFolders(&result.LogError);
-        if (!result.Renamed.isEmpty()) {
-            result.LogFile = NewLogFileName();
-            QString logError;
-            if (!WriteLog(result.Renamed, result.LogFile, &logError)) {
-                result.LogFile.clear();
-                result.LogError = logError;
+        // Meanwhile the acceptance's readings of the new paths are made.
+        TNewPathReadings readings;
+        RunInStretches(2, 2, 2, [&](int, int, int part) {
+            if (part == 1) {
+                if (!settings.RemoveAllACom)
+                    readings = ReadRenamedTargets(list);
+                return;
             }
-        }
-        FinishAccepted(list, settings);
+            result.Forward.SyncFolders(&result.LogError);
+            if (!result.Renamed.isEmpty()) {
+                result.LogFile = NewLogFileName();
+                QString logError;
+                if (!WriteLog(result.Renamed, result.LogFile, &logError)) {
+                    result.LogFile.clear();
+                    result.LogError = logError;
+                }
+            }
+        });
+        FinishAccepted(list, settings, &readings);
         result.ResetSortIndicator = true;
         return result;
     }

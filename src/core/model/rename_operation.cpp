@@ -382,22 +382,30 @@ bool RenameAllBack(TKvlFileList& list, TRenameJournal* journal) {
     return true;
 }
 
-bool AcceptRenamed(TKvlFileList& list, TReadRecords* read) {
+TNewPathReadings ReadRenamedTargets(const TKvlFileList& list) {
+    return StatItems(list.NewFullPathsOf(list.LinesWithStatus(stRenamed)));
+}
+
+bool AcceptRenamed(TKvlFileList& list, TReadRecords* read, TNewPathReadings* readings) {
     // Accepting an entry changes no other entry's status nor line, so the
     // new paths of all Renamed entries are read first (in parallel when
     // there are many) and then accepted together in line order, up to the
     // first whose new path does not hold its item.
     const QList<int> lines = list.LinesWithStatus(stRenamed);
     const QStringList targets = list.NewFullPathsOf(lines);
-    std::vector<std::optional<TSearchRec>> readings = StatItems(targets);
+    TNewPathReadings own;
+    if (!readings || readings->size() != size_t(lines.size())) {
+        own = StatItems(targets);
+        readings = &own;
+    }
     qsizetype accepted = 0;
     while (accepted < lines.size() &&
-           ReadingFits(list.GetEntry(lines[accepted]), readings[size_t(accepted)]))
+           ReadingFits(list.GetEntry(lines[accepted]), (*readings)[size_t(accepted)]))
         ++accepted;
     if (read) {
         read->reserve(size_t(accepted));
         for (qsizetype k = 0; k < accepted; ++k)
-            read->emplace_back(list.GetEntry(lines[k]), std::move(*readings[size_t(k)]));
+            read->emplace_back(list.GetEntry(lines[k]), std::move(*(*readings)[size_t(k)]));
     }
     list.RebindRenamed(lines.first(accepted), targets.first(accepted));
     return accepted == lines.size();

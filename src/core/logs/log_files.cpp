@@ -178,7 +178,7 @@ QList<QPair<QString, QString>> RenamedMoves(const TKvlFileList& list) {
     QList<QPair<QString, QString>> moves(lines.size());
     // Each thread writes its own elements of the detached list.
     QPair<QString, QString>* out = moves.data();
-    RunInStretches(int(lines.size()), 1000, 8,
+    RunInStretches(int(lines.size()), kParallelWorkFrom, 8,
                    [&list, &lines, &targets, out](int begin, int end, int) {
                        for (int k = begin; k < end; ++k)
                            out[k] = {list.GetEntry(lines[k])->GetFullPath(), targets[k]};
@@ -215,10 +215,12 @@ bool WriteLog(const QList<QPair<QString, QString>>& moves, QString& fileName, QS
     // The lines hold no line breaks (names with control characters never
     // enter a list), so the text is written as it is, encoded in parallel
     // stretches when it is long.
-    std::vector<QByteArray> parts(static_cast<size_t>(StretchCount(int(moves.size()), 1000, 8)));
-    RunInStretches(int(moves.size()), 1000, 8, [&moves, &parts](int begin, int end, int part) {
-        parts[size_t(part)] = LogTextOf(moves.mid(begin, end - begin)).toUtf8();
-    });
+    std::vector<QByteArray> parts(
+        static_cast<size_t>(StretchCount(int(moves.size()), kParallelWorkFrom, 8)));
+    RunInStretches(int(moves.size()), kParallelWorkFrom, 8,
+                   [&moves, &parts](int begin, int end, int part) {
+                       parts[size_t(part)] = LogTextOf(moves.mid(begin, end - begin)).toUtf8();
+                   });
     QByteArray content;
     qsizetype size = 0;
     for (const QByteArray& part : parts)

@@ -47,10 +47,11 @@ QStringList TKvlFileList::NewFullPathsOf(const QList<int>& lines) const {
     QStringList paths(lines.size());
     // Each thread writes its own elements of the detached list.
     QString* out = paths.data();
-    RunInStretches(int(lines.size()), 1000, 8, [this, &lines, out](int begin, int end, int) {
-        for (int k = begin; k < end; ++k)
-            out[k] = m_entries[size_t(lines[k])]->NewFullPathFor(m_lines[lines[k]]);
-    });
+    RunInStretches(int(lines.size()), kParallelWorkFrom, 8,
+                   [this, &lines, out](int begin, int end, int) {
+                       for (int k = begin; k < end; ++k)
+                           out[k] = m_entries[size_t(lines[k])]->NewFullPathFor(m_lines[lines[k]]);
+                   });
     return paths;
 }
 
@@ -62,7 +63,7 @@ void TKvlFileList::RebindRenamed(const QList<int>& lines, const QStringList& tar
     QString* textOut = texts.data();
     QString* nextOut = nextPaths.data();
     const QChar sep = SeparatorChar(m_style);
-    RunInStretches(n, 1000, 8, [&](int begin, int end, int) {
+    RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int) {
         for (int k = begin; k < end; ++k) {
             TKvlFile* e = m_entries[size_t(lines[k])].get();
             const QString& line = std::as_const(m_lines)[lines[k]];
@@ -398,7 +399,7 @@ void TKvlFileList::CheckPending(const TPreRead* preRead) {
         const int n = Count();
         const QStringList& lines = m_lines;
         std::vector<std::optional<TCheckFacts>> facts(static_cast<size_t>(n));
-        RunInStretches(n, 1000, 8, [this, &lines, &facts](int begin, int end, int) {
+        RunInStretches(n, kParallelWorkFrom, 8, [this, &lines, &facts](int begin, int end, int) {
             for (int i = begin; i < end; ++i) {
                 const TKvlFile* e = m_entries[size_t(i)].get();
                 if (!e->StatusValid && e->Status != stRenamed)

@@ -77,7 +77,7 @@ std::optional<TSearchRec> StatItemAt(int dirFd, const char* name, const QString&
 }
 
 void ReadInParallel(int n, const std::function<void(int)>& read) {
-    RunInStretches(n, 1000, 8, [&read](int begin, int end, int) {
+    RunInStretches(n, kParallelReadsFrom, 8, [&read](int begin, int end, int) {
         for (int i = begin; i < end; ++i)
             read(i);
     });

@@ -8,6 +8,12 @@
 
 namespace kvl {
 
+// The least number of items worth spreading over threads: for readings of
+// the disk (each a system call), and for work in memory only, where handing
+// the stretches to the threads costs as much as a few thousand items.
+constexpr int kParallelReadsFrom = 1000;
+constexpr int kParallelWorkFrom = 8192;
+
 // How many stretches RunInStretches splits n items into: one below minCount
 // items or on a single processor, else up to maxParts (never more than the
 // processors).

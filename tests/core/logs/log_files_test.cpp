@@ -81,6 +81,22 @@ TEST_F(LogFiles, WriteLogListsTheRenamedEntriesAndNeverReplacesALog) {
     EXPECT_EQ(logs[0]->GetFullPath(), second); // newest first
 }
 
+// A long log is encoded in stretches on several threads: the file holds
+// every move once, in order, non-ASCII names included.
+TEST_F(LogFiles, ALongLogHoldsEveryMoveInOrder) {
+    QList<QPair<QString, QString>> moves;
+    QByteArray expected;
+    for (int i = 0; i < 9000; ++i) {
+        const QString from = QStringLiteral("/data/写真%1.jpg").arg(i);
+        const QString to = QStringLiteral("/data/photo-%1.jpg").arg(i);
+        moves.append({from, to});
+        expected += (from + "\t" + to + "\r\n").toUtf8();
+    }
+    QString name = NewLogFileName();
+    ASSERT_TRUE(WriteLog(moves, name));
+    EXPECT_EQ(ReadAll(name), expected);
+}
+
 TEST_F(LogFiles, AnUnwritableLogIsReportedWithItsPath) {
     Load({"a.txt"});
     list.SetTextStr("a2.txt");

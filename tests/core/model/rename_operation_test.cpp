@@ -177,7 +177,7 @@ TEST(AcceptRenamedLong, StopsWhereOneByOneWould) {
     // Long lists read the new paths with several threads before accepting:
     // the outcome must be that of accepting one by one, which stops at the
     // first entry whose new path is gone or holds an item of the other kind.
-    for (int n : {60, 1200}) {
+    for (int n : {60, 1200, 9000}) {
         SCOPED_TRACE(n);
         QStringList names, lines, paths;
         for (int i = 0; i < n; ++i) {
@@ -203,6 +203,9 @@ TEST(AcceptRenamedLong, StopsWhereOneByOneWould) {
                 const TKvlFile* e = list.GetEntry(i);
                 ASSERT_EQ(e->Status, i < stop ? stNone : stRenamed) << i;
                 ASSERT_EQ(e->GetName(), i < stop ? lines[i] : names[i]) << i;
+                ASSERT_EQ(list.Strings(i), lines[i]) << i;
+                ASSERT_EQ(list.IndexOfPath(e->GetFullPath()), i) << i;
+                ASSERT_EQ(list.NewPaths().IndexOf(tree.Path(lines[i])), i) << i;
             }
             ASSERT_EQ(int(read.size()), stop - first);
             for (int k = 0; k < stop - first; ++k) {

@@ -52,27 +52,24 @@ void FinishAccepted(TKvlFileList& list, const TCommitSettings& settings,
     } else {
         list.Clear();
     }
-    // The readings are in line order unless the lines were sorted since.
+    // The readings are in line order unless the lines were sorted since;
+    // the entries without one are read again.
     QHash<const TKvlFile*, const TSearchRec*> sorted;
     if (settings.AutoSort) {
         sorted.reserve(qsizetype(read.size()));
         for (const auto& [entry, rec] : read)
             sorted.insert(entry, &rec);
     }
-    TUpdateScope update(list);
+    std::vector<const TSearchRec*> known(size_t(list.Count()), nullptr);
     size_t next = 0;
     for (int i = 0; i < list.Count(); ++i) {
-        TKvlFile* e = list.GetEntry(i);
-        const TSearchRec* rec = nullptr;
+        const TKvlFile* e = list.GetEntry(i);
         if (settings.AutoSort)
-            rec = sorted.value(e, nullptr);
+            known[size_t(i)] = sorted.value(e, nullptr);
         else if (next < read.size() && read[next].first == e)
-            rec = &read[next++].second;
-        if (rec)
-            e->RefreshFrom(*rec);
-        else
-            e->Refresh();
+            known[size_t(i)] = &read[next++].second;
     }
+    list.RefreshAll(known);
 }
 
 } // namespace

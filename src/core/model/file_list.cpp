@@ -476,10 +476,22 @@ void TKvlFileList::ResetEdits() {
 }
 
 void TKvlFileList::RefreshAll() {
+    RefreshAll({});
+}
+
+void TKvlFileList::RefreshAll(const std::vector<const TSearchRec*>& known) {
     TUpdateScope update(*this);
+    const int n = Count();
+    auto knownAt = [&known](int i) {
+        return size_t(i) < known.size() ? known[size_t(i)] : nullptr;
+    };
     if (m_style != NativeStyle()) {
-        for (const auto& e : m_entries)
-            e->Refresh();
+        for (int i = 0; i < n; ++i) {
+            if (const TSearchRec* rec = knownAt(i))
+                m_entries[size_t(i)]->RefreshFrom(*rec);
+            else
+                m_entries[size_t(i)]->Refresh();
+        }
         return;
     }
     // The items are read from the disk first (in parallel when there are
@@ -487,7 +499,6 @@ void TKvlFileList::RefreshAll() {
     // one. When this refresh is the whole change, the check that follows is
     // made here: the new paths it will ask about (those of the lines that
     // ask for another path) are read at the same time as the items.
-    const int n = Count();
     const bool checkHere = m_updateCount == 1;
     TPreRead pre;
     if (checkHere) {
@@ -499,15 +510,34 @@ void TKvlFileList::RefreshAll() {
             }
         }
     }
+    // The items to read: all, or those without a known reading.
+    QStringList paths;
+    std::vector<int> slot;
+    if (known.empty()) {
+        paths = m_currentPaths.Items();
+    } else {
+        slot.assign(size_t(n), -1);
+        for (int i = 0; i < n; ++i) {
+            if (!knownAt(i)) {
+                slot[size_t(i)] = int(paths.size());
+                paths.append(m_currentPaths.Strings(i));
+            }
+        }
+    }
     std::vector<std::optional<TSearchRec>> readings;
-    RunInStretches(2, 2, 2, [this, &readings, &pre](int, int, int part) {
+    RunInStretches(2, 2, 2, [&readings, &paths, &pre](int, int, int part) {
         if (part == 0)
-            readings = StatItems(m_currentPaths.Items());
+            readings = StatItems(paths);
         else
             pre.Readings = StatItemsMostlyMissing(pre.Paths);
     });
-    for (int i = 0; i < n; ++i)
-        m_entries[i]->RefreshFrom(std::move(readings[i]));
+    for (int i = 0; i < n; ++i) {
+        if (const TSearchRec* rec = knownAt(i))
+            m_entries[size_t(i)]->RefreshFrom(*rec);
+        else
+            m_entries[size_t(i)]->RefreshFrom(
+                std::move(readings[size_t(known.empty() ? i : slot[size_t(i)])]));
+    }
     if (checkHere)
         CheckPending(&pre);
 }

@@ -70,6 +70,9 @@ public:
     void RequestRepaint(int index);
     void ResetEdits();
     void RefreshAll();
+    // RefreshAll where known[i], when given and not null, is a reading of
+    // line i's item made a moment ago, installed instead of reading again.
+    void RefreshAll(const std::vector<const TSearchRec*>& known);
     void SetShowExt(bool show);
     bool ShowExt() const { return m_showExt; }
     bool LineCountMismatch() const { return m_lineCountMismatch; }

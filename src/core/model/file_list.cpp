@@ -74,6 +74,8 @@ void TKvlFileList::RebindRenamed(const QList<int>& lines, const QStringList& tar
             nextOut[k] = e->NewFullPathFor(textOut[k]);
         }
     });
+    m_currentPaths.ExpectPuts(n);
+    m_newPaths.ExpectPuts(n);
     for (int k = 0; k < n; ++k) {
         const int i = lines[k];
         TKvlFile* e = m_entries[size_t(i)].get();

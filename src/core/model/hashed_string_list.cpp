@@ -144,12 +144,19 @@ void TKvlHashedStringList::InsertMany(qsizetype i, const QStringList& items) {
     Changed();
 }
 
+void TKvlHashedStringList::ExpectPuts(qsizetype count) {
+    if (m_valuesValid && m_putsSinceBuild + count > PutsInPlace()) {
+        m_valuesValid = false;
+        m_renumber.clear();
+    }
+}
+
 void TKvlHashedStringList::Put(qsizetype i, const QString& s) {
     if (m_items[i] == s)
         return;
     // Many replacements in a row (a commit rebinding every entry) cost less
     // as one rebuild at the next lookup than as updates of the table.
-    if (m_valuesValid && ++m_putsSinceBuild > m_items.size() / 4 + 16) {
+    if (m_valuesValid && ++m_putsSinceBuild > PutsInPlace()) {
         m_valuesValid = false;
         m_renumber.clear();
     }

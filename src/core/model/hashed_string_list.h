@@ -57,6 +57,10 @@ public:
     void Insert(qsizetype i, const QString& s);
     void InsertMany(qsizetype i, const QStringList& items);
     void Put(qsizetype i, const QString& s);
+    // Announces count replacements to come: when they would exceed what is
+    // updated in place, the table is left to be rebuilt at once instead of
+    // being updated for the first of them.
+    void ExpectPuts(qsizetype count);
     void Delete(qsizetype i);
     void Exchange(qsizetype i, qsizetype j);
     void Clear();
@@ -71,6 +75,8 @@ public:
     int FindNext() const;
 
 private:
+    // How many replacements update the table in place between rebuilds.
+    qsizetype PutsInPlace() const { return m_items.size() / 4 + 16; }
     QString Key(const QString& s) const;
     void Changed();
     void SettleValues() const;

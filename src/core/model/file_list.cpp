@@ -333,32 +333,55 @@ void TKvlFileList::Move(int from, int to) {
 void TKvlFileList::ApplyOrder(const QList<int>& order) {
     Q_ASSERT(order.size() == Count());
     const int n = Count();
-    std::vector<std::unique_ptr<TKvlFile>> entries;
-    entries.reserve(size_t(n));
-    QStringList lines;
-    lines.reserve(n);
-    // The old lines are read in the new order, scattered over the arrays:
-    // the ones a few steps ahead are fetched meanwhile.
+    // The old items are read in the new order, scattered over the arrays:
+    // the ones a few steps ahead are fetched meanwhile. The four arrays are
+    // reordered side by side when they are long.
     constexpr int kAhead = 16;
-    for (int k = 0; k < n; ++k) {
-        if (k + kAhead < n) {
-            __builtin_prefetch(&m_entries[size_t(order[k + kAhead])]);
-            __builtin_prefetch(&m_lines[order[k + kAhead]]);
+    auto reorderEntries = [this, &order, n] {
+        std::vector<std::unique_ptr<TKvlFile>> entries;
+        entries.reserve(size_t(n));
+        for (int k = 0; k < n; ++k) {
+            if (k + kAhead < n)
+                __builtin_prefetch(&m_entries[size_t(order[k + kAhead])]);
+            entries.push_back(std::move(m_entries[size_t(order[k])]));
         }
-        entries.push_back(std::move(m_entries[size_t(order[k])]));
-        lines.append(std::move(m_lines[order[k]]));
-    }
-    m_entries = std::move(entries);
-    m_lines = std::move(lines);
+        m_entries = std::move(entries);
+        // Each entry learns its new line, so that finding it needs no lookup.
+        for (int k = 0; k < n; ++k) {
+            if (k + kAhead < n)
+                __builtin_prefetch(m_entries[size_t(k + kAhead)].get(), 1);
+            m_entries[size_t(k)]->m_indexHint = k;
+        }
+    };
+    auto reorderLines = [this, &order, n] {
+        QStringList lines;
+        lines.reserve(n);
+        for (int k = 0; k < n; ++k) {
+            if (k + kAhead < n)
+                __builtin_prefetch(&m_lines[order[k + kAhead]]);
+            lines.append(std::move(m_lines[order[k]]));
+        }
+        m_lines = std::move(lines);
+    };
+    RunInStretches(4, n >= kParallelWorkFrom ? 4 : 5, 4, [&](int begin, int end, int) {
+        for (int task = begin; task < end; ++task) {
+            switch (task) {
+            case 0:
+                reorderEntries();
+                break;
+            case 1:
+                reorderLines();
+                break;
+            case 2:
+                m_currentPaths.Permute(order);
+                break;
+            default:
+                m_newPaths.Permute(order);
+                break;
+            }
+        }
+    });
     ++m_stamp;
-    // Each entry learns its new line, so that finding it needs no lookup.
-    for (int k = 0; k < n; ++k) {
-        if (k + kAhead < n)
-            __builtin_prefetch(m_entries[size_t(k + kAhead)].get(), 1);
-        m_entries[size_t(k)]->m_indexHint = k;
-    }
-    m_currentPaths.Permute(order);
-    m_newPaths.Permute(order);
     Changed();
 }
 

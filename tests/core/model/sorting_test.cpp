@@ -211,6 +211,10 @@ TEST_F(Sorting, LongListsSortAsShortOnes) {
     for (int i = 0; i < list.Count(); ++i)
         paths << list.GetEntry(i)->GetFullPath().mid(tree.Path().size() + 1);
     EXPECT_EQ(paths, expected);
-    for (int i = 0; i < list.Count(); i += 997)
+    for (int i = 0; i < list.Count(); i += 997) {
         EXPECT_EQ(list.GetEntry(i)->GetIndex(), i);
+        EXPECT_EQ(list.IndexOfPath(list.GetEntry(i)->GetFullPath()), i);
+        EXPECT_EQ(list.NewPaths().IndexOf(list.GetEntry(i)->GetNewFullPath()), i);
+        EXPECT_EQ(list.Strings(i), list.GetEntry(i)->GetDisplayText());
+    }
 }

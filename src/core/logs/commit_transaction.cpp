@@ -4,6 +4,7 @@
 #include "core/model/file_list.h"
 #include "core/model/rename_operation.h"
 #include "core/model/sorting.h"
+#include "core/platform/item_reader.h"
 #include "core/platform/parallel.h"
 #include "core/settings/main_config.h"
 
@@ -99,22 +100,27 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
         // failed flush is reported, and the log is written all the same.
         // Meanwhile the acceptance's readings of the new paths are made.
         TNewPathReadings readings;
-        RunInStretches(2, 2, 2, [&](int, int, int part) {
-            if (part == 1) {
-                if (!settings.RemoveAllACom)
-                    readings = ReadRenamedTargets(list);
-                return;
-            }
+        auto writeLog = [&result] {
             result.Forward.SyncFolders(&result.LogError);
-            if (!result.Renamed.isEmpty()) {
-                result.LogFile = NewLogFileName();
-                QString logError;
-                if (!WriteLog(result.Renamed, result.LogFile, &logError)) {
-                    result.LogFile.clear();
-                    result.LogError = logError;
-                }
+            if (result.Renamed.isEmpty())
+                return;
+            result.LogFile = NewLogFileName();
+            QString logError;
+            if (!WriteLog(result.Renamed, result.LogFile, &logError)) {
+                result.LogFile.clear();
+                result.LogError = logError;
             }
-        });
+        };
+        auto readTargets = [&result, &settings, &readings] {
+            if (settings.RemoveAllACom)
+                return;
+            QStringList targets;
+            targets.reserve(result.Renamed.size());
+            for (const auto& move : std::as_const(result.Renamed))
+                targets.append(move.second);
+            readings = StatItems(targets);
+        };
+        RunSideBySide({writeLog, readTargets});
         FinishAccepted(list, settings, &readings);
         result.ResetSortIndicator = true;
         return result;

@@ -363,24 +363,14 @@ void TKvlFileList::ApplyOrder(const QList<int>& order) {
         }
         m_lines = std::move(lines);
     };
-    RunInStretches(4, n >= kParallelWorkFrom ? 4 : 5, 4, [&](int begin, int end, int) {
-        for (int task = begin; task < end; ++task) {
-            switch (task) {
-            case 0:
-                reorderEntries();
-                break;
-            case 1:
-                reorderLines();
-                break;
-            case 2:
-                m_currentPaths.Permute(order);
-                break;
-            default:
-                m_newPaths.Permute(order);
-                break;
-            }
-        }
-    });
+    auto reorderCurrentPaths = [this, &order] {
+        m_currentPaths.Permute(order);
+    };
+    auto reorderNewPaths = [this, &order] {
+        m_newPaths.Permute(order);
+    };
+    RunSideBySide({reorderEntries, reorderLines, reorderCurrentPaths, reorderNewPaths},
+                  n >= kParallelWorkFrom);
     ++m_stamp;
     Changed();
 }
@@ -550,12 +540,13 @@ void TKvlFileList::RefreshAll(const std::vector<const TSearchRec*>& known) {
         }
     }
     std::vector<std::optional<TSearchRec>> readings;
-    RunInStretches(2, 2, 2, [&readings, &paths, &pre](int, int, int part) {
-        if (part == 0)
-            readings = StatItems(paths);
-        else
-            pre.Readings = StatItemsMostlyMissing(pre.Paths);
-    });
+    auto readItems = [&readings, &paths] {
+        readings = StatItems(paths);
+    };
+    auto readNewPaths = [&pre] {
+        pre.Readings = StatItemsMostlyMissing(pre.Paths);
+    };
+    RunSideBySide({readItems, readNewPaths});
     for (int i = 0; i < n; ++i) {
         if (const TSearchRec* rec = knownAt(i))
             m_entries[size_t(i)]->RefreshFrom(*rec);

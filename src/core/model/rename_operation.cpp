@@ -324,22 +324,12 @@ bool RenameBack(TKvlFile* entry, TRenameJournal* journal) {
     return true;
 }
 
-namespace {
-
-// Whether a reading of the entry's new path shows its item there: an item of
-// the entry's kind.
-bool ReadingFits(const TKvlFile* entry, const std::optional<TSearchRec>& rec) {
-    return rec && bool(rec->Attr & kAttrDirectory) == entry->IsDirectory();
-}
-
-} // namespace
-
 bool AcceptRename(TKvlFile* entry, TReadRecords* read) {
     const QString next = entry->GetNewFullPath();
     // One reading of the new path answers whether it exists as the right kind
     // and is what a refresh right after would read.
     std::optional<TSearchRec> rec = StatItem(next);
-    if (!ReadingFits(entry, rec))
+    if (!TakenByReading(entry, rec))
         return false;
     const QString line = entry->GetLineText();
     entry->Level = entry->RootPath.isEmpty() ? PathDepth(line, kStyle)
@@ -382,10 +372,6 @@ bool RenameAllBack(TKvlFileList& list, TRenameJournal* journal) {
     return true;
 }
 
-TNewPathReadings ReadRenamedTargets(const TKvlFileList& list) {
-    return StatItems(list.NewFullPathsOf(list.LinesWithStatus(stRenamed)));
-}
-
 bool AcceptRenamed(TKvlFileList& list, TReadRecords* read, TNewPathReadings* readings) {
     // Accepting an entry changes no other entry's status nor line, so the
     // new paths of all Renamed entries are read first (in parallel when
@@ -400,7 +386,7 @@ bool AcceptRenamed(TKvlFileList& list, TReadRecords* read, TNewPathReadings* rea
     }
     qsizetype accepted = 0;
     while (accepted < lines.size() &&
-           ReadingFits(list.GetEntry(lines[accepted]), (*readings)[size_t(accepted)]))
+           TakenByReading(list.GetEntry(lines[accepted]), (*readings)[size_t(accepted)]))
         ++accepted;
     if (read) {
         read->reserve(size_t(accepted));

@@ -84,13 +84,12 @@ enum class TBatchStart {
 bool RenameAllForward(TKvlFileList& list, TRenameJournal* journal = nullptr,
                       TBatchStart start = TBatchStart::AsLeft);
 bool RenameAllBack(TKvlFileList& list, TRenameJournal* journal = nullptr);
-// The readings of the new paths of the Renamed lines, in line order, as the
-// acceptance makes them (the caller may make them ahead, alongside other work).
+// Readings of the new paths of the Renamed lines, in line order.
 using TNewPathReadings = std::vector<std::optional<TSearchRec>>;
-TNewPathReadings ReadRenamedTargets(const TKvlFileList& list);
 // Accepts the Renamed entries in line order, up to the first whose new path
-// does not hold its item. readings, when given, are ReadRenamedTargets's of a
-// moment ago, with nothing renamed since.
+// does not hold its item. readings, when given, are StatItems of those new
+// paths made a moment ago (the caller may make them alongside other work),
+// with nothing renamed since.
 bool AcceptRenamed(TKvlFileList& list, TReadRecords* read = nullptr,
                    TNewPathReadings* readings = nullptr);
 

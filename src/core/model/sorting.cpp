@@ -115,7 +115,7 @@ void GatherStretch(TKvlFileList& list, int key, bool mixDir, int begin, int end,
             __builtin_prefetch(list.GetEntry(i + kAhead));
         if (key == skName && i + kAhead / 2 < end)
             __builtin_prefetch(list.GetEntry(i + kAhead / 2)->SearchRec.Name.constData());
-        const TKvlFile* e = list.GetEntry(i);
+        TKvlFile* e = list.GetEntry(i);
         TSortItem& it = g.items[size_t(i)];
         it.index = i;
         it.part = quint8(part);
@@ -128,9 +128,8 @@ void GatherStretch(TKvlFileList& list, int key, bool mixDir, int begin, int end,
             g.numbers[size_t(i)] = e->SearchRec.LastWriteTime;
         } else {
             QString text;
-            const QString& view = key == skName ? e->SearchRec.Name
-                                                : (text = SortText(const_cast<TKvlFile*>(e), key,
-                                                                   std::as_const(list).Strings(i)));
+            const QString& view =
+                key == skName ? e->SearchRec.Name : (text = SortText(e, key, list.Strings(i)));
             it.offset = texts.Append(view);
             it.length = quint32(view.size());
         }

@@ -72,4 +72,12 @@ void RunInStretches(int n, int minCount, int maxParts,
     run->finished.acquire(parts);
 }
 
+void RunSideBySide(const std::vector<std::function<void()>>& tasks, bool inParallel) {
+    const int n = int(tasks.size());
+    RunInStretches(n, inParallel ? 2 : n + 1, n, [&tasks](int begin, int end, int) {
+        for (int k = begin; k < end; ++k)
+            tasks[size_t(k)]();
+    });
+}
+
 } // namespace kvl

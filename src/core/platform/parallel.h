@@ -27,6 +27,11 @@ int StretchCount(int n, int minCount, int maxParts);
 void RunInStretches(int n, int minCount, int maxParts,
                     const std::function<void(int begin, int end, int part)>& body);
 
+// Runs the tasks, each on its own thread when inParallel (the first on the
+// calling one), and returns when all are done. Tasks must not write what
+// another one reads.
+void RunSideBySide(const std::vector<std::function<void()>>& tasks, bool inParallel = true);
+
 // Sorts items by less: with many items (minCount or more) the stretches of
 // RunInStretches are sorted on their own threads and then merged pairwise,
 // also in parallel. less must be a strict total order (no two items equal),

@@ -8,6 +8,11 @@
 #include "core/platform/parallel.h"
 #include "core/settings/main_config.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace kvl {
 
 TCommitSettings TCommitSettings::From(const TMainConfig& config) {
@@ -35,11 +40,43 @@ QString TCommitResult::Message() const {
 
 namespace {
 
+// Batches shorter than this have their new paths read after the moves, not
+// while they are made.
+constexpr int kFollowFrom = 256;
+
+// How long the reader of the moved items waits when it has caught up with
+// the moves: a few dozen moves' time.
+constexpr auto kFollowPause = std::chrono::microseconds(200);
+
+// Reads targets[k] once the batch has made its k-th move (moved counts
+// them), until the batch has finished (finished) and every move made is
+// read. A later move of the batch cannot change what an earlier reading saw
+// when the batch moves no folders: a move never replaces an item, and it
+// leaves from a place that held its own item.
+void ReadAsMoved(const QStringList& targets, const std::atomic<int>& moved,
+                 const std::atomic<bool>& finished, TRenamedReadings& out) {
+    out.Readings.resize(size_t(targets.size()));
+    int k = 0;
+    for (;;) {
+        const bool done = finished.load(std::memory_order_acquire);
+        const int made = moved.load(std::memory_order_acquire);
+        if (k < made) {
+            for (; k < made; ++k)
+                out.Readings[size_t(k)] = StatItem(targets[k]);
+        } else if (done) {
+            break;
+        } else {
+            std::this_thread::sleep_for(kFollowPause);
+        }
+    }
+    out.Readings.resize(size_t(k));
+}
+
 // Accepts the renames, or removes the lines, as the settings say; then
 // refreshes every entry. An entry the acceptance has just read at its new
 // path gets that reading: nothing has touched the disk since.
 void FinishAccepted(TKvlFileList& list, const TCommitSettings& settings,
-                    TNewPathReadings* readings) {
+                    TRenamedReadings* readings) {
     TReadRecords read;
     if (!settings.RemoveAllACom) {
         AcceptRenamed(list, &read, readings);
@@ -73,6 +110,12 @@ void FinishAccepted(TKvlFileList& list, const TCommitSettings& settings,
     list.RefreshAll(known);
 }
 
+// Whether any of the lines is a folder's.
+bool MovesFolders(const TKvlFileList& list, const QList<int>& lines) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&list](int i) { return list.GetEntry(i)->IsDirectory(); });
+}
+
 } // namespace
 
 TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
@@ -89,17 +132,45 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
         result.Outcome = TCommitOutcome::FilesChanged;
         return result;
     }
-    const bool renamed = confirmation
-                             ? confirmation->Confirm(list, result.Forward)
-                             : RenameAllForward(list, &result.Forward, TBatchStart::JustRefreshed);
+    // Without a confirmation every Changing entry is moved, so the moves and
+    // their new paths are known before. In a long batch of files the new
+    // paths are then read as the moves are made, on another thread.
+    TRenamedReadings readings;
+    bool renamed = false;
+    bool followed = false;
+    if (confirmation) {
+        renamed = confirmation->Confirm(list, result.Forward);
+    } else {
+        readings.Lines = list.LinesWithStatus(stChanging);
+        readings.Targets = list.NewFullPathsOf(readings.Lines);
+        followed = !settings.RemoveAllACom && readings.Lines.size() >= kFollowFrom &&
+                   !MovesFolders(list, readings.Lines);
+        std::atomic<int> moved{0};
+        std::atomic<bool> finished{false};
+        auto rename = [&] {
+            renamed = RenameAllForward(list, &result.Forward, TBatchStart::JustRefreshed, &moved);
+            finished.store(true, std::memory_order_release);
+        };
+        auto follow = [&] {
+            ReadAsMoved(readings.Targets, moved, finished, readings);
+        };
+        if (followed)
+            RunSideBySide({rename, follow});
+        else
+            rename();
+    }
     TUpdateScope update(list);
     if (renamed) {
         result.Outcome = TCommitOutcome::Done;
-        result.Renamed = RenamedMoves(list);
+        if (confirmation) {
+            readings.Lines = list.LinesWithStatus(stRenamed);
+            readings.Targets = list.NewFullPathsOf(readings.Lines);
+        }
+        result.Renamed = RenamedMoves(list, readings.Lines, readings.Targets);
         // The renames are flushed to the disk before the log records them; a
         // failed flush is reported, and the log is written all the same.
-        // Meanwhile the acceptance's readings of the new paths are made.
-        TNewPathReadings readings;
+        // Meanwhile the acceptance's readings of the new paths are made,
+        // unless they were made during the moves.
         auto writeLog = [&result] {
             result.Forward.SyncFolders(&result.LogError);
             if (result.Renamed.isEmpty())
@@ -111,14 +182,9 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
                 result.LogError = logError;
             }
         };
-        auto readTargets = [&result, &settings, &readings] {
-            if (settings.RemoveAllACom)
-                return;
-            QStringList targets;
-            targets.reserve(result.Renamed.size());
-            for (const auto& move : std::as_const(result.Renamed))
-                targets.append(move.second);
-            readings = StatItems(targets);
+        auto readTargets = [&settings, &readings, followed] {
+            if (!settings.RemoveAllACom && !followed)
+                readings.Readings = StatItems(readings.Targets);
         };
         RunSideBySide({writeLog, readTargets});
         FinishAccepted(list, settings, &readings);

@@ -174,7 +174,11 @@ bool SaveTextFile(const QString& text, const QString& fileName, TSaveMode mode, 
 
 QList<QPair<QString, QString>> RenamedMoves(const TKvlFileList& list) {
     const QList<int> lines = list.LinesWithStatus(stRenamed);
-    const QStringList targets = list.NewFullPathsOf(lines);
+    return RenamedMoves(list, lines, list.NewFullPathsOf(lines));
+}
+
+QList<QPair<QString, QString>> RenamedMoves(const TKvlFileList& list, const QList<int>& lines,
+                                            const QStringList& targets) {
     QList<QPair<QString, QString>> moves(lines.size());
     // Each thread writes its own elements of the detached list.
     QPair<QString, QString>* out = moves.data();

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace kvl {
 
@@ -37,6 +38,9 @@ bool SaveTextFile(const QString& text, const QString& fileName, TSaveMode mode =
 
 // The list's Renamed entries in line order: (current full path, new full path).
 QList<QPair<QString, QString>> RenamedMoves(const TKvlFileList& list);
+// The same for the Renamed lines given, with their new full paths.
+QList<QPair<QString, QString>> RenamedMoves(const TKvlFileList& list, const QList<int>& lines,
+                                            const QStringList& targets);
 
 // The log of the list's Renamed entries in line order: current full path,
 // TAB, new full path, CR LF per entry.

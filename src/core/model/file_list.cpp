@@ -406,19 +406,24 @@ void TKvlFileList::CheckPending(const TPreRead* preRead) {
     };
     if (pending.size() >= m_entries.size() / 4) {
         // What each waiting entry's check needs of the entry and its line is
-        // gathered first (in parallel when there are many), and the new paths
-        // it asks about are read from the disk together; checking, which
-        // then only compares with the other lines, runs in line order. The
-        // threads see the lines only through a const reference, so that no
-        // access detaches (writes) the shared list.
+        // gathered first (in parallel when there are many), with the other
+        // line asking for the same new path, and the new paths it asks about
+        // are read from the disk together; checking, which then only sets
+        // statuses, runs in line order. The threads see the lines only
+        // through a const reference, so that no access detaches (writes) the
+        // shared list.
         const int n = Count();
         const QStringList& lines = m_lines;
         std::vector<std::optional<TCheckFacts>> facts(static_cast<size_t>(n));
+        m_newPaths.PrepareLookups();
         RunInStretches(n, kParallelWorkFrom, 8, [this, &lines, &facts](int begin, int end, int) {
             for (int i = begin; i < end; ++i) {
                 const TKvlFile* e = m_entries[size_t(i)].get();
-                if (!e->StatusValid && e->Status != stRenamed)
-                    facts[size_t(i)] = GatherCheckFacts(e, lines[i]);
+                if (e->StatusValid || e->Status == stRenamed)
+                    continue;
+                TCheckFacts& f = facts[size_t(i)].emplace(GatherCheckFacts(e, lines[i]));
+                if (f.Kind == TCheckFacts::Valid)
+                    f.Duplicate = m_newPaths.IndexOfOther(f.Next, i);
             }
         });
         QStringList paths;

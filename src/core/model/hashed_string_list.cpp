@@ -69,6 +69,15 @@ int TKvlStringHash::FindNext() {
     return m_cursorValue;
 }
 
+int TKvlStringHash::ValueOfOther(const QString& key, int except) const {
+    const auto it = m_table.constFind(key);
+    if (it == m_table.cend())
+        return -1;
+    if (it->Top != except)
+        return it->Top;
+    return it->Lower.isEmpty() ? -1 : it->Lower.last();
+}
+
 void TKvlStringHash::Renumber(const QList<int>& map) {
     m_cursorChain = nullptr;
     m_cursorValue = -1;
@@ -251,6 +260,11 @@ int TKvlHashedStringList::IndexOfName(const QString& name) const {
         m_namesValid = true;
     }
     return m_names.ValueOf(Key(name));
+}
+
+int TKvlHashedStringList::IndexOfOther(const QString& s, int except) const {
+    Q_ASSERT(m_valuesValid && m_renumber.isEmpty());
+    return m_values.ValueOfOther(Key(s), except);
 }
 
 int TKvlHashedStringList::FindNext() const {

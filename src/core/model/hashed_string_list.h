@@ -19,6 +19,9 @@ public:
     int ValueOf(const QString& key);
     // The next lower value under the last key searched, or -1.
     int FindNext();
+    // The highest value under the key other than except, or -1; leaves the
+    // cursor alone, so that several threads may ask at once.
+    int ValueOfOther(const QString& key, int except) const;
     // Replaces every value v by map[v] (the lines were renumbered).
     void Renumber(const QList<int>& map);
 
@@ -73,6 +76,13 @@ public:
     int IndexOfName(const QString& name) const;
     // Continues the last IndexOf along equal keys, falling index order.
     int FindNext() const;
+    // Builds the value table now when it is due, so that IndexOfOther can
+    // then be asked from several threads at once while the list is unchanged.
+    void PrepareLookups() const { EnsureValues(); }
+    // The last line other than except whose text equals s (IndexOf, then
+    // FindNext past except), or -1. Needs PrepareLookups since the last
+    // change.
+    int IndexOfOther(const QString& s, int except) const;
 
 private:
     // How many replacements update the table in place between rebuilds.

@@ -341,7 +341,8 @@ bool AcceptRename(TKvlFile* entry, TReadRecords* read) {
     return true;
 }
 
-bool RenameAllForward(TKvlFileList& list, TRenameJournal* journal, TBatchStart start) {
+bool RenameAllForward(TKvlFileList& list, TRenameJournal* journal, TBatchStart start,
+                      std::atomic<int>* moved) {
     // Whether the refresh before the batch no longer stands for the entries
     // not moved yet; see RenameStandingForward.
     bool stale = start != TBatchStart::JustRefreshed;
@@ -359,6 +360,8 @@ bool RenameAllForward(TKvlFileList& list, TRenameJournal* journal, TBatchStart s
         }
         if (!ok)
             return false;
+        if (moved)
+            moved->fetch_add(1, std::memory_order_release);
     }
     return handle.Release(journal);
 }
@@ -372,28 +375,30 @@ bool RenameAllBack(TKvlFileList& list, TRenameJournal* journal) {
     return true;
 }
 
-bool AcceptRenamed(TKvlFileList& list, TReadRecords* read, TNewPathReadings* readings) {
+bool AcceptRenamed(TKvlFileList& list, TReadRecords* read, TRenamedReadings* known) {
     // Accepting an entry changes no other entry's status nor line, so the
     // new paths of all Renamed entries are read first (in parallel when
     // there are many) and then accepted together in line order, up to the
     // first whose new path does not hold its item.
-    const QList<int> lines = list.LinesWithStatus(stRenamed);
-    const QStringList targets = list.NewFullPathsOf(lines);
-    TNewPathReadings own;
-    if (!readings || readings->size() != size_t(lines.size())) {
-        own = StatItems(targets);
-        readings = &own;
+    TRenamedReadings own;
+    own.Lines = list.LinesWithStatus(stRenamed);
+    if (!known || known->Lines != own.Lines || known->Readings.size() != size_t(own.Lines.size())) {
+        own.Targets = list.NewFullPathsOf(own.Lines);
+        own.Readings = StatItems(own.Targets);
+        known = &own;
     }
+    const QList<int>& lines = known->Lines;
+    auto& readings = known->Readings;
     qsizetype accepted = 0;
     while (accepted < lines.size() &&
-           TakenByReading(list.GetEntry(lines[accepted]), (*readings)[size_t(accepted)]))
+           TakenByReading(list.GetEntry(lines[accepted]), readings[size_t(accepted)]))
         ++accepted;
     if (read) {
         read->reserve(size_t(accepted));
         for (qsizetype k = 0; k < accepted; ++k)
-            read->emplace_back(list.GetEntry(lines[k]), std::move(*(*readings)[size_t(k)]));
+            read->emplace_back(list.GetEntry(lines[k]), std::move(*readings[size_t(k)]));
     }
-    list.RebindRenamed(lines.first(accepted), targets.first(accepted));
+    list.RebindRenamed(lines.first(accepted), known->Targets.first(accepted));
     return accepted == lines.size();
 }
 

@@ -2,8 +2,11 @@
 
 #include "core/platform/file_sys.h"
 
+#include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+#include <atomic>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -80,17 +83,23 @@ enum class TBatchStart {
 };
 
 // The batches work in line order and stop at the first failure; the entries
-// after it keep their status.
+// after it keep their status. RenameAllForward counts the entries it has
+// moved in *moved as it goes, for another thread to follow.
 bool RenameAllForward(TKvlFileList& list, TRenameJournal* journal = nullptr,
-                      TBatchStart start = TBatchStart::AsLeft);
+                      TBatchStart start = TBatchStart::AsLeft, std::atomic<int>* moved = nullptr);
 bool RenameAllBack(TKvlFileList& list, TRenameJournal* journal = nullptr);
-// Readings of the new paths of the Renamed lines, in line order.
-using TNewPathReadings = std::vector<std::optional<TSearchRec>>;
+// The Renamed lines in line order, their new full paths, and StatItems of
+// those paths made after the moves with nothing renamed since (the caller
+// may make them alongside other work).
+struct TRenamedReadings {
+    QList<int> Lines;
+    QStringList Targets;
+    std::vector<std::optional<TSearchRec>> Readings;
+};
 // Accepts the Renamed entries in line order, up to the first whose new path
-// does not hold its item. readings, when given, are StatItems of those new
-// paths made a moment ago (the caller may make them alongside other work),
-// with nothing renamed since.
+// does not hold its item. known, when given and still naming the Renamed
+// lines, spares reading their new paths again.
 bool AcceptRenamed(TKvlFileList& list, TReadRecords* read = nullptr,
-                   TNewPathReadings* readings = nullptr);
+                   TRenamedReadings* known = nullptr);
 
 } // namespace kvl

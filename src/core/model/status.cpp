@@ -222,7 +222,7 @@ void CheckWithFacts(TKvlFile* entry, const TCheckFacts& facts, std::optional<boo
         entry->Status = stExists;
         return;
     }
-    int dup = FindDuplicateOf(entry, facts.Next);
+    const int dup = facts.Duplicate ? *facts.Duplicate : FindDuplicateOf(entry, facts.Next);
     if (dup >= 0) {
         entry->Status = stDouble;
         TKvlFile* other = entry->Owner->GetEntry(dup);

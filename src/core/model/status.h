@@ -52,6 +52,9 @@ struct TCheckFacts {
     QString Next;          // the new full path (Valid only)
     bool AsksDisk = false; // Check asks the disk whether Next is taken
     bool Edited = false;   // the line differs from the unedited display text
+    // The line of another entry asking for Next (-1: none), when it has been
+    // looked up already.
+    std::optional<int> Duplicate;
 };
 TCheckFacts GatherCheckFacts(const TKvlFile* entry, const QString& line);
 

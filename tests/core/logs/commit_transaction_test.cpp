@@ -141,6 +141,41 @@ TEST_F(Commit, AFailedBatchIsMovedBack) {
     EXPECT_FALSE(QDir(LogDir()).exists());
 }
 
+// A long batch of files has its new paths read while the moves are made:
+// every entry ends at its new path with the reading of its own item, and a
+// failure late in the batch still moves everything back.
+TEST_F(Commit, ALongBatchOfFiles) {
+    constexpr int n = 600;
+    QStringList names, renamed, failing;
+    for (int i = 0; i < n; ++i) {
+        names << QString("f%1").arg(i);
+        tree.MakeFile(names.last(), QByteArray(i, 'x'));
+        renamed << QString("g%1").arg(i);
+        failing << (i == 0 ? "sub/g0" : i == n - 5 ? "sub" : renamed.last());
+    }
+    Load(names);
+    list.SetTextStr(failing.join('\n'));
+    TCommitResult r = CommitRenames(list, {});
+    EXPECT_EQ(r.Outcome, TCommitOutcome::MovedBack);
+    EXPECT_EQ(r.Forward.FailedSource, tree.Path(names[n - 5]));
+    for (const QString& name : names)
+        EXPECT_TRUE(tree.Exists(name)) << name.toStdString();
+    EXPECT_FALSE(tree.Exists("sub"));
+
+    list.SetTextStr(renamed.join('\n'));
+    r = CommitRenames(list, {});
+    ASSERT_EQ(r.Outcome, TCommitOutcome::Done);
+    EXPECT_EQ(r.Renamed.size(), n);
+    EXPECT_EQ(LogOf(r).count("\r\n"), n);
+    for (int i = 0; i < n; ++i) {
+        const TKvlFile* e = list.GetEntry(i);
+        EXPECT_EQ(e->Status, stNone);
+        EXPECT_EQ(e->GetFullPath(), tree.Path(renamed[i]));
+        EXPECT_EQ(e->GetSize(), i);
+        EXPECT_TRUE(tree.Exists(renamed[i]));
+    }
+}
+
 TEST_F(Commit, AFolderWithoutWritePermissionInTheMiddle) {
     tree.Make({"ro/x.txt"});
     ASSERT_EQ(chmod(QFile::encodeName(tree.Path("ro")).constData(), 0555), 0);

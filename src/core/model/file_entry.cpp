@@ -138,19 +138,25 @@ void TKvlFile::Refresh() {
 }
 
 void TKvlFile::RefreshFrom(std::optional<TSearchRec> rec) {
-    Exists = rec.has_value();
+    TakeReading(std::move(rec));
+    DropIcons();
     if (Owner)
         Owner->Invalidate(this);
-    else
-        StatusValid = false;
-    if (rec) {
-        rec->Name = SearchRec.Name;
-        SetSearchRec(*rec);
-    } else {
-        TSearchRec empty;
-        empty.Name = SearchRec.Name;
-        SetSearchRec(empty);
-    }
+}
+
+bool TKvlFile::TakeReading(std::optional<TSearchRec> rec) {
+    Exists = rec.has_value();
+    StatusValid = false;
+    if (!rec)
+        rec.emplace();
+    rec->Name = SearchRec.Name;
+    TMDataObj::SetSearchRec(*rec);
+    return !SmallIcon.isNull() || !SelectedIcon.isNull();
+}
+
+void TKvlFile::DropIcons() {
+    SmallIcon = QIcon();
+    SelectedIcon = QIcon();
 }
 
 QIcon TKvlFile::GetSmallIcon() {

@@ -37,6 +37,11 @@ public:
     // Refresh with a reading of the item's full path that the caller made a
     // moment ago (nothing: not found).
     void RefreshFrom(std::optional<TSearchRec> rec);
+    // RefreshFrom without telling the list and without dropping the icons,
+    // so that the list can install many readings on several threads (one
+    // entry per thread at a time); returns whether icons are left to drop.
+    bool TakeReading(std::optional<TSearchRec> rec);
+    void DropIcons();
 
     QIcon GetSmallIcon();
     QIcon GetSelectedIcon();

@@ -58,33 +58,31 @@ QStringList TKvlFileList::NewFullPathsOf(const QList<int>& lines) const {
 void TKvlFileList::RebindRenamed(const QList<int>& lines, const QStringList& targets) {
     TUpdateScope update(*this);
     const int n = int(lines.size());
-    QStringList texts(n);
     QStringList nextPaths(n);
-    QString* textOut = texts.data();
     QString* nextOut = nextPaths.data();
+    // Each thread writes its own lines and entries of the detached list.
+    QString* lineOut = m_lines.data();
     const QChar sep = SeparatorChar(m_style);
     RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int) {
         for (int k = begin; k < end; ++k) {
-            TKvlFile* e = m_entries[size_t(lines[k])].get();
-            const QString& line = std::as_const(m_lines)[lines[k]];
+            const int i = lines[k];
+            TKvlFile* e = m_entries[size_t(i)].get();
+            QString& line = lineOut[i];
             e->Level = e->RootPath.isEmpty() ? PathDepth(line, m_style) : int(line.count(sep));
             e->TMDataObj::SetFullPath(targets[k]);
             e->Status = stNone;
-            textOut[k] = e->GetDisplayText();
-            nextOut[k] = e->NewFullPathFor(textOut[k]);
+            e->StatusValid = false;
+            e->m_indexHint = i;
+            line = e->GetDisplayText();
+            nextOut[k] = e->NewFullPathFor(line);
         }
     });
-    m_currentPaths.ExpectPuts(n);
-    m_newPaths.ExpectPuts(n);
-    for (int k = 0; k < n; ++k) {
-        const int i = lines[k];
-        TKvlFile* e = m_entries[size_t(i)].get();
-        m_currentPaths.Put(i, targets[k]);
-        m_lines[i] = texts[k];
-        m_newPaths.Put(i, nextPaths[k]);
-        e->m_indexHint = i;
-        Invalidate(e);
-    }
+    m_currentPaths.PutMany(lines, targets);
+    m_newPaths.PutMany(lines, nextPaths);
+    // Checked when the update ends, as Invalidate has it.
+    m_pending.reserve(m_pending.size() + size_t(n));
+    for (int i : lines)
+        m_pending.push_back(m_entries[size_t(i)].get());
     ++m_stamp;
 }
 
@@ -484,6 +482,16 @@ void TKvlFileList::Invalidate(TKvlFile* entry) {
         m_pending.push_back(entry);
 }
 
+void TKvlFileList::InvalidateTaken(const std::vector<char>& iconsLeft) {
+    m_pending.reserve(m_pending.size() + m_entries.size());
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        TKvlFile* e = m_entries[i].get();
+        if (iconsLeft[i])
+            e->DropIcons();
+        m_pending.push_back(e);
+    }
+}
+
 void TKvlFileList::RequestRepaint(int index) {
     m_repaintPending = true;
     emit OnRepaintRequest(this, index);
@@ -552,13 +560,20 @@ void TKvlFileList::RefreshAll(const std::vector<const TSearchRec*>& known) {
         pre.Readings = StatItemsMostlyMissing(pre.Paths);
     };
     RunSideBySide({readItems, readNewPaths});
-    for (int i = 0; i < n; ++i) {
-        if (const TSearchRec* rec = knownAt(i))
-            m_entries[size_t(i)]->RefreshFrom(*rec);
-        else
-            m_entries[size_t(i)]->RefreshFrom(
-                std::move(readings[size_t(known.empty() ? i : slot[size_t(i)])]));
-    }
+    // The readings are installed in parallel; icons are dropped on this
+    // thread only, as they are no business of worker threads.
+    std::vector<char> iconsLeft(size_t(n), 0);
+    RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int) {
+        for (int i = begin; i < end; ++i) {
+            TKvlFile* e = m_entries[size_t(i)].get();
+            if (const TSearchRec* rec = knownAt(i))
+                iconsLeft[size_t(i)] = e->TakeReading(*rec);
+            else
+                iconsLeft[size_t(i)] = e->TakeReading(
+                    std::move(readings[size_t(known.empty() ? i : slot[size_t(i)])]));
+        }
+    });
+    InvalidateTaken(iconsLeft);
     if (checkHere)
         CheckPending(&pre);
 }

@@ -118,6 +118,10 @@ private:
     void CheckPending(const TPreRead* preRead = nullptr);
     // Stores the lines that differ (trailing blanks dropped) from line first on.
     void ApplyLines(int first, const QList<QStringView>& lines);
+    // After TakeReading of every entry inside an update: drops the icons
+    // left (iconsLeft[i] for line i) and has every entry checked at the end
+    // of the update.
+    void InvalidateTaken(const std::vector<char>& iconsLeft);
 
     PathStyle m_style;
     QStringList m_lines;

@@ -1,6 +1,9 @@
 #include "core/model/hashed_string_list.h"
 
+#include "core/platform/parallel.h"
+
 #include <algorithm>
+#include <numeric>
 
 namespace kvl {
 
@@ -175,6 +178,33 @@ void TKvlHashedStringList::Put(qsizetype i, const QString& s) {
         m_values.Add(Key(s), int(i));
     }
     m_items[i] = s;
+    m_namesValid = false;
+}
+
+void TKvlHashedStringList::PutMany(const QList<int>& at, const QStringList& texts) {
+    const int n = int(at.size());
+    std::vector<int> changedIn(size_t(StretchCount(n, kParallelWorkFrom, 8)), 0);
+    RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int part) {
+        int changed = 0;
+        for (int k = begin; k < end; ++k)
+            changed += std::as_const(m_items)[at[k]] != texts[k] ? 1 : 0;
+        changedIn[size_t(part)] = changed;
+    });
+    ExpectPuts(std::accumulate(changedIn.begin(), changedIn.end(), 0));
+    if (m_valuesValid) {
+        // Few change: the value table is updated in place.
+        for (int k = 0; k < n; ++k)
+            Put(at[k], texts[k]);
+        return;
+    }
+    // The table is rebuilt at its next use; only the texts are stored.
+    QString* items = m_items.data();
+    RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int) {
+        for (int k = begin; k < end; ++k) {
+            if (items[at[k]] != texts[k])
+                items[at[k]] = texts[k];
+        }
+    });
     m_namesValid = false;
 }
 

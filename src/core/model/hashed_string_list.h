@@ -64,6 +64,9 @@ public:
     // updated in place, the table is left to be rebuilt at once instead of
     // being updated for the first of them.
     void ExpectPuts(qsizetype count);
+    // Put(at[k], texts[k]) for every k (at holds distinct lines); many at
+    // once are compared and stored in parallel.
+    void PutMany(const QList<int>& at, const QStringList& texts);
     void Delete(qsizetype i);
     void Exchange(qsizetype i, qsizetype j);
     void Clear();

@@ -182,11 +182,13 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
                 result.LogError = logError;
             }
         };
-        auto readTargets = [&settings, &readings, followed] {
-            if (!settings.RemoveAllACom && !followed)
-                readings.Readings = StatItems(readings.Targets);
+        auto readTargets = [&readings] {
+            readings.Readings = StatItems(readings.Targets);
         };
-        RunSideBySide({writeLog, readTargets});
+        if (followed || settings.RemoveAllACom)
+            writeLog();
+        else
+            RunSideBySide({writeLog, readTargets});
         FinishAccepted(list, settings, &readings);
         result.ResetSortIndicator = true;
         return result;

@@ -559,7 +559,7 @@ void TKvlFileList::RefreshAll(const std::vector<const TSearchRec*>& known) {
     auto readNewPaths = [&pre] {
         pre.Readings = StatItemsMostlyMissing(pre.Paths);
     };
-    RunSideBySide({readItems, readNewPaths});
+    RunSideBySide({readItems, readNewPaths}, !paths.isEmpty() && !pre.Paths.isEmpty());
     // The readings are installed in parallel; icons are dropped on this
     // thread only, as they are no business of worker threads.
     std::vector<char> iconsLeft(size_t(n), 0);

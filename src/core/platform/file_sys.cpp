@@ -1,7 +1,5 @@
 #include "core/platform/file_sys.h"
 
-#include "core/platform/parallel.h"
-
 #include <QFile>
 #include <QStringDecoder>
 #include <cerrno>
@@ -49,6 +47,10 @@ QByteArray EncodePath(const QString& path) {
     return path.toUtf8();
 }
 
+QByteArray EncodePath(QStringView path) {
+    return path.toUtf8();
+}
+
 bool IsRepresentableName(const QByteArray& name) {
     for (char c : name) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
@@ -74,13 +76,6 @@ std::optional<TSearchRec> StatItemAt(int dirFd, const char* name, const QString&
     if (!Statx(dirFd, name, st))
         return std::nullopt;
     return RecordFromStatx(recName, st);
-}
-
-void ReadInParallel(int n, const std::function<void(int)>& read) {
-    RunInStretches(n, kParallelReadsFrom, 8, [&read](int begin, int end, int) {
-        for (int i = begin; i < end; ++i)
-            read(i);
-    });
 }
 
 bool FileOrDirExists(const QString& path) {

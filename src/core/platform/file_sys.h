@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <functional>
 #include <optional>
 
 namespace kvl {
@@ -27,6 +26,7 @@ struct TSearchRec {
 
 // Path text to the bytes handed to the system, and back.
 QByteArray EncodePath(const QString& path);
+QByteArray EncodePath(QStringView path);
 // True when the name survives bytes -> UTF-8 -> bytes and holds no control
 // character (such a name cannot be shown on one line or logged faithfully).
 bool IsRepresentableName(const QByteArray& name);
@@ -38,13 +38,6 @@ std::optional<TSearchRec> StatItem(const QString& path);
 // StatItem of an item named relative to an open folder (the record's Name
 // is recName).
 std::optional<TSearchRec> StatItemAt(int dirFd, const char* name, const QString& recName);
-
-// Makes the readings read(0) ... read(n - 1) of the disk. Many of them
-// (1000 or more) are spread over up to 8 threads, each making one stretch of
-// them in order; fewer are made here, in order. read may only read: the
-// disk, and what stays unchanged until this returns; each call writes only
-// its own result.
-void ReadInParallel(int n, const std::function<void(int)>& read);
 
 bool FileOrDirExists(const QString& path);
 // An existing folder (a link to a folder is not one).

@@ -1,6 +1,9 @@
 #include "core/platform/item_reader.h"
 
+#include "core/platform/parallel.h"
+
 #include <QHash>
+#include <algorithm>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -8,6 +11,7 @@
 #include <linux/fs.h>
 #include <linux/magic.h>
 #include <memory>
+#include <numeric>
 #include <string_view>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -145,20 +149,44 @@ std::vector<std::optional<TSearchRec>> ReadItems(const QStringList& paths, bool 
                 groups[g].names = std::move(names);
         }
     }
-    std::vector<std::optional<TSearchRec>> readings(static_cast<size_t>(n));
-    ReadInParallel(n, [&](int i) {
-        const int g = groupOf[size_t(i)];
-        const int fd = g >= 0 ? groups[size_t(g)].fd : -1;
-        if (fd < 0) {
-            readings[size_t(i)] = StatItem(paths[i]);
-            return;
+    // The paths of listed folders are first looked up in the listings, in
+    // memory (and so in parallel only when there are many); the system is
+    // then asked about the rest, and about the names a listing holds.
+    std::vector<int> asked;
+    const bool anyListed = std::any_of(groups.begin(), groups.end(),
+                                       [](const TFolderGroup& g) { return bool(g.names); });
+    if (anyListed) {
+        std::vector<char> listedMissing(size_t(n), 0);
+        RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int) {
+            for (int i = begin; i < end; ++i) {
+                const int g = groupOf[size_t(i)];
+                const TFolderNames* names = g >= 0 ? groups[size_t(g)].names.get() : nullptr;
+                listedMissing[size_t(i)] =
+                    names &&
+                    !names->Contains(EncodePath(QStringView(paths[i]).sliced(nameAt[size_t(i)])));
+            }
+        });
+        for (int i = 0; i < n; ++i) {
+            if (!listedMissing[size_t(i)])
+                asked.push_back(i);
         }
-        const QString name = paths[i].mid(nameAt[size_t(i)]);
-        const QByteArray bytes = EncodePath(name);
-        const TFolderNames* names = groups[size_t(g)].names.get();
-        if (names && !names->Contains(bytes))
-            return;
-        readings[size_t(i)] = StatItemAt(fd, bytes.constData(), name);
+    } else {
+        asked.resize(size_t(n));
+        std::iota(asked.begin(), asked.end(), 0);
+    }
+    std::vector<std::optional<TSearchRec>> readings(static_cast<size_t>(n));
+    RunInStretches(int(asked.size()), kParallelReadsFrom, 8, [&](int begin, int end, int) {
+        for (int k = begin; k < end; ++k) {
+            const int i = asked[size_t(k)];
+            const int g = groupOf[size_t(i)];
+            const int fd = g >= 0 ? groups[size_t(g)].fd : -1;
+            if (fd < 0) {
+                readings[size_t(i)] = StatItem(paths[i]);
+                continue;
+            }
+            const QString name = paths[i].mid(nameAt[size_t(i)]);
+            readings[size_t(i)] = StatItemAt(fd, EncodePath(name).constData(), name);
+        }
     });
     for (const TFolderGroup& group : groups) {
         if (group.fd >= 0)

@@ -136,6 +136,7 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
     // their new paths are known before. In a long batch of files the new
     // paths are then read as the moves are made, on another thread.
     TRenamedReadings readings;
+    QByteArray logContent;
     bool renamed = false;
     bool followed = false;
     if (confirmation) {
@@ -145,13 +146,17 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
         readings.Targets = list.NewFullPathsOf(readings.Lines);
         followed = !settings.RemoveAllACom && readings.Lines.size() >= kFollowFrom &&
                    !MovesFolders(list, readings.Lines);
+        result.Renamed = RenamedMoves(list, readings.Lines, readings.Targets);
         std::atomic<int> moved{0};
         std::atomic<bool> finished{false};
         auto rename = [&] {
             renamed = RenameAllForward(list, &result.Forward, TBatchStart::JustRefreshed, &moved);
             finished.store(true, std::memory_order_release);
         };
+        // The log's bytes are made before following the moves, which at
+        // first leaves the moves time to get ahead.
         auto follow = [&] {
+            logContent = LogContentOf(result.Renamed);
             ReadAsMoved(readings.Targets, moved, finished, readings);
         };
         if (followed)
@@ -165,19 +170,21 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
         if (confirmation) {
             readings.Lines = list.LinesWithStatus(stRenamed);
             readings.Targets = list.NewFullPathsOf(readings.Lines);
+            result.Renamed = RenamedMoves(list, readings.Lines, readings.Targets);
         }
-        result.Renamed = RenamedMoves(list, readings.Lines, readings.Targets);
+        if (!followed)
+            logContent = LogContentOf(result.Renamed);
         // The renames are flushed to the disk before the log records them; a
         // failed flush is reported, and the log is written all the same.
         // Meanwhile the acceptance's readings of the new paths are made,
         // unless they were made during the moves.
-        auto writeLog = [&result] {
+        auto writeLog = [&result, &logContent] {
             result.Forward.SyncFolders(&result.LogError);
-            if (result.Renamed.isEmpty())
+            if (logContent.isEmpty())
                 return;
             result.LogFile = NewLogFileName();
             QString logError;
-            if (!WriteLog(result.Renamed, result.LogFile, &logError)) {
+            if (!WriteLogContent(logContent, result.LogFile, &logError)) {
                 result.LogFile.clear();
                 result.LogError = logError;
             }
@@ -193,6 +200,7 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
         result.ResetSortIndicator = true;
         return result;
     }
+    result.Renamed.clear();
     const bool back = RenameAllBack(list, &result.Back);
     result.Forward.SyncFolders();
     result.Back.SyncFolders();

@@ -214,8 +214,10 @@ bool WriteLog(const TKvlFileList& list, QString& fileName, QString* error) {
 }
 
 bool WriteLog(const QList<QPair<QString, QString>>& moves, QString& fileName, QString* error) {
-    if (moves.isEmpty())
-        return true;
+    return WriteLogContent(LogContentOf(moves), fileName, error);
+}
+
+QByteArray LogContentOf(const QList<QPair<QString, QString>>& moves) {
     // The lines hold no line breaks (names with control characters never
     // enter a list), so the text is written as it is, encoded in parallel
     // stretches when it is long.
@@ -232,6 +234,12 @@ bool WriteLog(const QList<QPair<QString, QString>>& moves, QString& fileName, QS
     content.reserve(size);
     for (const QByteArray& part : parts)
         content += part;
+    return content;
+}
+
+bool WriteLogContent(const QByteArray& content, QString& fileName, QString* error) {
+    if (content.isEmpty())
+        return true;
     static const QRegularExpression pattern(
         QStringLiteral("^(\\d{6}_\\d{6})(?:~\\d+)?(R?)\\.log$"));
     for (int attempt = 0; attempt < 1000; ++attempt) {

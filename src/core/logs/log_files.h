@@ -56,5 +56,9 @@ bool WriteLog(const TKvlFileList& list, QString& fileName, QString* error = null
 // The same for moves (from, to) already gathered.
 bool WriteLog(const QList<QPair<QString, QString>>& moves, QString& fileName,
               QString* error = nullptr);
+// The two steps of WriteLog for moves: the bytes of the log (LogTextOf in
+// UTF-8), and writing them (nothing when they are empty).
+QByteArray LogContentOf(const QList<QPair<QString, QString>>& moves);
+bool WriteLogContent(const QByteArray& content, QString& fileName, QString* error = nullptr);
 
 } // namespace kvl

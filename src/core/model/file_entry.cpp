@@ -12,8 +12,7 @@ TKvlFile::TKvlFile(const QString& path, TKvlFileList* owner)
 
 void TKvlFile::SetSearchRec(const TSearchRec& rec) {
     TMDataObj::SetSearchRec(rec);
-    SmallIcon = QIcon();
-    SelectedIcon = QIcon();
+    DropIcons();
 }
 
 void TKvlFile::SetFullPath(const QString& path) {

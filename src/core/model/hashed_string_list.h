@@ -60,10 +60,6 @@ public:
     void Insert(qsizetype i, const QString& s);
     void InsertMany(qsizetype i, const QStringList& items);
     void Put(qsizetype i, const QString& s);
-    // Announces count replacements to come: when they would exceed what is
-    // updated in place, the table is left to be rebuilt at once instead of
-    // being updated for the first of them.
-    void ExpectPuts(qsizetype count);
     // Put(at[k], texts[k]) for every k (at holds distinct lines); many at
     // once are compared and stored in parallel.
     void PutMany(const QList<int>& at, const QStringList& texts);
@@ -88,6 +84,10 @@ public:
     int IndexOfOther(const QString& s, int except) const;
 
 private:
+    // Announces count replacements to come: when they would exceed what is
+    // updated in place, the table is left to be rebuilt at once instead of
+    // being updated for the first of them.
+    void ExpectPuts(qsizetype count);
     // How many replacements update the table in place between rebuilds.
     qsizetype PutsInPlace() const { return m_items.size() / 4 + 16; }
     QString Key(const QString& s) const;

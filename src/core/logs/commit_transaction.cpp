@@ -127,8 +127,17 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
         result.Outcome = TCommitOutcome::LineCountMismatch;
         return result;
     }
-    list.RefreshAll();
+    // Without a confirmation the moved items are read again at their new
+    // paths, so the refresh before only needs to tell whether they are
+    // still there. When they do not all stand, the entries are read whole,
+    // to be shown as they are.
+    if (confirmation)
+        list.RefreshAll();
+    else
+        list.RefreshBeforeMoves();
     if (!AllChanging(list.Entries(), true, true)) {
+        if (!confirmation)
+            list.RefreshAll();
         result.Outcome = TCommitOutcome::FilesChanged;
         return result;
     }

@@ -72,6 +72,15 @@ QString TKvlFile::NewFullPathFor(const QString& lineText) const {
     return RootPath.isEmpty() ? lineText : JoinPath(RootPath, lineText, m_style);
 }
 
+QString TKvlFile::NewFullPathFor(const QString& lineText, const QString& likely) const {
+    // Without a hidden extension the path is the line under the root.
+    const bool plain = !Owner || Owner->ShowExt() || IsDirectory();
+    if (plain && (RootPath.isEmpty() ? lineText == likely
+                                     : IsJoinedPath(likely, RootPath, lineText, m_style)))
+        return likely;
+    return NewFullPathFor(lineText);
+}
+
 QString TKvlFile::GetNewFullPath() const {
     return NewFullPathFor(GetLineText());
 }

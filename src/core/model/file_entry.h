@@ -30,6 +30,9 @@ public:
     QString GetNewFullPath() const;
     // The new full path a given line text would give this entry.
     QString NewFullPathFor(const QString& lineText) const;
+    // The same, but likely itself (shared, not built again) when the path is
+    // the text of likely.
+    QString NewFullPathFor(const QString& lineText, const QString& likely) const;
     // Shows n folder levels above the item's folder.
     void SetLevel(int n);
     // Re-reads the item from the disk.

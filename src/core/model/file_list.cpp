@@ -74,7 +74,7 @@ void TKvlFileList::RebindRenamed(const QList<int>& lines, const QStringList& tar
             e->StatusValid = false;
             e->m_indexHint = i;
             line = e->GetDisplayText();
-            nextOut[k] = e->NewFullPathFor(line);
+            nextOut[k] = e->NewFullPathFor(line, targets[k]);
         }
     });
     m_currentPaths.PutMany(lines, targets);
@@ -419,7 +419,8 @@ void TKvlFileList::CheckPending(const TPreRead* preRead) {
                 const TKvlFile* e = m_entries[size_t(i)].get();
                 if (e->StatusValid || e->Status == stRenamed)
                     continue;
-                TCheckFacts& f = facts[size_t(i)].emplace(GatherCheckFacts(e, lines[i]));
+                TCheckFacts& f =
+                    facts[size_t(i)].emplace(GatherCheckFacts(e, lines[i], m_newPaths.Strings(i)));
                 if (f.Kind == TCheckFacts::Valid)
                     f.Duplicate = m_newPaths.IndexOfOther(f.Next, i);
             }
@@ -433,16 +434,15 @@ void TKvlFileList::CheckPending(const TPreRead* preRead) {
             const int slot = preRead ? preRead->Slot[size_t(i)] : -1;
             if (slot >= 0 && preRead->Paths[slot] == facts[size_t(i)]->Next) {
                 taken[size_t(i)] =
-                    TakenByReading(m_entries[size_t(i)].get(), preRead->Readings[size_t(slot)]);
+                    TakenByKind(m_entries[size_t(i)].get(), preRead->Kinds[size_t(slot)]);
                 continue;
             }
             paths.append(facts[size_t(i)]->Next);
             asked.push_back(i);
         }
-        const std::vector<std::optional<TSearchRec>> readings = StatItemsMostlyMissing(paths);
+        const std::vector<TItemKind> kinds = ItemKinds(paths);
         for (size_t k = 0; k < asked.size(); ++k)
-            taken[size_t(asked[k])] =
-                TakenByReading(m_entries[size_t(asked[k])].get(), readings[k]);
+            taken[size_t(asked[k])] = TakenByKind(m_entries[size_t(asked[k])].get(), kinds[k]);
         for (int i = 0; i < n; ++i) {
             TKvlFile* e = m_entries[size_t(i)].get();
             if (e->StatusValid)
@@ -504,10 +504,18 @@ void TKvlFileList::ResetEdits() {
 }
 
 void TKvlFileList::RefreshAll() {
-    RefreshAll({});
+    Refresh({}, false);
 }
 
 void TKvlFileList::RefreshAll(const std::vector<const TSearchRec*>& known) {
+    Refresh(known, false);
+}
+
+void TKvlFileList::RefreshBeforeMoves() {
+    Refresh({}, true);
+}
+
+void TKvlFileList::Refresh(const std::vector<const TSearchRec*>& known, bool keepListed) {
     TUpdateScope update(*this);
     const int n = Count();
     auto knownAt = [&known](int i) {
@@ -525,52 +533,83 @@ void TKvlFileList::RefreshAll(const std::vector<const TSearchRec*>& known) {
     // The items are read from the disk first (in parallel when there are
     // many); the entries then take their readings in line order, as one by
     // one. When this refresh is the whole change, the check that follows is
-    // made here: the new paths it will ask about (those of the lines that
-    // ask for another path) are read at the same time as the items.
+    // made here: what stands at the new paths it will ask about (those of
+    // the lines that ask for another path) is found out at the same time as
+    // the items are read.
     const bool checkHere = m_updateCount == 1;
+    keepListed = keepListed && checkHere;
     TPreRead pre;
+    // Lines whose items are looked up together with the new paths; an item
+    // found there as the same kind keeps its reading.
+    std::vector<int> lookedUp;
     if (checkHere) {
         pre.Slot.assign(size_t(n), -1);
         for (int i = 0; i < n; ++i) {
             if (m_newPaths.Strings(i) != m_currentPaths.Strings(i)) {
                 pre.Slot[size_t(i)] = int(pre.Paths.size());
                 pre.Paths.append(m_newPaths.Strings(i));
+                if (keepListed && m_entries[size_t(i)]->Exists)
+                    lookedUp.push_back(i);
             }
         }
     }
-    // The items to read: all, or those without a known reading.
+    QStringList asked = pre.Paths;
+    for (int i : lookedUp)
+        asked.append(m_currentPaths.Strings(i));
+    // The items to read: all, or those without a known reading and not
+    // looked up; line i's reading is readings[slot[i]] (slot[i] = i when all
+    // are read).
     QStringList paths;
     std::vector<int> slot;
-    if (known.empty()) {
+    const bool readAll = known.empty() && lookedUp.empty();
+    if (readAll) {
         paths = m_currentPaths.Items();
     } else {
         slot.assign(size_t(n), -1);
+        size_t next = 0;
         for (int i = 0; i < n; ++i) {
-            if (!knownAt(i)) {
+            if (next < lookedUp.size() && lookedUp[next] == i) {
+                ++next;
+            } else if (!knownAt(i)) {
                 slot[size_t(i)] = int(paths.size());
                 paths.append(m_currentPaths.Strings(i));
             }
         }
     }
     std::vector<std::optional<TSearchRec>> readings;
+    std::vector<TItemKind> kinds;
     auto readItems = [&readings, &paths] {
         readings = StatItems(paths);
     };
-    auto readNewPaths = [&pre] {
-        pre.Readings = StatItemsMostlyMissing(pre.Paths);
+    auto lookUp = [&kinds, &asked] {
+        kinds = ItemKinds(asked);
     };
-    RunSideBySide({readItems, readNewPaths}, !paths.isEmpty() && !pre.Paths.isEmpty());
+    RunSideBySide({readItems, lookUp}, !paths.isEmpty() && !asked.isEmpty());
+    pre.Kinds.assign(kinds.begin(), kinds.begin() + pre.Paths.size());
+    // The items looked up and not found as the same kind are read after all.
+    QStringList late;
+    for (size_t k = 0; k < lookedUp.size(); ++k) {
+        const int i = lookedUp[k];
+        if (!TakenByKind(m_entries[size_t(i)].get(), kinds[size_t(pre.Paths.size()) + k])) {
+            slot[size_t(i)] = int(paths.size() + late.size());
+            late.append(m_currentPaths.Strings(i));
+        }
+    }
+    for (std::optional<TSearchRec>& rec : StatItems(late))
+        readings.push_back(std::move(rec));
     // The readings are installed in parallel; icons are dropped on this
     // thread only, as they are no business of worker threads.
     std::vector<char> iconsLeft(size_t(n), 0);
     RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int) {
         for (int i = begin; i < end; ++i) {
             TKvlFile* e = m_entries[size_t(i)].get();
+            const int at = readAll ? i : slot[size_t(i)];
             if (const TSearchRec* rec = knownAt(i))
                 iconsLeft[size_t(i)] = e->TakeReading(*rec);
+            else if (at >= 0)
+                iconsLeft[size_t(i)] = e->TakeReading(std::move(readings[size_t(at)]));
             else
-                iconsLeft[size_t(i)] = e->TakeReading(
-                    std::move(readings[size_t(known.empty() ? i : slot[size_t(i)])]));
+                e->StatusValid = false;
         }
     });
     InvalidateTaken(iconsLeft);

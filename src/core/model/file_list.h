@@ -73,6 +73,12 @@ public:
     // RefreshAll where known[i], when given and not null, is a reading of
     // line i's item made a moment ago, installed instead of reading again.
     void RefreshAll(const std::vector<const TSearchRec*>& known);
+    // RefreshAll for moves about to be made, after which the moved items are
+    // read again at their new paths. The statuses it leaves are those of
+    // RefreshAll; but an entry whose line asks for another path keeps its
+    // last reading when a listing of its folder shows its item still there
+    // as the same kind.
+    void RefreshBeforeMoves();
     void SetShowExt(bool show);
     bool ShowExt() const { return m_showExt; }
     bool LineCountMismatch() const { return m_lineCountMismatch; }
@@ -111,8 +117,10 @@ private:
     struct TPreRead {
         std::vector<int> Slot;
         QStringList Paths;
-        std::vector<std::optional<TSearchRec>> Readings;
+        std::vector<TItemKind> Kinds;
     };
+    // RefreshAll and RefreshBeforeMoves (keepListed).
+    void Refresh(const std::vector<const TSearchRec*>& known, bool keepListed);
     // Checks the entries that wait; a reading of preRead is used for a line
     // whose check asks about exactly the path it was made for.
     void CheckPending(const TPreRead* preRead = nullptr);

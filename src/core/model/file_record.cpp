@@ -11,6 +11,13 @@ TSearchCls::TSearchCls(const TSearchRec& rec, const QString& folder, PathStyle s
     : SearchRec(rec), Path(ExcludeTrailingSeparator(folder, style)), m_style(style) {}
 
 void TSearchCls::SetFullPath(const QString& path) {
+    // A move within its folder (the usual rename) keeps the folder's text.
+    const qsizetype slash = LastSeparatorPos(path, m_style);
+    if (m_style == PathStyle::Posix && slash > 0 && path[slash - 1] != u'/' &&
+        QStringView(path).left(slash) == Path) {
+        SearchRec.Name = path.mid(slash + 1);
+        return;
+    }
     Path = ExcludeTrailingSeparator(FolderPart(path, m_style), m_style);
     SearchRec.Name = NamePart(path, m_style);
 }

@@ -73,7 +73,8 @@ bool AcceptRename(TKvlFile* entry, TReadRecords* read = nullptr);
 enum class TBatchStart {
     // Nothing: each entry is refreshed and checked before its move.
     AsLeft,
-    // Every entry was refreshed and checked a moment ago (RefreshAll) and
+    // Every entry was refreshed and checked a moment ago (RefreshAll or
+    // RefreshBeforeMoves) and
     // nothing has moved since. While the batch moves only files within
     // existing folders, the moves themselves stand for those refreshes; an
     // entry whose move fails is refreshed and checked and tried as usual.

@@ -166,10 +166,12 @@ namespace {
 
 // Whether Check asks the disk about the new path: it differs from the current
 // one (letter case aside under Windows rules) and the item is on the disk.
-bool AsksDisk(const TKvlFile* entry, const QString& cur, const QString& next) {
-    const bool differs =
-        entry->Style() == PathStyle::Windows ? cur.toLower() != next.toLower() : cur != next;
-    return differs && entry->OnDisk();
+bool AsksDisk(const TKvlFile* entry, const QString& next) {
+    if (!entry->OnDisk())
+        return false;
+    if (entry->Style() == PathStyle::Windows)
+        return entry->GetFullPath().toLower() != next.toLower();
+    return !IsJoinedPath(next, entry->Path, entry->SearchRec.Name, entry->Style());
 }
 
 bool TakenOnDisk(const TKvlFile* entry, const QString& next) {
@@ -178,7 +180,8 @@ bool TakenOnDisk(const TKvlFile* entry, const QString& next) {
 
 } // namespace
 
-TCheckFacts GatherCheckFacts(const TKvlFile* entry, const QString& line) {
+TCheckFacts GatherCheckFacts(const TKvlFile* entry, const QString& line,
+                             const QString& likelyNext) {
     TCheckFacts facts;
     if (!entry->Exists)
         return facts;
@@ -187,14 +190,18 @@ TCheckFacts GatherCheckFacts(const TKvlFile* entry, const QString& line) {
         return facts;
     }
     facts.Kind = TCheckFacts::Valid;
-    facts.Next = entry->NewFullPathFor(line);
-    facts.AsksDisk = AsksDisk(entry, entry->GetFullPath(), facts.Next);
+    facts.Next = entry->NewFullPathFor(line, likelyNext);
+    facts.AsksDisk = AsksDisk(entry, facts.Next);
     facts.Edited = line != entry->GetDisplayText();
     return facts;
 }
 
+bool TakenByKind(const TKvlFile* entry, TItemKind kind) {
+    return kind == (entry->IsDirectory() ? TItemKind::Folder : TItemKind::File);
+}
+
 bool TakenByReading(const TKvlFile* entry, const std::optional<TSearchRec>& reading) {
-    return reading && bool(reading->Attr & kAttrDirectory) == entry->IsDirectory();
+    return TakenByKind(entry, KindOf(reading));
 }
 
 void Check(TKvlFile* entry, std::optional<bool> taken) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/platform/file_sys.h"
+#include "core/platform/item_reader.h"
 
 #include <QColor>
 #include <QList>
@@ -56,7 +57,10 @@ struct TCheckFacts {
     // looked up already.
     std::optional<int> Duplicate;
 };
-TCheckFacts GatherCheckFacts(const TKvlFile* entry, const QString& line);
+// likelyNext is the new path the line most likely asks for (the list's
+// table), shared when it is the one.
+TCheckFacts GatherCheckFacts(const TKvlFile* entry, const QString& line,
+                             const QString& likelyNext = QString());
 
 // Recomputes the entry's status (called by the file list only). taken, when
 // given, is TakenByReading's answer for the entry's line of a moment ago,
@@ -64,8 +68,9 @@ TCheckFacts GatherCheckFacts(const TKvlFile* entry, const QString& line);
 void Check(TKvlFile* entry, std::optional<bool> taken = std::nullopt);
 // Check with the facts of the entry's current line gathered a moment ago.
 void CheckWithFacts(TKvlFile* entry, const TCheckFacts& facts, std::optional<bool> taken);
-// Check's answer from a reading of the facts' new path: whether it holds an
-// item of the entry's kind.
+// Check's answer from what stands at the facts' new path (or a reading of
+// it): whether it is an item of the entry's kind.
+bool TakenByKind(const TKvlFile* entry, TItemKind kind);
 bool TakenByReading(const TKvlFile* entry, const std::optional<TSearchRec>& reading);
 bool IsInvalidText(const TKvlFile* entry, bool allowSeparator);
 // The same test for a given text of the entry's line.

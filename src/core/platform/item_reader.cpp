@@ -3,6 +3,8 @@
 #include "core/platform/parallel.h"
 
 #include <QHash>
+#include <QStringEncoder>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
@@ -11,13 +13,10 @@
 #include <linux/fs.h>
 #include <linux/magic.h>
 #include <memory>
-#include <numeric>
-#include <string_view>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
-#include <unordered_set>
 
 namespace kvl {
 
@@ -34,7 +33,8 @@ constexpr int kOpenFrom = 16;
 constexpr int kListFrom = 512;
 constexpr qint64 kListPerName = 4;
 
-// The names a folder listed, as raw bytes.
+// The names a folder listed, as raw bytes, with the entry type the listing
+// gave each (DT_DIR, DT_REG, ..., DT_UNKNOWN when it gave none).
 class TFolderNames {
 public:
     // Lists the folder open as fd; false when it cannot be read.
@@ -46,26 +46,35 @@ public:
                 close(own);
             return false;
         }
-        std::vector<std::pair<size_t, size_t>> spans;
+        struct TSpan {
+            size_t at, len;
+            unsigned char type;
+        };
+        std::vector<TSpan> spans;
         while (dirent* de = readdir(dir)) {
             const size_t len = strlen(de->d_name);
-            spans.emplace_back(size_t(m_bytes.size()), len);
+            spans.push_back({size_t(m_bytes.size()), len, de->d_type});
             m_bytes.append(de->d_name, qsizetype(len));
         }
         closedir(dir);
-        m_names.reserve(spans.size());
-        for (const auto& [at, len] : spans)
-            m_names.insert(std::string_view(m_bytes.constData() + at, len));
+        m_types.reserve(qsizetype(spans.size()));
+        for (const TSpan& span : spans)
+            m_types.insert(QByteArrayView(m_bytes.constData() + span.at, qsizetype(span.len)),
+                           span.type);
         return true;
     }
 
-    bool Contains(const QByteArray& name) const {
-        return m_names.count(std::string_view(name.constData(), size_t(name.size()))) != 0;
+    // The listed entry type of the name, or nothing when it was not listed.
+    std::optional<unsigned char> TypeOf(QByteArrayView name) const {
+        const auto it = m_types.constFind(name);
+        if (it == m_types.cend())
+            return std::nullopt;
+        return it.value();
     }
 
 private:
     QByteArray m_bytes;
-    std::unordered_set<std::string_view> m_names;
+    QHash<QByteArrayView, unsigned char> m_types;
 };
 
 // File systems on which two names that differ in letter case are always two
@@ -101,108 +110,153 @@ struct TFolderGroup {
     std::unique_ptr<TFolderNames> names;
 };
 
-std::vector<std::optional<TSearchRec>> ReadItems(const QStringList& paths, bool mostlyMissing) {
-    const int n = int(paths.size());
+// The paths grouped by folder, with the folders asked about often opened
+// (and, when asked for, listed) once for all their names.
+class TFolderGroups {
+public:
+    TFolderGroups(const QStringList& paths, bool list) : m_paths(paths) {
+        const int n = int(paths.size());
+        m_groupOf.assign(size_t(n), -1);
+        m_nameAt.assign(size_t(n), 0);
+        QList<QString> folders;
+        QHash<QStringView, int> byFolder;
+        int last = -1;
+        for (int i = 0; i < n; ++i) {
+            const QString& path = paths[i];
+            const qsizetype slash = path.lastIndexOf(u'/');
+            if (slash < 0 || slash + 1 == path.size())
+                continue;
+            const QStringView folder = QStringView(path).left(slash);
+            // Paths of one folder mostly follow each other.
+            if (last < 0 || folder != QStringView(folders[last])) {
+                const auto it = byFolder.constFind(folder);
+                if (it != byFolder.cend()) {
+                    last = it.value();
+                } else {
+                    last = int(m_groups.size());
+                    m_groups.emplace_back();
+                    folders.append(folder.toString());
+                    byFolder.insert(QStringView(folders.last()), last);
+                }
+            }
+            ++m_groups[size_t(last)].count;
+            m_groupOf[size_t(i)] = last;
+            m_nameAt[size_t(i)] = int(slash + 1);
+        }
+        for (size_t g = 0; g < m_groups.size(); ++g) {
+            TFolderGroup& group = m_groups[g];
+            if (group.count < kOpenFrom)
+                continue;
+            const QString& folder = folders[qsizetype(g)];
+            const QByteArray bytes = EncodePath(folder.isEmpty() ? QStringLiteral("/") : folder);
+            const bool listed = list && group.count >= kListFrom;
+            group.fd =
+                open(bytes.constData(), (listed ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC);
+            if (listed && group.fd >= 0 && AlwaysTellsCase(group.fd) &&
+                MostEntries(group.fd) <= kListPerName * group.count) {
+                auto names = std::make_unique<TFolderNames>();
+                if (names->Read(group.fd))
+                    group.names = std::move(names);
+            }
+        }
+    }
+    TFolderGroups(const TFolderGroups&) = delete;
+    TFolderGroups& operator=(const TFolderGroups&) = delete;
+    ~TFolderGroups() {
+        for (const TFolderGroup& group : m_groups) {
+            if (group.fd >= 0)
+                close(group.fd);
+        }
+    }
+
+    // StatItem of path i, relative to its folder when that is open.
+    std::optional<TSearchRec> Read(int i) const {
+        const int fd = FolderFd(i);
+        if (fd < 0)
+            return StatItem(m_paths[i]);
+        const QString name = m_paths[i].mid(m_nameAt[size_t(i)]);
+        return StatItemAt(fd, EncodePath(name).constData(), name);
+    }
+
+    // What the listing of path i's folder says of it: nothing when the
+    // folder was not listed or gave no type for the name.
+    std::optional<TItemKind> Listed(int i) const {
+        const int g = m_groupOf[size_t(i)];
+        const TFolderNames* names = g >= 0 ? m_groups[size_t(g)].names.get() : nullptr;
+        if (!names)
+            return std::nullopt;
+        // The name is encoded as EncodePath would, without allocating.
+        const QStringView name = QStringView(m_paths[i]).sliced(m_nameAt[size_t(i)]);
+        QVarLengthArray<char, 256> bytes(3 * name.size());
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        const char* end = encoder.appendToBuffer(bytes.data(), name);
+        const std::optional<unsigned char> type =
+            encoder.hasError() ? names->TypeOf(EncodePath(name))
+                               : names->TypeOf(QByteArrayView(bytes.data(), end - bytes.data()));
+        if (!type)
+            return TItemKind::Missing;
+        if (*type == DT_UNKNOWN)
+            return std::nullopt;
+        return *type == DT_DIR ? TItemKind::Folder : TItemKind::File;
+    }
+
+private:
+    int FolderFd(int i) const {
+        const int g = m_groupOf[size_t(i)];
+        return g >= 0 ? m_groups[size_t(g)].fd : -1;
+    }
+
+    const QStringList& m_paths;
     // Each path's folder group (-1: read by its whole path) and where its
     // name starts.
-    std::vector<int> groupOf(size_t(n), -1);
-    std::vector<int> nameAt(size_t(n), 0);
-    std::vector<TFolderGroup> groups;
-    QList<QString> folders;
-    QHash<QStringView, int> byFolder;
-    int last = -1;
-    for (int i = 0; i < n; ++i) {
-        const QString& path = paths[i];
-        const qsizetype slash = path.lastIndexOf(u'/');
-        if (slash < 0 || slash + 1 == path.size())
-            continue;
-        const QStringView folder = QStringView(path).left(slash);
-        // Paths of one folder mostly follow each other.
-        if (last < 0 || folder != QStringView(folders[last])) {
-            const auto it = byFolder.constFind(folder);
-            if (it != byFolder.cend()) {
-                last = it.value();
-            } else {
-                last = int(groups.size());
-                groups.emplace_back();
-                folders.append(folder.toString());
-                byFolder.insert(QStringView(folders.last()), last);
-            }
-        }
-        ++groups[size_t(last)].count;
-        groupOf[size_t(i)] = last;
-        nameAt[size_t(i)] = int(slash + 1);
-    }
-    for (size_t g = 0; g < groups.size(); ++g) {
-        if (groups[g].count < kOpenFrom)
-            continue;
-        const QString& folder = folders[qsizetype(g)];
-        const QByteArray bytes = EncodePath(folder.isEmpty() ? QStringLiteral("/") : folder);
-        const bool list = mostlyMissing && groups[g].count >= kListFrom;
-        const int fd =
-            open(bytes.constData(), (list ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC);
-        groups[g].fd = fd;
-        if (list && fd >= 0 && AlwaysTellsCase(fd) &&
-            MostEntries(fd) <= kListPerName * groups[g].count) {
-            auto names = std::make_unique<TFolderNames>();
-            if (names->Read(fd))
-                groups[g].names = std::move(names);
-        }
-    }
-    // The paths of listed folders are first looked up in the listings, in
-    // memory (and so in parallel only when there are many); the system is
-    // then asked about the rest, and about the names a listing holds.
-    std::vector<int> asked;
-    const bool anyListed = std::any_of(groups.begin(), groups.end(),
-                                       [](const TFolderGroup& g) { return bool(g.names); });
-    if (anyListed) {
-        std::vector<char> listedMissing(size_t(n), 0);
-        RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int) {
-            for (int i = begin; i < end; ++i) {
-                const int g = groupOf[size_t(i)];
-                const TFolderNames* names = g >= 0 ? groups[size_t(g)].names.get() : nullptr;
-                listedMissing[size_t(i)] =
-                    names &&
-                    !names->Contains(EncodePath(QStringView(paths[i]).sliced(nameAt[size_t(i)])));
-            }
-        });
-        for (int i = 0; i < n; ++i) {
-            if (!listedMissing[size_t(i)])
-                asked.push_back(i);
-        }
-    } else {
-        asked.resize(size_t(n));
-        std::iota(asked.begin(), asked.end(), 0);
-    }
-    std::vector<std::optional<TSearchRec>> readings(static_cast<size_t>(n));
-    RunInStretches(int(asked.size()), kParallelReadsFrom, 8, [&](int begin, int end, int) {
-        for (int k = begin; k < end; ++k) {
-            const int i = asked[size_t(k)];
-            const int g = groupOf[size_t(i)];
-            const int fd = g >= 0 ? groups[size_t(g)].fd : -1;
-            if (fd < 0) {
-                readings[size_t(i)] = StatItem(paths[i]);
-                continue;
-            }
-            const QString name = paths[i].mid(nameAt[size_t(i)]);
-            readings[size_t(i)] = StatItemAt(fd, EncodePath(name).constData(), name);
-        }
-    });
-    for (const TFolderGroup& group : groups) {
-        if (group.fd >= 0)
-            close(group.fd);
-    }
-    return readings;
-}
+    std::vector<int> m_groupOf;
+    std::vector<int> m_nameAt;
+    std::vector<TFolderGroup> m_groups;
+};
 
 } // namespace
 
 std::vector<std::optional<TSearchRec>> StatItems(const QStringList& paths) {
-    return ReadItems(paths, false);
+    const TFolderGroups groups(paths, false);
+    std::vector<std::optional<TSearchRec>> readings(static_cast<size_t>(paths.size()));
+    RunInStretches(int(paths.size()), kParallelReadsFrom, 8, [&](int begin, int end, int) {
+        for (int i = begin; i < end; ++i)
+            readings[size_t(i)] = groups.Read(i);
+    });
+    return readings;
 }
 
-std::vector<std::optional<TSearchRec>> StatItemsMostlyMissing(const QStringList& paths) {
-    return ReadItems(paths, true);
+TItemKind KindOf(const std::optional<TSearchRec>& reading) {
+    if (!reading)
+        return TItemKind::Missing;
+    return (reading->Attr & kAttrDirectory) ? TItemKind::Folder : TItemKind::File;
+}
+
+std::vector<TItemKind> ItemKinds(const QStringList& paths) {
+    const int n = int(paths.size());
+    const TFolderGroups groups(paths, true);
+    // The listings answer first, in memory (and so in parallel only when
+    // there are many); the system is then asked about the rest.
+    std::vector<TItemKind> kinds(static_cast<size_t>(n), TItemKind::Missing);
+    std::vector<char> answered(static_cast<size_t>(n), 0);
+    RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int) {
+        for (int i = begin; i < end; ++i) {
+            if (const std::optional<TItemKind> kind = groups.Listed(i)) {
+                kinds[size_t(i)] = *kind;
+                answered[size_t(i)] = 1;
+            }
+        }
+    });
+    std::vector<int> asked;
+    for (int i = 0; i < n; ++i) {
+        if (!answered[size_t(i)])
+            asked.push_back(i);
+    }
+    RunInStretches(int(asked.size()), kParallelReadsFrom, 8, [&](int begin, int end, int) {
+        for (int k = begin; k < end; ++k)
+            kinds[size_t(asked[size_t(k)])] = KindOf(groups.Read(asked[size_t(k)]));
+    });
+    return kinds;
 }
 
 } // namespace kvl

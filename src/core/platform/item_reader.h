@@ -14,10 +14,16 @@ namespace kvl {
 // each item. Many readings are made in parallel.
 std::vector<std::optional<TSearchRec>> StatItems(const QStringList& paths);
 
-// StatItems for paths most of which are expected not to exist (the new paths
-// of a check). A folder asked about many times, on a file system that always
-// tells letter case apart, is listed once: a name the listing lacks is
-// answered as missing without asking the system for it.
-std::vector<std::optional<TSearchRec>> StatItemsMostlyMissing(const QStringList& paths);
+// What stands at a path: nothing, a folder, or another item (a file, a link
+// and so on; links are not followed).
+enum class TItemKind : char { Missing, File, Folder };
+
+TItemKind KindOf(const std::optional<TSearchRec>& reading);
+
+// The kind of each path, as KindOf(StatItem) would say. A folder asked about
+// many times, on a file system that always tells letter case apart, is
+// listed once, and the listing answers for its names by the entry types it
+// gives: a name it lacks is missing. The system is asked about the rest.
+std::vector<TItemKind> ItemKinds(const QStringList& paths);
 
 } // namespace kvl

@@ -99,6 +99,11 @@ QString JoinPath(const QString& folder, const QString& name, PathStyle style) {
     return path;
 }
 
+bool IsJoinedPath(QStringView path, QStringView folder, QStringView name, PathStyle style) {
+    return path.size() == folder.size() + 1 + name.size() && path.startsWith(folder) &&
+           path[folder.size()] == SeparatorChar(style) && path.endsWith(name);
+}
+
 qsizetype RootSeparatorIndex(PathStyle style) {
     return style == PathStyle::Windows ? 1 : 0;
 }

@@ -38,6 +38,8 @@ QString IncludeTrailingSeparator(const QString& path, PathStyle style);
 QString ExcludeTrailingSeparator(const QString& path, PathStyle style);
 // folder + separator + name (an empty folder gives "/name" or "\name").
 QString JoinPath(const QString& folder, const QString& name, PathStyle style);
+// Whether path is JoinPath(folder, name), found without building it.
+bool IsJoinedPath(QStringView path, QStringView folder, QStringView name, PathStyle style);
 
 // Index of the character whose separator marks the start of a root that must
 // not be split: 1 for Windows (\\server), 0 for Posix (/).

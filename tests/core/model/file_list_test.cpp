@@ -196,54 +196,69 @@ TEST(FileListRefresh, ALongListIsReadAgainEntryByEntry) {
 
 TEST(FileListCheck, ALongListIsCheckedAsOneByOne) {
     // Long lists ask the disk whether the new paths are taken with several
-    // threads before checking: the statuses must be those of checking one by
-    // one, as a short list is checked.
+    // threads before checking, and a refresh before moves looks the items up
+    // in a listing of their folder: the statuses must be those of checking
+    // one by one, as a short list is checked.
     for (int n : {60, 1200}) {
-        SCOPED_TRACE(n);
-        // Entry i is a folder when i % 6 is 4 or 5, else a file. Its new name
-        // by i % 6: 0 a file's, 1 a folder's, 2 a free name shared with the
-        // entry six lines on, 3 its own, 4 a folder's, 5 a file's.
-        QStringList items, names, lines;
-        for (int i = 0; i < n; ++i) {
-            const int kind = i % 6;
-            const QString name = QStringLiteral("e%1").arg(i);
-            const QString target = QStringLiteral("t%1").arg(i);
-            names << name;
-            items << (kind >= 4 ? name + u'/' : name);
-            if (kind == 0 || kind == 5)
-                items << target;
-            if (kind == 1 || kind == 4)
-                items << target + u'/';
-            lines << (kind == 3 ? name : kind == 2 ? QStringLiteral("n%1").arg(i / 12) : target);
-        }
-        TempTree tree(items);
-        TKvlFileList list;
-        kvl::test::AddTreeFiles(list, tree, names);
-        ASSERT_EQ(list.Count(), n);
-        auto expected = [](int i, bool vanished) -> int {
-            if (vanished && i % 7 == 0)
-                return stNotExists;
-            switch (i % 6) {
-            case 0:
-            case 4:
-                return stExists; // taken by an item of the same kind
-            case 2:
-                return stDouble;
-            case 3:
-                return stNone;
-            default:
-                return stChanging; // an item of the other kind is in the way
+        for (bool beforeMoves : {false, true}) {
+            SCOPED_TRACE(testing::Message() << n << (beforeMoves ? " before moves" : ""));
+            // Entry i is a folder when i % 6 is 4 or 5, else a file. Its new
+            // name by i % 6: 0 a file's, 1 a folder's, 2 a free name shared
+            // with the entry six lines on, 3 its own, 4 a folder's, 5 a
+            // file's.
+            QStringList items, names, lines;
+            for (int i = 0; i < n; ++i) {
+                const int kind = i % 6;
+                const QString name = QStringLiteral("e%1").arg(i);
+                const QString target = QStringLiteral("t%1").arg(i);
+                names << name;
+                items << (kind >= 4 ? name + u'/' : name);
+                if (kind == 0 || kind == 5)
+                    items << target;
+                if (kind == 1 || kind == 4)
+                    items << target + u'/';
+                lines << (kind == 3   ? name
+                          : kind == 2 ? QStringLiteral("n%1").arg(i / 12)
+                                      : target);
             }
-        };
-        list.SetTextStr(lines.join(u'\n'));
-        for (int i = 0; i < n; ++i)
-            ASSERT_EQ(list.GetEntry(i)->Status, expected(i, false)) << i;
-        // Every seventh item vanishes; the refresh checks all entries again.
-        for (int i = 0; i < n; i += 7)
-            ASSERT_TRUE(QDir(tree.Path()).rmdir(names[i]) || QFile::remove(tree.Path(names[i])));
-        list.RefreshAll();
-        for (int i = 0; i < n; ++i)
-            ASSERT_EQ(list.GetEntry(i)->Status, expected(i, true)) << i;
+            TempTree tree(items);
+            TKvlFileList list;
+            kvl::test::AddTreeFiles(list, tree, names);
+            ASSERT_EQ(list.Count(), n);
+            auto expected = [](int i, bool changed) -> int {
+                if (changed && i % 7 == 0)
+                    return stNotExists;
+                if (changed && i == 1)
+                    return stExists; // now a folder, like the one in its way
+                switch (i % 6) {
+                case 0:
+                case 4:
+                    return stExists; // taken by an item of the same kind
+                case 2:
+                    return stDouble;
+                case 3:
+                    return stNone;
+                default:
+                    return stChanging; // an item of the other kind is in the way
+                }
+            };
+            list.SetTextStr(lines.join(u'\n'));
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ(list.GetEntry(i)->Status, expected(i, false)) << i;
+            // Every seventh item vanishes and the file e1 becomes a folder;
+            // the refresh checks all entries again.
+            for (int i = 0; i < n; i += 7)
+                ASSERT_TRUE(QDir(tree.Path()).rmdir(names[i]) ||
+                            QFile::remove(tree.Path(names[i])));
+            ASSERT_TRUE(QFile::remove(tree.Path("e1")) && QDir(tree.Path()).mkdir("e1"));
+            if (beforeMoves)
+                list.RefreshBeforeMoves();
+            else
+                list.RefreshAll();
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ(list.GetEntry(i)->Status, expected(i, true)) << i;
+            EXPECT_TRUE(list.GetEntry(1)->IsDirectory());
+        }
     }
 }
 

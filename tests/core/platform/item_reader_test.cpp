@@ -30,9 +30,9 @@ void ExpectSameReadings(const QStringList& paths,
 // Many names of one folder (read relative to it, or answered from its
 // listing), mixed with a few of other folders, a folder, a link, letter-case
 // variants, missing names and paths that name no item: every reading is the
-// one StatItem makes.
+// one StatItem makes, and every kind the one its reading tells.
 TEST(ItemReader, ReadingsAreThoseOfOneByOne) {
-    TempTree tree({"big/", "small/x.txt", "small/sub/"});
+    TempTree tree({"big/", "big/dir/", "small/x.txt", "small/sub/"});
     QStringList files;
     for (int i = 0; i < 700; ++i)
         files << QStringLiteral("big/f%1.txt").arg(i);
@@ -43,11 +43,14 @@ TEST(ItemReader, ReadingsAreThoseOfOneByOne) {
         paths << tree.Path(QStringLiteral("big/f%1.txt").arg(i));
         paths << tree.Path(QStringLiteral("big/new%1.txt").arg(i));
     }
-    paths << tree.Path("big/F1.txt") << tree.Path("big/link") << tree.Path("small/x.txt")
-          << tree.Path("small/sub") << tree.Path("small/none") << tree.Path("none/x") << "/"
-          << tree.Path("small/");
+    paths << tree.Path("big/F1.txt") << tree.Path("big/link") << tree.Path("big/dir")
+          << tree.Path("small/x.txt") << tree.Path("small/sub") << tree.Path("small/none")
+          << tree.Path("none/x") << "/" << tree.Path("small/");
     ExpectSameReadings(paths, StatItems(paths));
-    ExpectSameReadings(paths, StatItemsMostlyMissing(paths));
+    const std::vector<TItemKind> kinds = ItemKinds(paths);
+    ASSERT_EQ(kinds.size(), size_t(paths.size()));
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(kinds[size_t(i)], KindOf(StatItem(paths[i]))) << paths[i].toStdString();
 }
 
 } // namespace

@@ -141,11 +141,26 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
         result.Outcome = TCommitOutcome::FilesChanged;
         return result;
     }
-    // Without a confirmation every Changing entry is moved, so the moves and
-    // their new paths are known before. In a long batch of files the new
-    // paths are then read as the moves are made, on another thread.
     TRenamedReadings readings;
     QByteArray logContent;
+    // The renames are flushed to the disk before the log records them; a
+    // failed flush is reported, and the log is written all the same.
+    auto writeLog = [&result, &logContent] {
+        result.Forward.SyncFolders(&result.LogError);
+        if (logContent.isEmpty())
+            return;
+        result.LogFile = NewLogFileName();
+        QString logError;
+        if (!WriteLogContent(logContent, result.LogFile, &logError)) {
+            result.LogFile.clear();
+            result.LogError = logError;
+        }
+    };
+    // Without a confirmation every Changing entry is moved, so the moves and
+    // their new paths are known before. In a long batch of files the new
+    // paths are then read as the moves are made, on another thread, which
+    // also makes the log's bytes first; the log is written as soon as the
+    // moves are done, while the reader catches up with the last ones.
     bool renamed = false;
     bool followed = false;
     if (confirmation) {
@@ -158,14 +173,19 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
         result.Renamed = RenamedMoves(list, readings.Lines, readings.Targets);
         std::atomic<int> moved{0};
         std::atomic<bool> finished{false};
+        std::atomic<bool> logMade{false};
         auto rename = [&] {
             renamed = RenameAllForward(list, &result.Forward, TBatchStart::JustRefreshed, &moved);
             finished.store(true, std::memory_order_release);
+            if (renamed && followed) {
+                logMade.wait(false, std::memory_order_acquire);
+                writeLog();
+            }
         };
-        // The log's bytes are made before following the moves, which at
-        // first leaves the moves time to get ahead.
         auto follow = [&] {
             logContent = LogContentOf(result.Renamed);
+            logMade.store(true, std::memory_order_release);
+            logMade.notify_one();
             ReadAsMoved(readings.Targets, moved, finished, readings);
         };
         if (followed)
@@ -181,30 +201,19 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
             readings.Targets = list.NewFullPathsOf(readings.Lines);
             result.Renamed = RenamedMoves(list, readings.Lines, readings.Targets);
         }
-        if (!followed)
+        // Unless they were made during the moves, the log's bytes are made
+        // now, and the acceptance's readings of the new paths are made while
+        // the log is written.
+        if (!followed) {
             logContent = LogContentOf(result.Renamed);
-        // The renames are flushed to the disk before the log records them; a
-        // failed flush is reported, and the log is written all the same.
-        // Meanwhile the acceptance's readings of the new paths are made,
-        // unless they were made during the moves.
-        auto writeLog = [&result, &logContent] {
-            result.Forward.SyncFolders(&result.LogError);
-            if (logContent.isEmpty())
-                return;
-            result.LogFile = NewLogFileName();
-            QString logError;
-            if (!WriteLogContent(logContent, result.LogFile, &logError)) {
-                result.LogFile.clear();
-                result.LogError = logError;
-            }
-        };
-        auto readTargets = [&readings] {
-            readings.Readings = StatItems(readings.Targets);
-        };
-        if (followed || settings.RemoveAllACom)
-            writeLog();
-        else
-            RunSideBySide({writeLog, readTargets});
+            auto readTargets = [&readings] {
+                readings.Readings = StatItems(readings.Targets);
+            };
+            if (settings.RemoveAllACom)
+                writeLog();
+            else
+                RunSideBySide({writeLog, readTargets});
+        }
         FinishAccepted(list, settings, &readings);
         result.ResetSortIndicator = true;
         return result;

@@ -185,7 +185,7 @@ QList<QPair<QString, QString>> RenamedMoves(const TKvlFileList& list, const QLis
     RunInStretches(int(lines.size()), kParallelWorkFrom, 8,
                    [&list, &lines, &targets, out](int begin, int end, int) {
                        for (int k = begin; k < end; ++k)
-                           out[k] = {list.GetEntry(lines[k])->GetFullPath(), targets[k]};
+                           out[k] = {list.FullPathOf(lines[k]), targets[k]};
                    });
     return moves;
 }

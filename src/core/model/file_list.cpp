@@ -43,15 +43,23 @@ QList<int> TKvlFileList::LinesWithStatus(quint8 status) const {
     return lines;
 }
 
+QString TKvlFileList::FullPathOf(int i) const {
+    const TKvlFile* e = m_entries[size_t(i)].get();
+    const QString& likely = m_currentPaths.Strings(i);
+    return IsJoinedPath(likely, e->Path, e->SearchRec.Name, m_style) ? likely : e->GetFullPath();
+}
+
 QStringList TKvlFileList::NewFullPathsOf(const QList<int>& lines) const {
     QStringList paths(lines.size());
     // Each thread writes its own elements of the detached list.
     QString* out = paths.data();
-    RunInStretches(int(lines.size()), kParallelWorkFrom, 8,
-                   [this, &lines, out](int begin, int end, int) {
-                       for (int k = begin; k < end; ++k)
-                           out[k] = m_entries[size_t(lines[k])]->NewFullPathFor(m_lines[lines[k]]);
-                   });
+    RunInStretches(
+        int(lines.size()), kParallelWorkFrom, 8, [this, &lines, out](int begin, int end, int) {
+            for (int k = begin; k < end; ++k) {
+                const int i = lines[k];
+                out[k] = m_entries[size_t(i)]->NewFullPathFor(m_lines[i], m_newPaths.Strings(i));
+            }
+        });
     return paths;
 }
 

@@ -37,8 +37,11 @@ public:
     int IndexOfPath(const QString& path) const;
     // The lines whose entries have the status, in line order.
     QList<int> LinesWithStatus(quint8 status) const;
+    // Line i's entry's full path, as the list's table holds it (shared).
+    QString FullPathOf(int i) const;
     // The new full paths the texts of the given lines ask for (built in
-    // parallel when there are many).
+    // parallel when there are many, shared with the list's table when it
+    // holds them).
     QStringList NewFullPathsOf(const QList<int>& lines) const;
 
     // Adds an entry per new path of the text (one path per line); returns the

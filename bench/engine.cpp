@@ -144,13 +144,27 @@ void BM_SortBySize(benchmark::State& state) {
 void Sizes(benchmark::internal::Benchmark* b) {
     b->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 }
-void CommitSizes(benchmark::internal::Benchmark* b) {
-    Sizes(b);
-    b->UseManualTime()->Iterations(3);
+// The commit sizes, each run often enough for its ratio to settle: the
+// shorter the batch, the more one stall of a shared machine weighs in it.
+void CommitSizes(benchmark::internal::Benchmark* b, int n, int iterations) {
+    b->Arg(n)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(iterations);
+}
+void Commit1k(benchmark::internal::Benchmark* b) {
+    CommitSizes(b, 1000, 10);
+}
+void Commit10k(benchmark::internal::Benchmark* b) {
+    CommitSizes(b, 10000, 5);
+}
+void Commit100k(benchmark::internal::Benchmark* b) {
+    CommitSizes(b, 100000, 3);
 }
 
-BENCHMARK(BM_RawRenameat2)->Apply(CommitSizes);
-BENCHMARK(BM_Commit)->Apply(CommitSizes);
+BENCHMARK(BM_RawRenameat2)->Apply(Commit1k);
+BENCHMARK(BM_RawRenameat2)->Apply(Commit10k);
+BENCHMARK(BM_RawRenameat2)->Apply(Commit100k);
+BENCHMARK(BM_Commit)->Apply(Commit1k);
+BENCHMARK(BM_Commit)->Apply(Commit10k);
+BENCHMARK(BM_Commit)->Apply(Commit100k);
 BENCHMARK(BM_SortByName)->Apply(Sizes);
 BENCHMARK(BM_SortBySize)->Apply(Sizes);
 

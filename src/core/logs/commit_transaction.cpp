@@ -175,7 +175,8 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
         std::atomic<bool> finished{false};
         std::atomic<bool> logMade{false};
         auto rename = [&] {
-            renamed = RenameAllForward(list, &result.Forward, TBatchStart::JustRefreshed, &moved);
+            renamed = RenameAllForward(list, &result.Forward, TBatchStart::JustRefreshed, &moved,
+                                       &readings.Targets);
             finished.store(true, std::memory_order_release);
             if (renamed && followed) {
                 logMade.wait(false, std::memory_order_acquire);

@@ -229,13 +229,13 @@ private:
 };
 
 // A plain file renamed within its folder: the new name, else nothing.
-std::optional<QString> NewNameInFolder(const TKvlFile* entry, const QString& target) {
+std::optional<QStringView> NewNameInFolder(const TKvlFile* entry, const QString& target) {
     if (entry->IsDirectory())
         return std::nullopt;
     const qsizetype slash = LastSeparatorPos(target, kStyle);
     if (slash < 0 || entry->Path.size() != slash || QStringView(target).left(slash) != entry->Path)
         return std::nullopt;
-    return target.mid(slash + 1);
+    return QStringView(target).sliced(slash + 1);
 }
 
 // The move of an entry whose refresh and check of a moment ago still stand:
@@ -248,10 +248,9 @@ std::optional<QString> NewNameInFolder(const TKvlFile* entry, const QString& tar
 // changed nothing, and the entry takes the ordinary way, refresh and check
 // first, so that the outcome and its reason are those of RenameForward. Sets
 // foldersChanged when the move was one of a folder or changed folders.
-bool RenameStandingForward(TKvlFile* entry, const TKvlFile* next, TRenameJournal* journal,
-                           TFolderHandle& handle, bool& foldersChanged) {
-    const QString target = entry->GetNewFullPath();
-    if (const std::optional<QString> name = NewNameInFolder(entry, target)) {
+bool RenameStandingForward(TKvlFile* entry, const QString& target, const TKvlFile* next,
+                           TRenameJournal* journal, TFolderHandle& handle, bool& foldersChanged) {
+    if (const std::optional<QStringView> name = NewNameInFolder(entry, target)) {
         int fd = handle.Fd(entry->Path);
         if (fd < 0 && next && next->Path == entry->Path) {
             if (!handle.Release(journal))
@@ -259,8 +258,8 @@ bool RenameStandingForward(TKvlFile* entry, const TKvlFile* next, TRenameJournal
             if (handle.Open(entry->Path))
                 fd = handle.Fd(entry->Path);
         }
-        if (fd >= 0 && renameat2(fd, EncodePath(entry->SearchRec.Name).constData(), fd,
-                                 EncodePath(*name).constData(), RENAME_NOREPLACE) == 0) {
+        if (fd >= 0 && renameat2(fd, TPathBytes(entry->SearchRec.Name).Data(), fd,
+                                 TPathBytes(*name).Data(), RENAME_NOREPLACE) == 0) {
             Touch(journal, entry->Path);
             entry->Status = stRenamed;
             return true;
@@ -342,11 +341,12 @@ bool AcceptRename(TKvlFile* entry, TReadRecords* read) {
 }
 
 bool RenameAllForward(TKvlFileList& list, TRenameJournal* journal, TBatchStart start,
-                      std::atomic<int>* moved) {
+                      std::atomic<int>* moved, const QStringList* targets) {
     // Whether the refresh before the batch no longer stands for the entries
     // not moved yet; see RenameStandingForward.
     bool stale = start != TBatchStart::JustRefreshed;
     TFolderHandle handle;
+    qsizetype k = 0;
     for (int i = 0; i < list.Count(); ++i) {
         TKvlFile* e = list.GetEntry(i);
         if (e->Status != stChanging)
@@ -356,8 +356,10 @@ bool RenameAllForward(TKvlFileList& list, TRenameJournal* journal, TBatchStart s
             ok = handle.Release(journal) && RenameForward(e, journal);
         } else {
             const TKvlFile* next = i + 1 < list.Count() ? list.GetEntry(i + 1) : nullptr;
-            ok = RenameStandingForward(e, next, journal, handle, stale);
+            ok = RenameStandingForward(e, targets ? (*targets)[k] : e->GetNewFullPath(), next,
+                                       journal, handle, stale);
         }
+        ++k;
         if (!ok)
             return false;
         if (moved)

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -49,6 +51,21 @@ QByteArray EncodePath(const QString& path) {
 
 QByteArray EncodePath(QStringView path) {
     return path.toUtf8();
+}
+
+TPathBytes::TPathBytes(QStringView path) {
+    m_bytes.resize(3 * path.size() + 1);
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    char* end = encoder.appendToBuffer(m_bytes.data(), path);
+    if (encoder.hasError()) {
+        // Broken UTF-16 is replaced as EncodePath replaces it.
+        const QByteArray bytes = EncodePath(path);
+        m_bytes.resize(bytes.size() + 1);
+        std::copy(bytes.cbegin(), bytes.cend() + 1, m_bytes.data());
+        return;
+    }
+    *end++ = '\0';
+    m_bytes.resize(end - m_bytes.data());
 }
 
 bool IsRepresentableName(const QByteArray& name) {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QVarLengthArray>
 #include <optional>
 
 namespace kvl {
@@ -27,6 +28,19 @@ struct TSearchRec {
 // Path text to the bytes handed to the system, and back.
 QByteArray EncodePath(const QString& path);
 QByteArray EncodePath(QStringView path);
+
+// EncodePath's bytes, NUL-terminated, kept on the stack for everyday
+// lengths: for the system calls of a long run, which would otherwise
+// allocate twice per call.
+class TPathBytes {
+public:
+    explicit TPathBytes(QStringView path);
+    const char* Data() const { return m_bytes.constData(); }
+    QByteArrayView View() const { return QByteArrayView(m_bytes.constData(), m_bytes.size() - 1); }
+
+private:
+    QVarLengthArray<char, 256> m_bytes;
+};
 // True when the name survives bytes -> UTF-8 -> bytes and holds no control
 // character (such a name cannot be shown on one line or logged faithfully).
 bool IsRepresentableName(const QByteArray& name);

@@ -3,8 +3,6 @@
 #include "core/platform/parallel.h"
 
 #include <QHash>
-#include <QStringEncoder>
-#include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
@@ -185,14 +183,8 @@ public:
         const TFolderNames* names = g >= 0 ? m_groups[size_t(g)].names.get() : nullptr;
         if (!names)
             return std::nullopt;
-        // The name is encoded as EncodePath would, without allocating.
-        const QStringView name = QStringView(m_paths[i]).sliced(m_nameAt[size_t(i)]);
-        QVarLengthArray<char, 256> bytes(3 * name.size());
-        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-        const char* end = encoder.appendToBuffer(bytes.data(), name);
         const std::optional<unsigned char> type =
-            encoder.hasError() ? names->TypeOf(EncodePath(name))
-                               : names->TypeOf(QByteArrayView(bytes.data(), end - bytes.data()));
+            names->TypeOf(TPathBytes(QStringView(m_paths[i]).sliced(m_nameAt[size_t(i)])).View());
         if (!type)
             return TItemKind::Missing;
         if (*type == DT_UNKNOWN)

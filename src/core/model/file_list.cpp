@@ -550,20 +550,40 @@ void TKvlFileList::Refresh(const std::vector<const TSearchRec*>& known, bool kee
     // Lines whose items are looked up together with the new paths; an item
     // found there as the same kind keeps its reading.
     std::vector<int> lookedUp;
+    QStringList asked;
+    int asking = 0; // lines asking for another path
     if (checkHere) {
+        // Which lines ask for another path (1), and which of those have
+        // their items looked up (2): found on several threads when there are
+        // many lines, as it reads every path.
+        std::vector<char> asks(size_t(n), 0);
+        RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int) {
+            for (int i = begin; i < end; ++i) {
+                if (m_newPaths.Strings(i) != m_currentPaths.Strings(i))
+                    asks[size_t(i)] = keepListed && m_entries[size_t(i)]->Exists ? 2 : 1;
+            }
+        });
+        std::vector<int> askers;
         pre.Slot.assign(size_t(n), -1);
         for (int i = 0; i < n; ++i) {
-            if (m_newPaths.Strings(i) != m_currentPaths.Strings(i)) {
-                pre.Slot[size_t(i)] = int(pre.Paths.size());
-                pre.Paths.append(m_newPaths.Strings(i));
-                if (keepListed && m_entries[size_t(i)]->Exists)
-                    lookedUp.push_back(i);
-            }
+            if (!asks[size_t(i)])
+                continue;
+            pre.Slot[size_t(i)] = int(askers.size());
+            askers.push_back(i);
+            if (asks[size_t(i)] == 2)
+                lookedUp.push_back(i);
         }
+        // asked: the new paths, then the current paths of the items looked
+        // up.
+        const int m = asking = int(askers.size());
+        asked.resize(qsizetype(m + lookedUp.size()));
+        QString* out = asked.data();
+        RunInStretches(int(asked.size()), kParallelWorkFrom, 8, [&](int begin, int end, int) {
+            for (int k = begin; k < end; ++k)
+                out[k] = k < m ? m_newPaths.Strings(askers[size_t(k)])
+                               : m_currentPaths.Strings(lookedUp[size_t(k - m)]);
+        });
     }
-    QStringList asked = pre.Paths;
-    for (int i : lookedUp)
-        asked.append(m_currentPaths.Strings(i));
     // The items to read: all, or those without a known reading and not
     // looked up; line i's reading is readings[slot[i]] (slot[i] = i when all
     // are read).
@@ -593,12 +613,15 @@ void TKvlFileList::Refresh(const std::vector<const TSearchRec*>& known, bool kee
         kinds = ItemKinds(asked);
     };
     RunSideBySide({readItems, lookUp}, !paths.isEmpty() && !asked.isEmpty());
-    pre.Kinds.assign(kinds.begin(), kinds.begin() + pre.Paths.size());
+    // The check takes the new paths' kinds from pre; those of the items,
+    // after them, are not its business.
+    pre.Paths = std::move(asked);
+    pre.Kinds = std::move(kinds);
     // The items looked up and not found as the same kind are read after all.
     QStringList late;
     for (size_t k = 0; k < lookedUp.size(); ++k) {
         const int i = lookedUp[k];
-        if (!TakenByKind(m_entries[size_t(i)].get(), kinds[size_t(pre.Paths.size()) + k])) {
+        if (!TakenByKind(m_entries[size_t(i)].get(), pre.Kinds[size_t(asking) + k])) {
             slot[size_t(i)] = int(paths.size() + late.size());
             late.append(m_currentPaths.Strings(i));
         }

@@ -116,30 +116,48 @@ public:
         const int n = int(paths.size());
         m_groupOf.assign(size_t(n), -1);
         m_nameAt.assign(size_t(n), 0);
+        // Where each name starts (0: the path has no folder to group by),
+        // and whether the folder is that of the path before: found on
+        // several threads when there are many paths, as it reads them all.
+        std::vector<char> sameAsBefore(size_t(n), 0);
+        RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int) {
+            for (int i = begin; i < end; ++i) {
+                const qsizetype slash = paths[i].lastIndexOf(u'/');
+                if (slash >= 0 && slash + 1 < paths[i].size())
+                    m_nameAt[size_t(i)] = int(slash + 1);
+            }
+        });
+        RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int) {
+            for (int i = std::max(begin, 1); i < end; ++i) {
+                const int at = m_nameAt[size_t(i)];
+                sameAsBefore[size_t(i)] =
+                    at > 0 && m_nameAt[size_t(i) - 1] == at &&
+                    QStringView(paths[i]).left(at) == QStringView(paths[i - 1]).left(at);
+            }
+        });
+        // Paths of one folder mostly follow each other: only where the
+        // folder changes is it looked up.
         QList<QString> folders;
         QHash<QStringView, int> byFolder;
-        int last = -1;
         for (int i = 0; i < n; ++i) {
-            const QString& path = paths[i];
-            const qsizetype slash = path.lastIndexOf(u'/');
-            if (slash < 0 || slash + 1 == path.size())
+            const int at = m_nameAt[size_t(i)];
+            if (at == 0)
                 continue;
-            const QStringView folder = QStringView(path).left(slash);
-            // Paths of one folder mostly follow each other.
-            if (last < 0 || folder != QStringView(folders[last])) {
+            int g = sameAsBefore[size_t(i)] ? m_groupOf[size_t(i) - 1] : -1;
+            if (g < 0) {
+                const QStringView folder = QStringView(paths[i]).left(at - 1);
                 const auto it = byFolder.constFind(folder);
                 if (it != byFolder.cend()) {
-                    last = it.value();
+                    g = it.value();
                 } else {
-                    last = int(m_groups.size());
+                    g = int(m_groups.size());
                     m_groups.emplace_back();
                     folders.append(folder.toString());
-                    byFolder.insert(QStringView(folders.last()), last);
+                    byFolder.insert(QStringView(folders.last()), g);
                 }
             }
-            ++m_groups[size_t(last)].count;
-            m_groupOf[size_t(i)] = last;
-            m_nameAt[size_t(i)] = int(slash + 1);
+            ++m_groups[size_t(g)].count;
+            m_groupOf[size_t(i)] = g;
         }
         for (size_t g = 0; g < m_groups.size(); ++g) {
             TFolderGroup& group = m_groups[g];

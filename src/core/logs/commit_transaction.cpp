@@ -56,13 +56,14 @@ constexpr auto kFollowPause = std::chrono::microseconds(200);
 void ReadAsMoved(const QStringList& targets, const std::atomic<int>& moved,
                  const std::atomic<bool>& finished, TRenamedReadings& out) {
     out.Readings.resize(size_t(targets.size()));
+    TItemReader reader;
     int k = 0;
     for (;;) {
         const bool done = finished.load(std::memory_order_acquire);
         const int made = moved.load(std::memory_order_acquire);
         if (k < made) {
             for (; k < made; ++k)
-                out.Readings[size_t(k)] = StatItem(targets[k]);
+                out.Readings[size_t(k)] = reader.Read(targets[k]);
         } else if (done) {
             break;
         } else {

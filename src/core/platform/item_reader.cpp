@@ -236,6 +236,28 @@ std::vector<std::optional<TSearchRec>> StatItems(const QStringList& paths) {
     return readings;
 }
 
+TItemReader::~TItemReader() {
+    if (m_fd >= 0)
+        close(m_fd);
+}
+
+std::optional<TSearchRec> TItemReader::Read(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash <= 0 || slash + 1 == path.size())
+        return StatItem(path);
+    const QStringView folder = QStringView(path).left(slash);
+    if (m_fd < 0 || folder != m_folder) {
+        if (m_fd >= 0)
+            close(m_fd);
+        m_folder = folder.toString();
+        m_fd = open(TPathBytes(folder).Data(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    if (m_fd < 0)
+        return StatItem(path);
+    const QString name = path.mid(slash + 1);
+    return StatItemAt(m_fd, TPathBytes(name).Data(), name);
+}
+
 TItemKind KindOf(const std::optional<TSearchRec>& reading) {
     if (!reading)
         return TItemKind::Missing;

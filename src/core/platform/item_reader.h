@@ -14,6 +14,23 @@ namespace kvl {
 // each item. Many readings are made in parallel.
 std::vector<std::optional<TSearchRec>> StatItems(const QStringList& paths);
 
+// StatItem of one path after another, most of them in one folder: the folder
+// of the last path read stays open, and a path in it is read relative to
+// it, which spares the system walking the folder's path for each reading.
+class TItemReader {
+public:
+    TItemReader() = default;
+    TItemReader(const TItemReader&) = delete;
+    TItemReader& operator=(const TItemReader&) = delete;
+    ~TItemReader();
+
+    std::optional<TSearchRec> Read(const QString& path);
+
+private:
+    QString m_folder;
+    int m_fd = -1;
+};
+
 // What stands at a path: nothing, a folder, or another item (a file, a link
 // and so on; links are not followed).
 enum class TItemKind : char { Missing, File, Folder };

@@ -30,7 +30,8 @@ void ExpectSameReadings(const QStringList& paths,
 // Many names of one folder (read relative to it, or answered from its
 // listing), mixed with a few of other folders, a folder, a link, letter-case
 // variants, missing names and paths that name no item: every reading is the
-// one StatItem makes, and every kind the one its reading tells.
+// one StatItem makes, whether read together or one after another, and every
+// kind the one its reading tells.
 TEST(ItemReader, ReadingsAreThoseOfOneByOne) {
     TempTree tree({"big/", "big/dir/", "small/x.txt", "small/sub/"});
     QStringList files;
@@ -47,6 +48,11 @@ TEST(ItemReader, ReadingsAreThoseOfOneByOne) {
           << tree.Path("small/x.txt") << tree.Path("small/sub") << tree.Path("small/none")
           << tree.Path("none/x") << "/" << tree.Path("small/");
     ExpectSameReadings(paths, StatItems(paths));
+    TItemReader reader;
+    std::vector<std::optional<TSearchRec>> inTurn;
+    for (const QString& path : paths)
+        inTurn.push_back(reader.Read(path));
+    ExpectSameReadings(paths, inTurn);
     const std::vector<TItemKind> kinds = ItemKinds(paths);
     ASSERT_EQ(kinds.size(), size_t(paths.size()));
     for (qsizetype i = 0; i < paths.size(); ++i)

@@ -158,15 +158,18 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
         }
     };
     // Without a confirmation every Changing entry is moved, so the moves and
-    // their new paths are known before. In a long batch of files the new
-    // paths are then read as the moves are made, on another thread, which
-    // also makes the log's bytes first; the log is written as soon as the
-    // moves are done, while the reader catches up with the last ones.
+    // their new paths are known before (planned). In a long batch of files
+    // the new paths are then read as the moves are made, on another thread,
+    // which makes the log's bytes first; the log is mostly written as soon
+    // as the moves are done, while the reader catches up with the last ones.
     bool renamed = false;
+    bool planned = false;
     bool followed = false;
+    bool logWritten = false;
     if (confirmation) {
         renamed = confirmation->Confirm(list, result.Forward);
     } else {
+        planned = true;
         readings.Lines = list.LinesWithStatus(stChanging);
         readings.Targets = list.NewFullPathsOf(readings.Lines);
         followed = !settings.RemoveAllACom && readings.Lines.size() >= kFollowFrom &&
@@ -177,17 +180,20 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
         std::atomic<bool> logMade{false};
         auto rename = [&] {
             renamed = RenameAllForward(list, &result.Forward, TBatchStart::JustRefreshed, &moved,
-                                       &readings.Targets);
+                                       &readings.Lines, &readings.Targets);
             finished.store(true, std::memory_order_release);
-            if (renamed && followed) {
-                logMade.wait(false, std::memory_order_acquire);
+            // An entry that stopped being Changing during the batch (its
+            // check, made again before its move, found a problem) was not
+            // moved: the plan no longer holds.
+            planned = moved.load(std::memory_order_relaxed) == readings.Lines.size();
+            if (renamed && planned && followed && logMade.load(std::memory_order_acquire)) {
                 writeLog();
+                logWritten = true;
             }
         };
         auto follow = [&] {
             logContent = LogContentOf(result.Renamed);
             logMade.store(true, std::memory_order_release);
-            logMade.notify_one();
             ReadAsMoved(readings.Targets, moved, finished, readings);
         };
         if (followed)
@@ -198,7 +204,8 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
     TUpdateScope update(list);
     if (renamed) {
         result.Outcome = TCommitOutcome::Done;
-        if (confirmation) {
+        if (!planned) {
+            readings = {};
             readings.Lines = list.LinesWithStatus(stRenamed);
             readings.Targets = list.NewFullPathsOf(readings.Lines);
             result.Renamed = RenamedMoves(list, readings.Lines, readings.Targets);
@@ -206,12 +213,13 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
         // Unless they were made during the moves, the log's bytes are made
         // now, and the acceptance's readings of the new paths are made while
         // the log is written.
-        if (!followed) {
-            logContent = LogContentOf(result.Renamed);
+        if (!logWritten) {
+            if (!followed || !planned)
+                logContent = LogContentOf(result.Renamed);
             auto readTargets = [&readings] {
                 readings.Readings = StatItems(readings.Targets);
             };
-            if (settings.RemoveAllACom)
+            if (settings.RemoveAllACom || (followed && planned))
                 writeLog();
             else
                 RunSideBySide({writeLog, readTargets});

@@ -341,11 +341,13 @@ bool AcceptRename(TKvlFile* entry, TReadRecords* read) {
 }
 
 bool RenameAllForward(TKvlFileList& list, TRenameJournal* journal, TBatchStart start,
-                      std::atomic<int>* moved, const QStringList* targets) {
+                      std::atomic<int>* moved, const QList<int>* lines,
+                      const QStringList* targets) {
     // Whether the refresh before the batch no longer stands for the entries
     // not moved yet; see RenameStandingForward.
     bool stale = start != TBatchStart::JustRefreshed;
     TFolderHandle handle;
+    // The next planned line not yet reached.
     qsizetype k = 0;
     for (int i = 0; i < list.Count(); ++i) {
         TKvlFile* e = list.GetEntry(i);
@@ -355,11 +357,13 @@ bool RenameAllForward(TKvlFileList& list, TRenameJournal* journal, TBatchStart s
         if (stale || !e->StatusValid) {
             ok = handle.Release(journal) && RenameForward(e, journal);
         } else {
+            while (lines && k < lines->size() && (*lines)[k] < i)
+                ++k;
+            const bool known = lines && k < lines->size() && (*lines)[k] == i;
             const TKvlFile* next = i + 1 < list.Count() ? list.GetEntry(i + 1) : nullptr;
-            ok = RenameStandingForward(e, targets ? (*targets)[k] : e->GetNewFullPath(), next,
+            ok = RenameStandingForward(e, known ? (*targets)[k] : e->GetNewFullPath(), next,
                                        journal, handle, stale);
         }
-        ++k;
         if (!ok)
             return false;
         if (moved)

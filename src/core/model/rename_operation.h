@@ -85,12 +85,12 @@ enum class TBatchStart {
 
 // The batches work in line order and stop at the first failure; the entries
 // after it keep their status. RenameAllForward counts the entries it has
-// moved in *moved as it goes, for another thread to follow. targets, when
-// given, holds the new full path of each Changing line in line order, as
-// NewFullPathsOf gives them, so that they are not built again.
+// moved in *moved as it goes, for another thread to follow. lines and
+// targets, when given, are lines in line order and their new full paths as
+// NewFullPathsOf gave them a moment ago, so that those are not built again.
 bool RenameAllForward(TKvlFileList& list, TRenameJournal* journal = nullptr,
                       TBatchStart start = TBatchStart::AsLeft, std::atomic<int>* moved = nullptr,
-                      const QStringList* targets = nullptr);
+                      const QList<int>* lines = nullptr, const QStringList* targets = nullptr);
 bool RenameAllBack(TKvlFileList& list, TRenameJournal* journal = nullptr);
 // The Renamed lines in line order, their new full paths, and StatItems of
 // those paths made after the moves with nothing renamed since (the caller

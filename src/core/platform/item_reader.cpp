@@ -191,7 +191,7 @@ public:
         if (fd < 0)
             return StatItem(m_paths[i]);
         const QString name = m_paths[i].mid(m_nameAt[size_t(i)]);
-        return StatItemAt(fd, EncodePath(name).constData(), name);
+        return StatItemAt(fd, TPathBytes(name).Data(), name);
     }
 
     // What the listing of path i's folder says of it: nothing when the

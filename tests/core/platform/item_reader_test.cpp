@@ -59,4 +59,18 @@ TEST(ItemReader, ReadingsAreThoseOfOneByOne) {
         EXPECT_EQ(kinds[size_t(i)], KindOf(StatItem(paths[i]))) << paths[i].toStdString();
 }
 
+// The bytes handed to the system from a buffer on the stack are those
+// EncodePath gives, broken UTF-16 and long names included.
+TEST(ItemReader, StackBytesAreThoseOfEncodePath) {
+    const QString names[] = {QStringLiteral("file.txt"), QStringLiteral("日本語のファイル名.txt"),
+                             QString::fromUtf16(u"a\xD800"
+                                                u"b\xDC00"),
+                             QString(300, u'x') + QStringLiteral("終"), QString()};
+    for (const QString& name : names) {
+        const TPathBytes bytes(name);
+        EXPECT_EQ(bytes.View(), QByteArrayView(EncodePath(name))) << name.toStdString();
+        EXPECT_EQ(bytes.Data()[bytes.View().size()], '\0');
+    }
+}
+
 } // namespace

@@ -95,12 +95,15 @@ TEST_F(Commit, RefusesWithoutTouchingAnything) {
     list.SetTextStr("a2.txt\nb.txt\nextra");
     EXPECT_EQ(CommitRenames(list, {}).Outcome, TCommitOutcome::LineCountMismatch);
     list.SetTextStr("a2.txt\nb2.txt");
-    // A target created and a source removed after the check.
+    // A target created and a source removed after the check; the entries
+    // refused show their items as they are now.
     tree.MakeFile("a2.txt", "someone else's");
+    tree.MakeFile("b.txt", "grown");
     r = CommitRenames(list, {});
     EXPECT_EQ(r.Outcome, TCommitOutcome::FilesChanged);
     EXPECT_EQ(r.Message(), MsgFilesChanged());
     EXPECT_EQ(Statuses(), QList<quint8>({stExists, stChanging}));
+    EXPECT_EQ(list.GetEntry(1)->GetSize(), 5);
     QFile::remove(tree.Path("a2.txt"));
     QFile::remove(tree.Path("b.txt"));
     EXPECT_EQ(CommitRenames(list, {}).Outcome, TCommitOutcome::FilesChanged);
@@ -142,8 +145,9 @@ TEST_F(Commit, AFailedBatchIsMovedBack) {
 }
 
 // A long batch of files has its new paths read while the moves are made:
-// every entry ends at its new path with the reading of its own item, and a
-// failure late in the batch still moves everything back.
+// every entry ends at its new path with a reading of its own item made
+// after the move, and a failure late in the batch still moves everything
+// back.
 TEST_F(Commit, ALongBatchOfFiles) {
     constexpr int n = 600;
     QStringList names, renamed, failing;
@@ -163,6 +167,7 @@ TEST_F(Commit, ALongBatchOfFiles) {
     EXPECT_FALSE(tree.Exists("sub"));
 
     list.SetTextStr(renamed.join('\n'));
+    tree.MakeFile(names[7], QByteArray(1000, 'y'));
     r = CommitRenames(list, {});
     ASSERT_EQ(r.Outcome, TCommitOutcome::Done);
     EXPECT_EQ(r.Renamed.size(), n);
@@ -171,7 +176,7 @@ TEST_F(Commit, ALongBatchOfFiles) {
         const TKvlFile* e = list.GetEntry(i);
         EXPECT_EQ(e->Status, stNone);
         EXPECT_EQ(e->GetFullPath(), tree.Path(renamed[i]));
-        EXPECT_EQ(e->GetSize(), i);
+        EXPECT_EQ(e->GetSize(), i == 7 ? 1000 : i);
         EXPECT_TRUE(tree.Exists(renamed[i]));
     }
 }

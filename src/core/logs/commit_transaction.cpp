@@ -200,6 +200,8 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
             RunSideBySide({rename, follow});
         else
             rename();
+        // Without the plan, what the reader made does not hold.
+        followed = followed && planned;
     }
     TUpdateScope update(list);
     if (renamed) {
@@ -214,12 +216,12 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
         // now, and the acceptance's readings of the new paths are made while
         // the log is written.
         if (!logWritten) {
-            if (!followed || !planned)
+            if (!followed)
                 logContent = LogContentOf(result.Renamed);
             auto readTargets = [&readings] {
                 readings.Readings = StatItems(readings.Targets);
             };
-            if (settings.RemoveAllACom || (followed && planned))
+            if (settings.RemoveAllACom || followed)
                 writeLog();
             else
                 RunSideBySide({writeLog, readTargets});

@@ -7,8 +7,11 @@ namespace kvl::test {
 
 TCliRunner::TCliRunner() = default;
 
-TCliResult TCliRunner::Run(const QStringList& args, const QByteArray& input) const {
+TCliResult TCliRunner::Run(const QStringList& args, const QByteArray& input,
+                           const QString& workingFolder) const {
     QProcess p;
+    if (!workingFolder.isEmpty())
+        p.setWorkingDirectory(workingFolder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KAVOLIN_HOME"), m_home.path());
     p.setProcessEnvironment(env);

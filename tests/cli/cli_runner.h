@@ -17,7 +17,9 @@ struct TCliResult {
 class TCliRunner {
 public:
     TCliRunner();
-    TCliResult Run(const QStringList& args, const QByteArray& input = {}) const;
+    // Runs in workingFolder when one is given, else in the test's own.
+    TCliResult Run(const QStringList& args, const QByteArray& input = {},
+                   const QString& workingFolder = {}) const;
     QString Home() const { return m_home.path(); }
 
 private:

@@ -60,6 +60,20 @@ TEST_F(ListCheck, BadNamesFilesAreRefused) {
     EXPECT_EQ(r.Code, 2);
 }
 
+TEST_F(ListCheck, PathsAreTakenAsTheWindowTakesThem) {
+    // A folder with a trailing separator is the folder; relative and
+    // dotted spellings of one path are one entry.
+    TCliResult r = cli.Run({"list", "--full-path", "sub/", "./a.txt", "a.txt", "sub/../a.txt"}, {},
+                           tree.Path());
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(r.Out, tree.Path("a") + "\n" + tree.Path("sub") + "\n");
+    // An empty argument is refused, and nothing is renamed.
+    r = cli.Run({"rename", "--names", "-", "", "a.txt"}, "x\ny\n", tree.Path());
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_FALSE(r.Err.isEmpty());
+    EXPECT_TRUE(tree.Exists("a.txt"));
+}
+
 TEST_F(ListCheck, NamesInCodePage932AreRead) {
     // "新" in Shift-JIS.
     TCliResult r = cli.Run({"check", "--names", "-", tree.Path("sub")}, QByteArray("\x90\x56\n"));

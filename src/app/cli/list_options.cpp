@@ -7,7 +7,6 @@
 #include "core/text/text_file.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <cstdio>
 
@@ -44,6 +43,12 @@ bool ParseArguments(QCommandLineParser& parser, const QString& name, const QStri
         io.out << parser.helpText();
         return false;
     }
+    // An empty argument names no item; taken as a path it would stand for
+    // the working folder.
+    if (parser.positionalArguments().contains(QString())) {
+        io.err << QCoreApplication::translate("Cli", "空の引数は指定できません") << Qt::endl;
+        return false;
+    }
     return true;
 }
 
@@ -53,16 +58,11 @@ void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList
     MainConfig().LoadFromIni(ini);
     list.SetUseEn(!options.NoSeparator && MainConfig().UseEn);
     list.SetShowExt(options.ShowExt);
-    // Logs must name the items wherever a rollback runs from: a relative path
-    // is taken from the working folder (and not otherwise rewritten).
-    QStringList absolute;
-    for (const QString& p : paths)
-        absolute << (IsAbsolutePath(p, list.Style())
-                         ? p
-                         : JoinPath(QDir::currentPath(), p, list.Style()));
+    // Relative paths are taken from the working folder, so that logs name
+    // the items wherever a rollback runs from.
     int skipped = 0;
     QStringList unreadable;
-    QString text = ExpandDropPaths(absolute.join(u'\n'), &skipped, list.Style(), &unreadable);
+    QString text = ExpandDropPaths(paths.join(u'\n'), &skipped, list.Style(), &unreadable);
     if (skipped > 0)
         io.err << MsgSkippedNames(skipped) << Qt::endl;
     for (const QString& folder : unreadable)

@@ -271,6 +271,13 @@ void TKvlFileList::ApplyLines(int first, const QList<QStringView>& lines) {
         QStringView line = lines[k];
         if (line == m_lines[i])
             continue;
+        // Posix names may end in blanks: a line that reads as the item's own
+        // name is that name, never trimmed into a rename.
+        if (m_style == PathStyle::Posix && !line.isEmpty() && line.back().unicode() <= 0x20 &&
+            line == GetEntry(i)->GetDisplayText()) {
+            Put(i, line.toString());
+            continue;
+        }
         while (!line.isEmpty() && line.back().unicode() <= 0x20)
             line.chop(1);
         if (line != m_lines[i])
@@ -652,6 +659,9 @@ void TKvlFileList::SetShowExt(bool show) {
     if (show == m_showExt)
         return;
     TUpdateScope update(*this);
+    // A line whose text changes is checked again even when its target stays:
+    // its status may depend on the text itself (an empty line is Error).
+    std::vector<char> textChanged(size_t(Count()), 0);
     for (int i = 0; i < Count(); ++i) {
         TKvlFile* e = GetEntry(i);
         QString text = m_lines[i];
@@ -659,16 +669,20 @@ void TKvlFileList::SetShowExt(bool show) {
             text += e->GetExtension();
         else
             text = RemoveExtension(text, m_style);
-        PutRaw(i, text);
+        if (text != m_lines[i]) {
+            textChanged[size_t(i)] = 1;
+            PutRaw(i, text);
+        }
     }
     m_showExt = show;
     for (int i = 0; i < Count(); ++i) {
         TKvlFile* e = GetEntry(i);
         QString next = e->GetNewFullPath();
-        if (next != m_newPaths.Strings(i)) {
+        const bool moved = next != m_newPaths.Strings(i);
+        if (moved)
             m_newPaths.Put(i, next);
+        if (moved || textChanged[size_t(i)])
             Invalidate(e);
-        }
     }
 }
 

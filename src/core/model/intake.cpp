@@ -3,10 +3,12 @@
 #include "core/model/file_helpers.h"
 #include "core/model/file_list.h"
 #include "core/platform/collation.h"
+#include "core/platform/intake_path.h"
 #include "core/text/text_file.h"
 
 #include <QCollator>
 #include <QCoreApplication>
+#include <QDir>
 #include <algorithm>
 
 namespace kvl {
@@ -15,9 +17,11 @@ QString ExpandDropPaths(const QString& text, int* skipped, PathStyle style,
                         QStringList* unreadable) {
     QStringList kept;
     int given = 0;
-    for (const QString& line : SplitLines(text)) {
-        if (line.isEmpty())
+    const QString base = QDir::currentPath();
+    for (const QString& raw : SplitLines(text)) {
+        if (raw.isEmpty())
             continue;
+        const QString line = MakeIntakePath(raw, base, style);
         ++given;
         if (!IsRepresentableName(EncodePath(line))) {
             if (skipped)

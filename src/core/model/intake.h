@@ -10,9 +10,10 @@ namespace kvl {
 class TKvlFile;
 class TKvlFileList;
 
-// The paths of a command line or a drop, filtered: only lines naming an
-// existing file or folder stay (joined with CR LF); a folder given as the only
-// path is replaced by the folder's entries. Entries whose
+// The paths of a command line or a drop, made absolute from the working
+// folder and cleaned (MakeIntakePath), filtered: empty lines are passed over,
+// only lines naming an existing file or folder stay (joined with CR LF); a
+// folder given as the only path is replaced by the folder's entries. Entries whose
 // names cannot be shown on a line are left out and counted in *skipped.
 // A folder that cannot be listed is named in *unreadable.
 QString ExpandDropPaths(const QString& text, int* skipped = nullptr,

@@ -130,6 +130,16 @@ bool IsItemItself(const QString& cur, const QString& next) {
     return SameEntryByCase(cur, next);
 }
 
+// Whether the new name a valid Posix line gives (its last component, with a
+// hidden extension) is "." or "..".
+bool IsDotName(const TKvlFile* entry, const QString& t) {
+    const QStringView name = QStringView(t).sliced(t.lastIndexOf(u'/') + 1);
+    if (name != u"." && name != u"..")
+        return false;
+    const TKvlFileList* list = entry->Owner;
+    return !list || list->ShowExt() || entry->IsDirectory() || entry->GetExtension().isEmpty();
+}
+
 } // namespace
 
 bool IsInvalidText(const TKvlFile* entry, bool allowSeparator) {
@@ -137,12 +147,27 @@ bool IsInvalidText(const TKvlFile* entry, bool allowSeparator) {
 }
 
 bool IsInvalidLine(const TKvlFile* entry, const QString& t, bool allowSeparator) {
+    return LineFault(entry, t, allowSeparator) != TLineFault::None;
+}
+
+TLineFault LineFault(const TKvlFile* entry, const QString& t, bool allowSeparator) {
     if (t.isEmpty())
-        return true;
+        return TLineFault::Forbidden;
     const bool relative = !entry->RootPath.isEmpty();
     if (entry->Style() == PathStyle::Windows)
-        return IsInvalidWindowsText(t, relative, allowSeparator);
-    return IsInvalidPosixText(t, relative, allowSeparator);
+        return IsInvalidWindowsText(t, relative, allowSeparator) ? TLineFault::Forbidden
+                                                                 : TLineFault::None;
+    if (IsInvalidPosixText(t, relative, allowSeparator))
+        return TLineFault::Forbidden;
+    return IsDotName(entry, t) ? TLineFault::DotName : TLineFault::None;
+}
+
+QString StatusMessageOf(const TKvlFile* entry) {
+    if (entry->Status == stError && entry->Owner &&
+        LineFault(entry, entry->GetLineText(), entry->Owner->UseEn()) == TLineFault::DotName)
+        return QCoreApplication::translate(
+            "Status", "「.」と「..」は名前に使えません（フォルダ自身と親フォルダを指します）");
+    return StatusMessage(entry->Status);
 }
 
 namespace {

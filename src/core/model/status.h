@@ -75,6 +75,17 @@ bool TakenByReading(const TKvlFile* entry, const std::optional<TSearchRec>& read
 bool IsInvalidText(const TKvlFile* entry, bool allowSeparator);
 // The same test for a given text of the entry's line.
 bool IsInvalidLine(const TKvlFile* entry, const QString& text, bool allowSeparator);
+
+// Why a line is not acceptable.
+enum class TLineFault : quint8 {
+    None,
+    Forbidden, // the general reason: an empty text, a character or separator
+               // where it may not stand
+    DotName,   // the new name is "." or ".." (the folder itself or its parent)
+};
+TLineFault LineFault(const TKvlFile* entry, const QString& text, bool allowSeparator);
+// The message for the entry's status; for an Error line, its own reason.
+QString StatusMessageOf(const TKvlFile* entry);
 // Line of another entry with the same new full path, or -1.
 int FindDuplicate(const TKvlFile* entry);
 

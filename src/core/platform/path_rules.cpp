@@ -48,9 +48,15 @@ QString NamePart(const QString& path, PathStyle style) {
 }
 
 QString ExtensionPart(const QString& path, PathStyle style) {
-    qsizetype sep = LastSeparatorPos(path, style);
+    qsizetype start = LastSeparatorPos(path, style) + 1;
+    // A Posix name's leading dots mark it hidden; they never start an
+    // extension (.bashrc has none, .config.bak has .bak).
+    if (style == PathStyle::Posix) {
+        while (start < path.size() && path[start] == u'.')
+            ++start;
+    }
     qsizetype dot = path.lastIndexOf(u'.');
-    if (dot <= sep)
+    if (dot < start)
         return QString();
     return path.mid(dot);
 }

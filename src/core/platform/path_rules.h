@@ -25,6 +25,7 @@ QString FolderPart(const QString& path, PathStyle style);
 // The text after the last separator.
 QString NamePart(const QString& path, PathStyle style);
 // From the last "." after the last separator, dot included; empty when none.
+// Posix: the leading dots of a name are not counted (.bashrc has none).
 QString ExtensionPart(const QString& path, PathStyle style);
 // The path without the extension of its name part.
 QString RemoveExtension(const QString& path, PathStyle style);

@@ -262,7 +262,7 @@ QString TFrmRename::RowTip(int row) const {
         return QString();
     if (m_runState == rsFailed && e->Status == stNotExists)
         return tr("リネーム済みのファイルです");
-    return StatusMessage(e->Status);
+    return StatusMessageOf(e);
 }
 
 QStringList TFrmRename::DragPaths() const {

@@ -473,7 +473,7 @@ void TFrmMain::UpdateSelectionInfo() {
     if (m_list.LineCountMismatch()) {
         m_panel0->SetText(MsgLineCountMismatch());
     } else if (caretEntry->Status >= stRenamed) {
-        m_panel0->SetText(StatusMessage(caretEntry->Status));
+        m_panel0->SetText(StatusMessageOf(caretEntry));
     } else if (begin == end) {
         m_panel0->SetText(caretEntry->GetFullPath());
         m_panel1->setText(caretEntry->IsDirectory() ? QString()

@@ -2,6 +2,7 @@
 #include "core/model/file_helpers.h"
 #include "core/model/file_list.h"
 #include "core/model/intake.h"
+#include "core/platform/intake_path.h"
 
 #include "list_fixture.h"
 
@@ -160,6 +161,62 @@ TEST_F(FileListTest, ANameEndingInABlankIsNotAnEdit) {
     EXPECT_EQ(Statuses(), QList<int>({stNone, stNone, stNone}));
     list.SetTextStr("trail .txt\na.txt\nend x ");
     EXPECT_EQ(list.Strings(2), "end x");
+    // Typed back as it was, the name keeps its blank: no rename to "end".
+    list.SetTextStr("trail .txt\na.txt\nend ");
+    EXPECT_EQ(list.Strings(2), "end ");
+    EXPECT_EQ(list.GetEntry(2)->Status, stNone);
+    list.SetShowExt(false);
+    list.SetTextStr("trail \na\nend ");
+    EXPECT_EQ(Statuses(), QList<int>({stNone, stNone, stNone}));
+}
+
+TEST_F(FileListTest, LeadingDotsStartNoExtension) {
+    tree.Make({".bashrc", ".config.bak", "..x"});
+    Load({".bashrc", ".config.bak", "..x", "a.txt"});
+    EXPECT_EQ(list.Lines(), QStringList({".bashrc", ".config", "..x", "a"}));
+    EXPECT_EQ(Statuses(), QList<int>({stNone, stNone, stNone, stNone}));
+    list.SetTextStr(".bashrc\n.config\n..x\nz");
+    EXPECT_EQ(Statuses(), QList<int>({stNone, stNone, stNone, stChanging}));
+    EXPECT_EQ(list.GetEntry(1)->GetNewFullPath(), tree.Path(".config.bak"));
+}
+
+TEST_F(FileListTest, ShowingExtensionsChecksTheLinesItChanges) {
+    // A line of 252 bytes fits while ".txt" is hidden; shown with it, the
+    // line does not. The target stays the same.
+    const QString base(251, u'n');
+    tree.Make({base + ".txt"});
+    Load({base + ".txt"});
+    list.SetTextStr(QString(252, u'm'));
+    ASSERT_EQ(list.GetEntry(0)->Status, stChanging);
+    list.SetShowExt(true);
+    EXPECT_EQ(list.GetEntry(0)->Status, stError);
+}
+
+TEST_F(FileListTest, DotNamesAreErrorsWithTheirOwnReason) {
+    tree.Make({"dir/", "plain"});
+    list.SetShowExt(true);
+    Load({"dir", "plain", "a.txt"});
+    const struct {
+        const char* lines;
+        QList<int> statuses;
+    } cases[] = {
+        {".\nplain\na.txt", {stError, stNone, stNone}},
+        {"dir\n..\na.txt", {stNone, stError, stNone}},
+        {"dir\nplain\nsub/..", {stNone, stNone, stError}},
+        {"dir\nplain\n./z.txt", {stNone, stNone, stChanging}},
+        {"dir\n.plain\n..a.txt", {stNone, stChanging, stChanging}},
+    };
+    for (const auto& c : cases) {
+        list.SetTextStr(QString::fromUtf8(c.lines));
+        EXPECT_EQ(Statuses(), c.statuses) << c.lines;
+    }
+    list.SetTextStr(".\nplain\na.txt");
+    EXPECT_NE(StatusMessageOf(list.GetEntry(0)), StatusMessage(stError));
+    EXPECT_EQ(StatusMessageOf(list.GetEntry(1)), StatusMessage(stNone));
+    // With the extension hidden, "." is the start of a new name "..txt".
+    list.SetShowExt(false);
+    list.SetTextStr("dir\nplain\n.");
+    EXPECT_EQ(Statuses(), QList<int>({stNone, stNone, stChanging}));
 }
 
 TEST_F(FileListTest, VanishedSourceIsNotExistsAfterRefresh) {
@@ -355,6 +412,33 @@ TEST(Intake, ExpandDropPaths) {
     EXPECT_EQ(ExpandDropPaths(missing), "");
     EXPECT_EQ(ExpandDropPaths(tree.Path("two.txt") + "\n" + tree.Path("one")),
               tree.Path("two.txt") + "\r\n" + tree.Path("one"));
+}
+
+TEST(Intake, PathsAreMadeAbsoluteAndCleaned) {
+    TempTree tree({"dir/", "dir/sub/", "a.txt", "other/", "other/deep/"});
+    ASSERT_EQ(::symlink(qPrintable(tree.Path("other/deep")), qPrintable(tree.Path("link"))), 0);
+    const QString base = tree.Path("dir");
+    const struct {
+        const char* given;
+        const char* expected; // relative to the tree
+    } cases[] = {
+        {"../dir/", "dir"},
+        {"./sub//", "dir/sub"},
+        {"../a.txt", "a.txt"},
+        {"sub/../../a.txt", "a.txt"},
+        {"../link/../a.txt", "link/../a.txt"}, // through the link ".." leads elsewhere
+        {"../link/x/..", "link"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MakeIntakePath(QString::fromUtf8(c.given), base, PathStyle::Posix),
+                  tree.Path(QString::fromUtf8(c.expected)))
+            << c.given;
+    EXPECT_EQ(MakeIntakePath("/../..//", base, PathStyle::Posix), "/");
+    EXPECT_EQ(MakeIntakePath("", base, PathStyle::Posix), "");
+
+    // The intake takes a folder given with a trailing separator as the folder.
+    EXPECT_EQ(ExpandDropPaths(tree.Path("dir/") + "\n" + tree.Path("a.txt") + "\n\n"),
+              tree.Path("dir") + "\r\n" + tree.Path("a.txt"));
 }
 
 TEST(Intake, UnrepresentableNamesAreCountedNotAdded) {

@@ -26,19 +26,23 @@ TEST_P(PathParts, SplitsFolderNameAndExtension) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PathParts,
-    ::testing::Values(PartCase{PathStyle::Windows, "C:\\a\\b\\f.txt", "C:\\a\\b", "f.txt", ".txt"},
-                      PartCase{PathStyle::Windows, "C:\\x.txt", "C:\\", "x.txt", ".txt"},
-                      PartCase{PathStyle::Windows, "\\\\srv\\share\\x", "\\\\srv\\share", "x", ""},
-                      PartCase{PathStyle::Windows, "C:x.b", "C:", "x.b", ".b"},
-                      PartCase{PathStyle::Windows, "D:\\a.b\\c", "D:\\a.b", "c", ""},
-                      PartCase{PathStyle::Windows, "C:\\d\\.profile", "C:\\d", ".profile", ".profile"},
-                      PartCase{PathStyle::Windows, "C:\\d\\archive.tar.gz", "C:\\d", "archive.tar.gz",
-                               ".gz"},
-                      PartCase{PathStyle::Posix, "/a/b/f.txt", "/a/b", "f.txt", ".txt"},
-                      PartCase{PathStyle::Posix, "/x.txt", "", "x.txt", ".txt"},
-                      PartCase{PathStyle::Posix, "/a.b/c", "/a.b", "c", ""},
-                      PartCase{PathStyle::Posix, "/h/.profile", "/h", ".profile", ".profile"},
-                      PartCase{PathStyle::Posix, "/h/a\\b:c.d", "/h", "a\\b:c.d", ".d"}));
+    ::testing::Values(
+        PartCase{PathStyle::Windows, "C:\\a\\b\\f.txt", "C:\\a\\b", "f.txt", ".txt"},
+        PartCase{PathStyle::Windows, "C:\\x.txt", "C:\\", "x.txt", ".txt"},
+        PartCase{PathStyle::Windows, "\\\\srv\\share\\x", "\\\\srv\\share", "x", ""},
+        PartCase{PathStyle::Windows, "C:x.b", "C:", "x.b", ".b"},
+        PartCase{PathStyle::Windows, "D:\\a.b\\c", "D:\\a.b", "c", ""},
+        PartCase{PathStyle::Windows, "C:\\d\\.profile", "C:\\d", ".profile", ".profile"},
+        PartCase{PathStyle::Windows, "C:\\d\\archive.tar.gz", "C:\\d", "archive.tar.gz", ".gz"},
+        PartCase{PathStyle::Posix, "/a/b/f.txt", "/a/b", "f.txt", ".txt"},
+        PartCase{PathStyle::Posix, "/x.txt", "", "x.txt", ".txt"},
+        PartCase{PathStyle::Posix, "/a.b/c", "/a.b", "c", ""},
+        PartCase{PathStyle::Posix, "/h/.profile", "/h", ".profile", ""},
+        PartCase{PathStyle::Posix, "/h/.config.bak", "/h", ".config.bak", ".bak"},
+        PartCase{PathStyle::Posix, "/h/..x", "/h", "..x", ""},
+        PartCase{PathStyle::Posix, "/h/...", "/h", "...", ""},
+        PartCase{PathStyle::Posix, "/h/a.", "/h", "a.", "."},
+        PartCase{PathStyle::Posix, "/h/a\\b:c.d", "/h", "a\\b:c.d", ".d"}));
 
 TEST(PathRules, RootsDepthAndParent) {
     const auto W = PathStyle::Windows, P = PathStyle::Posix;

@@ -1,0 +1,50 @@
+#include "core/platform/intake_path.h"
+
+#include "core/platform/file_sys.h"
+
+#include <QStringList>
+#include <sys/stat.h>
+
+namespace kvl {
+
+namespace {
+
+bool IsSymbolicLink(const QString& path) {
+    struct stat st;
+    return ::lstat(TPathBytes(path).Data(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+QString JoinComponents(const QStringList& parts) {
+    return QLatin1Char('/') + parts.join(QLatin1Char('/'));
+}
+
+} // namespace
+
+QString MakeIntakePath(const QString& path, const QString& base, PathStyle style) {
+    if (style != PathStyle::Posix || path.isEmpty())
+        return path;
+    const QString absolute = path.startsWith(u'/') ? path : base + QLatin1Char('/') + path;
+    QStringList parts;
+    // Components already looked at that ".." may not undo (a link, or a ".."
+    // kept itself): parts[0 .. fixed-1].
+    qsizetype fixed = 0;
+    for (const QString& part : absolute.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == u".")
+            continue;
+        if (part == u"..") {
+            if (parts.isEmpty())
+                continue; // the parent of the root is the root
+            if (parts.size() > fixed && !IsSymbolicLink(JoinComponents(parts))) {
+                parts.removeLast();
+                continue;
+            }
+            parts.append(part);
+            fixed = parts.size();
+            continue;
+        }
+        parts.append(part);
+    }
+    return JoinComponents(parts);
+}
+
+} // namespace kvl

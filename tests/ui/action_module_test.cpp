@@ -7,11 +7,13 @@
 #include "ui/mainwindow/toolbar.h"
 #include "ui/widgets/status_panel.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QHeaderView>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTimer>
 
 using namespace kvl;
 using namespace kvl::test;
@@ -285,6 +287,53 @@ TEST_F(ActionTest, ViewTogglesAndWholeListCommands) {
     EXPECT_EQ(window->FileList().Count(), 0);
     EXPECT_EQ(edit->text(), QString());
     EXPECT_FALSE(edit->isUndoAvailable());
+}
+
+TEST_F(ActionTest, EditsAreNeverDroppedWithoutAQuestion) {
+    // Answers the next message box with the button and notes its text.
+    auto answer = [](QString* text, QMessageBox::StandardButton button) {
+        QTimer::singleShot(0, [=] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                *text = box->text();
+                box->button(button)->click();
+            }
+        });
+    };
+    const QString closing = QStringLiteral("編集内容は反映されていません。\n終了しますか？");
+    const QString clearing = QStringLiteral("編集内容は反映されていません。\nクリアしますか？");
+    Start({"a.txt", "b.txt"});
+    const struct {
+        const char* text; // the text area's text before the question
+        bool close;       // closing the window, else "クリア"
+    } cases[] = {
+        {"a\n", true},       // an empty line: an error, still an edit
+        {"a\nb\nc", false}, // a line more than entries
+        {"x\nb", true},      // a valid rename
+    };
+    for (const auto& c : cases) {
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromUtf8(c.text).replace(u'\n', u'\r'));
+        QString asked;
+        answer(&asked, QMessageBox::Cancel);
+        if (c.close)
+            EXPECT_FALSE(window->close()) << c.text;
+        else
+            Act("ActFileClear")->trigger();
+        EXPECT_EQ(asked, c.close ? closing : clearing) << c.text;
+        EXPECT_EQ(window->FileList().Count(), 2) << c.text;
+    }
+    QString asked;
+    answer(&asked, QMessageBox::Ok);
+    Act("ActFileClear")->trigger();
+    EXPECT_EQ(asked, clearing);
+    EXPECT_EQ(window->FileList().Count(), 0);
+
+    // Nothing edited: no question.
+    window->AddFiles(tree.Path("c.txt"));
+    asked.clear();
+    answer(&asked, QMessageBox::Cancel);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(asked, QString());
 }
 
 } // namespace

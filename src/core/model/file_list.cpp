@@ -655,6 +655,16 @@ void TKvlFileList::Refresh(const std::vector<const TSearchRec*>& known, bool kee
         CheckPending(&pre);
 }
 
+bool TKvlFileList::HasUnappliedEdits() const {
+    if (m_lineCountMismatch)
+        return true;
+    for (int i = 0; i < Count(); ++i) {
+        if (m_lines[i] != m_entries[size_t(i)]->GetDisplayText())
+            return true;
+    }
+    return false;
+}
+
 void TKvlFileList::SetShowExt(bool show) {
     if (show == m_showExt)
         return;

@@ -85,6 +85,10 @@ public:
     void SetShowExt(bool show);
     bool ShowExt() const { return m_showExt; }
     bool LineCountMismatch() const { return m_lineCountMismatch; }
+    // Whether the text holds edits not committed: a line count that does not
+    // match, or a line that differs from its entry's unedited text (whatever
+    // its status).
+    bool HasUnappliedEdits() const;
     bool RepaintPending() const { return m_repaintPending; }
     void SetRepaintPending() { m_repaintPending = true; }
 

@@ -444,7 +444,8 @@ void TDtmAction::ReleaseSort() {
 }
 
 void TDtmAction::ActFileClearExecute() {
-    if (!m_window)
+    if (!m_window ||
+        !m_window->ConfirmDiscardEdits(tr("編集内容は反映されていません。\nクリアしますか？")))
         return;
     {
         TUpdateScope update(List());

@@ -714,11 +714,15 @@ bool TFrmMain::eventFilter(QObject* watched, QEvent* e) {
     return TKvlBaseForm::eventFilter(watched, e);
 }
 
+bool TFrmMain::ConfirmDiscardEdits(const QString& question) {
+    if (!MainConfig().ConfirmClose || !m_list.HasUnappliedEdits())
+        return true;
+    return QMessageBox::question(this, QApplication::applicationDisplayName(), question,
+                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
 void TFrmMain::closeEvent(QCloseEvent* e) {
-    if (MainConfig().ConfirmClose && m_canCommit &&
-        QMessageBox::question(this, QApplication::applicationDisplayName(),
-                              tr("編集内容は反映されていません。\n終了しますか？"),
-                              QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
+    if (!ConfirmDiscardEdits(tr("編集内容は反映されていません。\n終了しますか？"))) {
         e->ignore();
         return;
     }

@@ -74,6 +74,9 @@ public:
     bool CanCommit() const { return m_canCommit; }
     // The text has as many lines as the list has entries.
     bool EditEnabled() const { return m_editEnabled; }
+    // Before edits not committed would be lost: with ConfirmClose on and
+    // such edits in the text, asks the question; true when going on is fine.
+    bool ConfirmDiscardEdits(const QString& question);
 
     // The files of the selected lines, as a drag out of the gutter hands them.
     QMimeData* GutterDragData() const;

@@ -306,9 +306,9 @@ TEST_F(ActionTest, EditsAreNeverDroppedWithoutAQuestion) {
         const char* text; // the text area's text before the question
         bool close;       // closing the window, else "クリア"
     } cases[] = {
-        {"a\n", true},       // an empty line: an error, still an edit
+        {"a\n", true},      // an empty line: an error, still an edit
         {"a\nb\nc", false}, // a line more than entries
-        {"x\nb", true},      // a valid rename
+        {"x\nb", true},     // a valid rename
     };
     for (const auto& c : cases) {
         edit->selectAll();
@@ -333,6 +333,7 @@ TEST_F(ActionTest, EditsAreNeverDroppedWithoutAQuestion) {
     asked.clear();
     answer(&asked, QMessageBox::Cancel);
     EXPECT_TRUE(window->close());
+    QApplication::processEvents(); // the answer finds no box
     EXPECT_EQ(asked, QString());
 }
 

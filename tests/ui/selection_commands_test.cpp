@@ -252,6 +252,7 @@ TEST_F(SelectionTextTest, ListCommandsOnTheSelectedLines) {
     EXPECT_EQ(Lines(), QStringList({"x", "c"}));
 
     // Expand a folder, then collapse its files into it again.
+    MainConfig().ConfirmClose = false; // clear the edits without a question
     Act("ActFileClear")->trigger();
     window->AddFiles(tree.Path("dir.d") + "\n" + tree.Path("a.txt"));
     ASSERT_EQ(Lines(), QStringList({"a", "dir.d"}));

@@ -85,6 +85,68 @@ TEST_F(SynEditTest, ColumnModeSelectsRectanglesWithShiftAndTheCaretKeys) {
     EXPECT_EQ(m_edit.SelectionMode(), TSelectionMode::Normal);
 }
 
+TEST_F(SynEditTest, MouseDragsAreRectanglesWithAltOrInColumnMode) {
+    SetLines(QStringLiteral("abcd\nefgh\nijkl\nmnop"));
+    QWidget* view = m_edit.viewport();
+    auto point = [this](int line, int col) {
+        const long pos = m_edit.positionFromLineIndex(line, col);
+        return QPoint(int(m_edit.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, pos)),
+                      int(m_edit.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, pos)) +
+                          2);
+    };
+    auto drag = [&](Qt::KeyboardModifiers mods, int fromLine, int toLine) {
+        const QPoint from = point(fromLine, 1), to = point(toLine, 3);
+        QTest::mousePress(view, Qt::LeftButton, mods, from);
+        for (int step = 1; step <= 3; ++step) { // a hand moves the mouse in steps
+            const QPoint at = from + (to - from) * step / 3;
+            QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton,
+                             Qt::LeftButton, mods);
+            QApplication::sendEvent(view, &move);
+        }
+        QTest::mouseRelease(view, Qt::LeftButton, mods, to);
+    };
+    drag(Qt::AltModifier, 0, 2);
+    ExpectColumnSelection(0, 1, 2, 3);
+    m_edit.SetSelectionMode(TSelectionMode::Column);
+    drag(Qt::NoModifier, 3, 1); // from outside the selection: no drag of its text
+    ExpectColumnSelection(3, 1, 1, 3);
+    QTest::keyClicks(&m_edit, QStringLiteral("-"));
+    EXPECT_EQ(Text(), QStringLiteral("abcd\ne-fgh\ni-jkl\nm-nop"));
+    m_edit.SetSelectionMode(TSelectionMode::Normal);
+    m_edit.setCursorPosition(0, 0);
+    drag(Qt::NoModifier, 0, 1);
+    EXPECT_FALSE(m_edit.SendScintilla(QsciScintillaBase::SCI_SELECTIONISRECTANGLE));
+}
+
+TEST_F(SynEditTest, EveryShiftSelectionIsARectangleInColumnMode) {
+    SetLines(QStringLiteral("abc\ndef\nghi\njkl"));
+    m_edit.SetSelectionMode(TSelectionMode::Column);
+    const struct {
+        int line, col;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* typed;
+    } cases[] = {
+        {0, 0, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier, "xabc\nxdef\nxghi\nxjkl"},
+        {3, 3, Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier, "xabc\nxdef\nxghi\nxjkl"},
+        {0, 1, Qt::Key_PageDown, Qt::ShiftModifier, "axbc\ndxef\ngxhi\njxkl"},
+        {1, 1, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier, "abc\ndx\nghi\njkl"},
+    };
+    for (const auto& c : cases) {
+        SetLines(QStringLiteral("abc\ndef\nghi\njkl"));
+        m_edit.setCursorPosition(c.line, c.col);
+        QTest::keyClick(&m_edit, c.key, c.mods);
+        QTest::keyClicks(&m_edit, QStringLiteral("x"));
+        EXPECT_EQ(m_edit.lines(), 4) << c.typed;
+        EXPECT_EQ(Text(), QString::fromUtf8(c.typed)) << c.typed;
+    }
+    // Select all, then type: still one line per line.
+    SetLines(QStringLiteral("abc\ndef"));
+    m_edit.selectAll();
+    QTest::keyClicks(&m_edit, QStringLiteral("x"));
+    EXPECT_EQ(Text(), QStringLiteral("xabc\nxdef"));
+}
+
 TEST_F(SynEditTest, ShortLinesGetTheTextAtTheirEnd) {
     SetLines(QStringLiteral("abcdef\nab\nabcdef"));
     m_edit.SetColumnSelection(0, 4, 2, 4);

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <Qsci/qscicommandset.h>
+#include <algorithm>
 #include <utility>
 
 namespace kvl {
@@ -140,13 +141,20 @@ void TMSynEdit::SetSelectionMode(TSelectionMode mode) {
     }
 }
 
+bool TMSynEdit::DragsRectangle(const QMouseEvent* e) const {
+    return m_selectionMode == TSelectionMode::Column || (e->modifiers() & Qt::AltModifier);
+}
+
 QMouseEvent TMSynEdit::ColumnMouseEvent(const QMouseEvent* e) const {
+    // The editor's Qt layer starts a rectangle on a press with Ctrl and Alt
+    // held together (Alt alone is left to window managers there).
     return QMouseEvent(e->type(), e->position(), e->scenePosition(), e->globalPosition(),
-                       e->button(), e->buttons(), e->modifiers() | Qt::AltModifier);
+                       e->button(), e->buttons(),
+                       e->modifiers() | Qt::ControlModifier | Qt::AltModifier);
 }
 
 void TMSynEdit::mousePressEvent(QMouseEvent* e) {
-    if (m_selectionMode != TSelectionMode::Column || e->button() != Qt::LeftButton) {
+    if (!DragsRectangle(e) || e->button() != Qt::LeftButton) {
         QsciScintilla::mousePressEvent(e);
     } else {
         QMouseEvent column = ColumnMouseEvent(e);
@@ -161,7 +169,7 @@ void TMSynEdit::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void TMSynEdit::mouseMoveEvent(QMouseEvent* e) {
-    if (m_selectionMode != TSelectionMode::Column) {
+    if (!DragsRectangle(e)) {
         QsciScintilla::mouseMoveEvent(e);
         return;
     }
@@ -272,9 +280,55 @@ void TMSynEdit::ColumnCommand(TEditCommand command, const QString& text, const T
     endUndoAction();
 }
 
+bool TMSynEdit::ExtendColumnSelection(QKeyEvent* e) {
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (m_selectionMode != TSelectionMode::Column || !(mods & Qt::ShiftModifier) ||
+        (mods & (Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    static const std::pair<int, int> kRectExtends[] = {
+        {Qt::Key_Left, SCI_CHARLEFTRECTEXTEND}, {Qt::Key_Right, SCI_CHARRIGHTRECTEXTEND},
+        {Qt::Key_Up, SCI_LINEUPRECTEXTEND},     {Qt::Key_Down, SCI_LINEDOWNRECTEXTEND},
+        {Qt::Key_Home, SCI_VCHOMERECTEXTEND},   {Qt::Key_End, SCI_LINEENDRECTEXTEND},
+        {Qt::Key_PageUp, SCI_PAGEUPRECTEXTEND}, {Qt::Key_PageDown, SCI_PAGEDOWNRECTEXTEND},
+    };
+    const auto* extend = std::find_if(std::begin(kRectExtends), std::end(kRectExtends),
+                                      [e](const auto& k) { return k.first == e->key(); });
+    if (extend == std::end(kRectExtends))
+        return false;
+    if (mods == Qt::ShiftModifier) {
+        SendScintilla(extend->second);
+        return true;
+    }
+    // Shift with Ctrl (to the start or end of the text, by words): the editor
+    // extends a stream from where the rectangle started; the rectangle then
+    // takes its new caret.
+    const bool rect = SendScintilla(SCI_SELECTIONISRECTANGLE);
+    const long anchor = SendScintilla(rect ? SCI_GETRECTANGULARSELECTIONANCHOR : SCI_GETANCHOR);
+    const long anchorSpace =
+        rect ? SendScintilla(SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE) : 0;
+    QsciScintilla::keyPressEvent(e);
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    SendScintilla(SCI_SETRECTANGULARSELECTIONANCHOR, anchor);
+    SendScintilla(SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE, anchorSpace);
+    SendScintilla(SCI_SETRECTANGULARSELECTIONCARET, caret);
+    return true;
+}
+
+void TMSynEdit::MakeSelectionRectangular() {
+    if (m_selectionMode != TSelectionMode::Column || SendScintilla(SCI_SELECTIONISRECTANGLE))
+        return;
+    const long anchor = SendScintilla(SCI_GETANCHOR);
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    if (SendScintilla(SCI_LINEFROMPOSITION, anchor) == SendScintilla(SCI_LINEFROMPOSITION, caret))
+        return;
+    SendScintilla(SCI_SETRECTANGULARSELECTIONANCHOR, anchor);
+    SendScintilla(SCI_SETRECTANGULARSELECTIONCARET, caret);
+}
+
 void TMSynEdit::RunPlatformCommand(TEditCommand command, const QString& text) {
     if (m_keyEvent) {
-        QsciScintilla::keyPressEvent(m_keyEvent);
+        if (!ExtendColumnSelection(m_keyEvent))
+            QsciScintilla::keyPressEvent(m_keyEvent);
         return;
     }
     if (m_imeEvent) {
@@ -323,6 +377,11 @@ void TMSynEdit::ExecuteCommand(TEditCommand command, const QString& text) {
         const bool pasteOneLine =
             command != TEditCommand::Paste ||
             (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')));
+        // In column mode a selection over several lines is a rectangle, also
+        // one made otherwise (select all, whole lines): typing or deleting
+        // never joins lines there.
+        if (IsColumnCommand(command) && pasteOneLine)
+            MakeSelectionRectangular();
         if (command == TEditCommand::ImeStr && m_imeRange) {
             ColumnCommand(command, text, *m_imeRange);
         } else if (IsColumnCommand(command) && pasteOneLine && MultiLineColumnSelection(range)) {
@@ -373,17 +432,7 @@ void TMSynEdit::keyPressEvent(QKeyEvent* e) {
     } else {
         command = BoundDeleteCommand(e);
     }
-    // In column mode Shift with a caret key extends a rectangle, as the
-    // editor does it with Alt added.
-    const bool caretKey = e->key() == Qt::Key_Left || e->key() == Qt::Key_Right ||
-                          e->key() == Qt::Key_Up || e->key() == Qt::Key_Down ||
-                          e->key() == Qt::Key_Home || e->key() == Qt::Key_End ||
-                          e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown;
-    QKeyEvent column(e->type(), e->key(), e->modifiers() | Qt::AltModifier, e->text(),
-                     e->isAutoRepeat(), ushort(e->count()));
-    const bool extend =
-        m_selectionMode == TSelectionMode::Column && caretKey && mods == Qt::ShiftModifier;
-    m_keyEvent = extend ? &column : e;
+    m_keyEvent = e;
     ExecuteCommand(command, text);
     m_keyEvent = nullptr;
 }

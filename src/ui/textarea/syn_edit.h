@@ -131,13 +131,22 @@ private:
     void DeleteColumns(int line, int from, int to);
     void ColumnCommand(TEditCommand command, const QString& text, const TColumnRange& range);
     void RunPlatformCommand(TEditCommand command, const QString& text);
+    // In column mode, Shift with a caret key (Ctrl too) extends a rectangle;
+    // returns whether the key was such a one and has been handled.
+    bool ExtendColumnSelection(QKeyEvent* e);
+    // In column mode, turns a selection over several lines made as a stream
+    // into the rectangle between its ends.
+    void MakeSelectionRectangular();
     // The command of the editor's own key assignment that a key runs, among
     // the reported delete commands; Other for any other key.
     TEditCommand BoundDeleteCommand(const QKeyEvent* e);
     void TextModified();
 
-    // A mouse event with the modifier that makes the editor select a
-    // rectangle, while the selection mode is Column.
+    // Whether a mouse drag selects a rectangle: with Alt held, and every
+    // drag while the selection mode is Column.
+    bool DragsRectangle(const QMouseEvent* e) const;
+    // A mouse event with the modifiers that make the editor select a
+    // rectangle.
     QMouseEvent ColumnMouseEvent(const QMouseEvent* e) const;
 
     TSelectionMode m_selectionMode = TSelectionMode::Normal;

@@ -37,11 +37,19 @@ std::pair<QString, int> SplitNumberedSuffix(const QString& text, const QString& 
 } // namespace
 
 bool EscapeDoubleLine(TKvlFile* entry, const QString& format) {
-    auto [base, number] = SplitNumberedSuffix(entry->GetLineText(), format);
+    QString text = entry->GetLineText();
+    // A file's line that shows its extension is numbered before it
+    // ('photo (1).JPG'), as the name itself would be.
+    QString ext;
+    if (entry->Owner && entry->Owner->ShowExt() && !entry->IsDirectory()) {
+        ext = ExtensionPart(text, entry->Style());
+        text.chop(ext.size());
+    }
+    auto [base, number] = SplitNumberedSuffix(text, format);
     for (int attempt = 0; attempt < kEscapeDoubleAttempts; ++attempt) {
         QString suffix = format;
         suffix.replace(QLatin1Char('*'), QString::number(++number));
-        entry->SetLineText(base + suffix);
+        entry->SetLineText(base + suffix + ext);
         // Inside an update the list defers its checks; this line's status is
         // needed now.
         Check(entry);

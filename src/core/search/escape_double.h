@@ -13,7 +13,9 @@ constexpr int kEscapeDoubleAttempts = 10000;
 // Numbers the line of an entry with the format (" (*)": "*" is the number)
 // until the entry is Changing: a line that already ends in a numbered suffix
 // counts on from its number ('photo (2)' becomes 'photo (3)' or higher),
-// another line starts at 1. Gives up, and returns false, after
+// another line starts at 1. On a file's line that shows an extension the
+// number goes before the extension ('photo (2).JPG' becomes 'photo (3).JPG').
+// Gives up, and returns false, after
 // kEscapeDoubleAttempts numbers; the line then keeps its last number.
 bool EscapeDoubleLine(TKvlFile* entry, const QString& format);
 

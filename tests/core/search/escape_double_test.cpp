@@ -36,6 +36,18 @@ TEST_F(EscapeDoubleTest, NumberedSuffixCountsOn) {
     EXPECT_EQ(list.Lines(), QStringList({"photo (8)", "photo (9)", "photo (6)"}));
 }
 
+TEST_F(EscapeDoubleTest, WithExtensionsShownTheNumberGoesBeforeThem) {
+    tree.Make({"dir/", "shot (2).JPG"});
+    list.SetShowExt(true);
+    Load({"a.txt", "b.txt", "c.txt", "d.txt", "dir"});
+    // Two equal names; an existing numbered name counts on; a file and a
+    // folder asking for one name: the folder keeps the number at its end.
+    list.SetTextStr("photo.JPG\nphoto.JPG\nshot (2).JPG\nx.y\nx.y");
+    EXPECT_EQ(EscapeDoubles(list, " (*)"), 0);
+    EXPECT_EQ(list.Lines(), QStringList({"photo (1).JPG", "photo (2).JPG", "shot (3).JPG",
+                                         "x (1).y", "x.y (1)"}));
+}
+
 TEST_F(EscapeDoubleTest, SuffixNotAtTheEndOrNotANumberStartsAtOne) {
     Load({"a.txt", "b.txt"});
     list.SetTextStr("y (2) z\ny (2) z");

@@ -307,12 +307,17 @@ TEST_F(RollbackDialogTest, ANewUserRenamesAndRollsBackThroughTheCommands) {
 
     rollBackTo(0, {"a12.txt -> a1.txt [x]", "b12.txt -> b1.txt [x]", "c12.txt -> c1.txt [x]"});
     EXPECT_EQ(m_tree.List(), QStringList({"a1.txt", "b1.txt", "c1.txt"}));
-    // The main list was refreshed: its entries name files that are gone.
-    EXPECT_EQ(m_list.GetEntry(0)->Status, stNotExists);
+    // The main list follows its items to their restored names.
+    EXPECT_EQ(w->Editor()->text(), QStringLiteral("a1\nb1\nc1"));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(m_list.GetEntry(i)->Status, stNone) << i;
+        EXPECT_TRUE(m_list.GetEntry(i)->Exists) << i;
+    }
 
     // The list now offers the rollback log first, then the two commits.
     rollBackTo(2, {"a1.txt -> a.txt [x]", "b1.txt -> b.txt [x]", "c1.txt -> c.txt [x]"});
     EXPECT_EQ(m_tree.List(), QStringList({"a.txt", "b.txt", "c.txt"}));
+    EXPECT_EQ(w->Editor()->text(), QStringLiteral("a\nb\nc"));
 
     QStringList logs = QDir(LogFolder()).entryList({"*.log"}, QDir::Files, QDir::Name);
     logs.removeOne(commits[0]);

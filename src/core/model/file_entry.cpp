@@ -132,13 +132,16 @@ void TKvlFile::SetLevel(int n) {
     if (index >= 0 && text != line)
         Owner->PutRaw(index, text);
 
-    qsizetype c = n == 0 ? Path.size() : NthSeparatorFromEnd(Path, n, sep);
-    if (c < 0 || (n > 0 && c == RootSeparatorIndex(m_style)))
-        RootPath.clear();
-    else
-        RootPath = GetFullPath().left(c);
+    RootPath = RootPathForLevel(n);
     Level = n;
     Refresh();
+}
+
+QString TKvlFile::RootPathForLevel(int n) const {
+    qsizetype c = n == 0 ? Path.size() : NthSeparatorFromEnd(Path, n, SeparatorChar(m_style));
+    if (c < 0 || (n > 0 && c == RootSeparatorIndex(m_style)))
+        return QString();
+    return GetFullPath().left(c);
 }
 
 void TKvlFile::Refresh() {

@@ -35,6 +35,9 @@ public:
     QString NewFullPathFor(const QString& lineText, const QString& likely) const;
     // Shows n folder levels above the item's folder.
     void SetLevel(int n);
+    // The RootPath that shows n folder levels above the item's folder (empty:
+    // the line shows the full path).
+    QString RootPathForLevel(int n) const;
     // Re-reads the item from the disk.
     void Refresh();
     // Refresh with a reading of the item's full path that the caller made a

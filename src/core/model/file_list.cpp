@@ -94,6 +94,27 @@ void TKvlFileList::RebindRenamed(const QList<int>& lines, const QStringList& tar
     ++m_stamp;
 }
 
+void TKvlFileList::RebindMoved(const QList<std::pair<QString, QString>>& moves) {
+    TUpdateScope update(*this);
+    for (const auto& [from, to] : moves) {
+        const int i = IndexOfPath(from);
+        if (i < 0 || IndexOfPath(to) >= 0)
+            continue;
+        TKvlFile* e = GetEntry(i);
+        const bool fullPath = e->RootPath.isEmpty();
+        e->TMDataObj::SetFullPath(to);
+        e->RootPath = fullPath ? QString() : e->RootPathForLevel(e->Level);
+        if (e->RootPath.isEmpty())
+            e->Level = PathDepth(to, m_style);
+        m_currentPaths.Put(i, to);
+        e->m_indexHint = i;
+        m_lines[i] = e->GetDisplayText();
+        ++m_stamp;
+        m_newPaths.Put(i, e->GetNewFullPath());
+        e->Refresh();
+    }
+}
+
 int TKvlFileList::Add(const QString& text) {
     int before = Count();
     Insert(before, text);

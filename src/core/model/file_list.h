@@ -106,6 +106,11 @@ public:
     // checked when the change ends. What touches only each entry is done in
     // parallel when there are many.
     void RebindRenamed(const QList<int>& lines, const QStringList& targets);
+    // Rebinds the entries whose items were moved elsewhere (a rollback, from
+    // path to path) to where they are now, each showing as many folder levels
+    // as before (the full path when it did); their lines show the new names,
+    // unedited. Paths the list does not hold are passed over.
+    void RebindMoved(const QList<std::pair<QString, QString>>& moves);
 
     // Marks an entry not valid; outside an update it is checked at once.
     void Invalidate(TKvlFile* entry);

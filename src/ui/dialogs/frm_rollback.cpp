@@ -86,6 +86,10 @@ TFrmRename::TCaptions TFrmRollback::IdleCaptions() const {
 }
 
 void TFrmRollback::RunCompleted() {
+    for (TKvlFile* e : FileList()->Entries()) {
+        if (e->Status == stRenamed)
+            m_restored.append({e->GetFullPath(), e->GetNewFullPath()});
+    }
     QStringList errors;
     if (!AcceptRollback(*FileList(), LogFileNames(m_logs, SelectedLog()), MainConfig().RbLogRewrite,
                         nullptr, &errors))

@@ -23,6 +23,9 @@ public:
     // Renames back what this dialog renamed, then refreshes; true when every
     // move back succeeded.
     bool UndoRun();
+    // Every item that the completed runs of this dialog restored: from where
+    // it was to where it is now, in the order of the moves.
+    const QList<std::pair<QString, QString>>& RestoredMoves() const { return m_restored; }
 
 protected:
     void LsvLogsSelectItem();
@@ -37,6 +40,7 @@ private:
 
     TLogItemList m_logs;
     TRenameJournal m_runJournal;
+    QList<std::pair<QString, QString>> m_restored;
 };
 
 } // namespace kvl

@@ -486,10 +486,12 @@ void TDtmAction::ActExeCommitExecute() {
 void TDtmAction::ActExeRollbackExecute() {
     if (!m_window)
         return;
-    {
-        TFrmRollback dialog(m_window);
-        dialog.exec();
-    }
+    TFrmRollback dialog(m_window);
+    dialog.exec();
+    // The items the dialog moved back are the list's entries under their
+    // restored names.
+    TUpdateScope update(List());
+    List().RebindMoved(dialog.RestoredMoves());
     List().RefreshAll();
 }
 

@@ -219,6 +219,26 @@ TEST_F(FileListTest, DotNamesAreErrorsWithTheirOwnReason) {
     EXPECT_EQ(Statuses(), QList<int>({stNone, stNone, stChanging}));
 }
 
+TEST_F(FileListTest, MovedItemsAreFollowedWithTheLevelsTheyShowed) {
+    tree.Make({"x/", "x/deep/", "y/"});
+    Load({"a.txt", "b.txt", "c.txt"});
+    list.GetEntry(1)->SetLevel(1);
+    list.GetEntry(2)->SetLevel(PathDepth(tree.Path("c.txt"), PathStyle::Posix));
+    list.SetTextStr("edited\n" + list.Strings(1) + "\n" + list.Strings(2));
+    ASSERT_TRUE(QFile::rename(tree.Path("a.txt"), tree.Path("x/deep/A.txt")));
+    ASSERT_TRUE(QFile::rename(tree.Path("b.txt"), tree.Path("y/b.txt")));
+    ASSERT_TRUE(QFile::rename(tree.Path("c.txt"), tree.Path("x/c.txt")));
+    list.RebindMoved({{tree.Path("a.txt"), tree.Path("x/deep/A.txt")},
+                      {tree.Path("b.txt"), tree.Path("y/b.txt")},
+                      {tree.Path("c.txt"), tree.Path("x/c.txt")},
+                      {tree.Path("gone.txt"), tree.Path("x/gone.txt")}});
+    EXPECT_EQ(list.Lines(), QStringList({"A", "y/b", tree.Path("x/c")}));
+    EXPECT_EQ(Paths(),
+              QStringList({tree.Path("x/deep/A.txt"), tree.Path("y/b.txt"), tree.Path("x/c.txt")}));
+    EXPECT_EQ(Statuses(), QList<int>({stNone, stNone, stNone}));
+    EXPECT_EQ(list.IndexOfPath(tree.Path("y/b.txt")), 1);
+}
+
 TEST_F(FileListTest, VanishedSourceIsNotExistsAfterRefresh) {
     Load({"a.txt", "b.txt"});
     list.SetTextStr("x\nb");

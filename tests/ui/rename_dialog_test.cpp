@@ -5,6 +5,7 @@
 #include "core/logs/log_files.h"
 #include "core/model/file_entry.h"
 #include "core/model/status.h"
+#include "core/platform/file_sys.h"
 #include "core/platform/program_folder.h"
 #include "core/settings/ini_file.h"
 #include "ui/dialogs/frm_commit.h"
@@ -13,7 +14,9 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
+#include <cerrno>
 
 namespace kvl::test {
 namespace {
@@ -189,6 +192,12 @@ TEST_F(FailureOnTheSecondRow, StopsThereAndARetryWithNothingCheckedCommitsRowOne
         EXPECT_EQ(d.windowTitle(), QStringLiteral("エラーが発生しました"));
         EXPECT_EQ(d.BtnOk()->text(), QStringLiteral("再実行"));
         EXPECT_EQ(d.BtnCancel()->text(), QStringLiteral("取り消し"));
+        // The failed row and the line under the rows say why.
+        const QString why = d.RowTip(1);
+        EXPECT_TRUE(why.contains(m_tree.Path("blocker/b.txt"))) << why.toStdString();
+        EXPECT_TRUE(why.contains(SystemErrorText(ENOTDIR))) << why.toStdString();
+        EXPECT_TRUE(d.LblFailure()->isVisible());
+        EXPECT_EQ(d.LblFailure()->text(), why);
         QTreeWidget* rows = d.LsvRename();
         EXPECT_EQ(rows->topLevelItem(0)->checkState(0), Qt::Unchecked) << "renamed rows unchecked";
         EXPECT_EQ(rows->topLevelItem(1)->checkState(0), Qt::Checked);

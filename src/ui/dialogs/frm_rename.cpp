@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
@@ -37,6 +38,8 @@ namespace {
 
 constexpr int kEntryRole = Qt::UserRole;
 constexpr int kImageRole = Qt::UserRole + 1;
+// Why the row's rename failed (rows with the red cross only).
+constexpr int kReasonRole = Qt::UserRole + 2;
 constexpr int kResultImages = 4;
 // How often the rows of a run are repainted (ms).
 constexpr int kFlushInterval = 30;
@@ -161,6 +164,17 @@ void TFrmRename::CreateControls() {
     m_lsvRename->viewport()->installEventFilter(this);
     grbRenameLayout->addWidget(m_lsvRename);
 
+    // Says which rename failed and why while the dialog is in the failed state.
+    m_lblFailure = new QLabel(m_grbRename);
+    m_lblFailure->setObjectName(QStringLiteral("LblFailure"));
+    m_lblFailure->setWordWrap(true);
+    m_lblFailure->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPalette failurePalette = m_lblFailure->palette();
+    failurePalette.setColor(QPalette::WindowText, StatusColor(stError));
+    m_lblFailure->setPalette(failurePalette);
+    m_lblFailure->hide();
+    grbRenameLayout->addWidget(m_lblFailure);
+
     auto* bottom = new QHBoxLayout;
     m_chkAllSelect = new TAllSelectBox(tr("全アイテムを選択 / 選択解除"), m_grbRename);
     m_chkAllSelect->setObjectName(QStringLiteral("ChkAllSelect"));
@@ -255,6 +269,10 @@ QColor TFrmRename::RowColor(int row) const {
 }
 
 QString TFrmRename::RowTip(int row) const {
+    const QTreeWidgetItem* item = m_lsvRename->topLevelItem(row);
+    const QString reason = item ? item->data(ciName, kReasonRole).toString() : QString();
+    if (!reason.isEmpty())
+        return reason;
     if (!RowChecked(row))
         return QString();
     const TKvlFile* e = RowEntry(row);
@@ -280,6 +298,22 @@ QStringList TFrmRename::DragPaths() const {
 void TFrmRename::SetRowImage(QTreeWidgetItem* item, int image) {
     item->setData(ciName, kImageRole, image);
     item->setIcon(ciName, m_images.value(image));
+    if (image != riFailed)
+        item->setData(ciName, kReasonRole, QVariant());
+}
+
+void TFrmRename::ShowFailure(const TRenameJournal& journal) {
+    const QString text = tr("%1 を %2 にできませんでした: %3")
+                             .arg(journal.FailedSource, journal.FailedTarget, journal.Reason);
+    for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = m_lsvRename->topLevelItem(row);
+        if (item->data(ciName, kImageRole).toInt() == riFailed) {
+            item->setData(ciName, kReasonRole, text);
+            item->setStatusTip(ciName, text);
+        }
+    }
+    m_lblFailure->setText(text);
+    m_lblFailure->show();
 }
 
 void TFrmRename::WriteRow(QTreeWidgetItem* item, TKvlFile* e) {
@@ -382,6 +416,8 @@ void TFrmRename::ApplyState(int code) {
     KVL_ASSERT_UI_THREAD();
     const TCaptions captions = IdleCaptions();
     bool keepLogsDisabled = false;
+    if (code != rsFailed)
+        m_lblFailure->hide();
     switch (code) {
     case rsIdle:
         m_btnOk->setEnabled(true);
@@ -518,6 +554,7 @@ void TFrmRename::ThreadTerminated() {
     const int result = m_worker->Result();
     m_runState = result;
     if (result == rsFailed) {
+        ShowFailure(journal);
         ++m_suppressChange;
         m_lsvRename->setUpdatesEnabled(false);
         m_fileList->RefreshAll();

@@ -15,6 +15,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QPushButton;
 class QSplitter;
 class QTimer;
@@ -80,6 +81,7 @@ public:
     QCheckBox* ChkHideOther() const { return m_chkHideOther; }
     QPushButton* BtnOk() const { return m_btnOk; }
     QPushButton* BtnCancel() const { return m_btnCancel; }
+    QLabel* LblFailure() const { return m_lblFailure; }
 
     // Esc and the Cancel button.
     void reject() override;
@@ -141,6 +143,9 @@ private:
     void RowImageUpdate(int row, int image);
     void FlushRowImages();
     void SetRowImage(QTreeWidgetItem* item, int image);
+    // Names the failed move and its reason on the failed row (its tip) and
+    // under the rows.
+    void ShowFailure(const TRenameJournal& journal);
     void WriteRow(QTreeWidgetItem* item, TKvlFile* entry);
     void WaitForWorker();
     // The worker has ended: the entries are the window's again.
@@ -179,6 +184,7 @@ private:
     QCheckBox* m_chkHideOther;
     QPushButton* m_btnOk;
     QPushButton* m_btnCancel;
+    QLabel* m_lblFailure;
 };
 
 } // namespace kvl

@@ -5,6 +5,7 @@
 #include "ui/mainwindow/frm_main.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -13,6 +14,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kavolin"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kavolin"));
+    // Without a desktop's icon theme (a bare X server) file types and commands
+    // still get their own icons.
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     // Standard buttons and dialogs of Qt read in Japanese.
     QTranslator qtTranslator;
     if (qtTranslator.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),

@@ -289,6 +289,17 @@ TEST_F(ActionTest, ViewTogglesAndWholeListCommands) {
     EXPECT_FALSE(edit->isUndoAvailable());
 }
 
+TEST_F(ActionTest, MenuItemsDrawNoStrayTextAndShowTheirCheckMarks) {
+    Start({"a.txt"});
+    for (QAction* action : module.AclMain()) {
+        if (action->isSeparator())
+            EXPECT_EQ(action->text(), QString()) << action->objectName().toStdString();
+        // An icon would stand in a menu where the check mark shows.
+        if (action->isCheckable())
+            EXPECT_FALSE(action->isIconVisibleInMenu()) << action->objectName().toStdString();
+    }
+}
+
 TEST_F(ActionTest, EditsAreNeverDroppedWithoutAQuestion) {
     // Answers the next message box with the button and notes its text.
     auto answer = [](QString* text, QMessageBox::StandardButton button) {

@@ -4,6 +4,9 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionHeader>
 
 namespace kvl::test {
 namespace {
@@ -16,37 +19,91 @@ TEST_F(DetailColumnsTest, AreasFollowTheHeaderSections) {
     QHeaderView* header = w->Header();
     TDetailArea* left = w->LeftArea();
     TDetailArea* right = w->RightArea();
+    auto expectAreasUnderSections = [&](const char* what) {
+        const int edit = TFrmMain::siEditName;
+        EXPECT_EQ(left->width(), header->sectionPosition(edit)) << what;
+        EXPECT_EQ(w->Editor()->x(), left->isVisible() ? header->sectionPosition(edit) : 0) << what;
+        EXPECT_EQ(w->Editor()->width(), header->sectionSize(edit)) << what;
+        EXPECT_EQ(right->x(), w->Editor()->x() + w->Editor()->width()) << what;
+        EXPECT_EQ(right->width(),
+                  header->length() - header->sectionPosition(edit) - header->sectionSize(edit))
+            << what;
+    };
     ASSERT_TRUE(left->isVisible());
-    EXPECT_EQ(left->width(), 100) << "名前 and ﾌﾙﾊﾟｽ";
-    EXPECT_EQ(w->Editor()->x(), 100);
-    EXPECT_EQ(w->Editor()->width(), 300);
-    EXPECT_EQ(right->x(), 400);
-    EXPECT_EQ(right->width(), 165);
+    expectAreasUnderSections("at start");
     EXPECT_EQ(left->y(), w->Editor()->y());
     EXPECT_EQ(right->height(), w->Editor()->height());
 
     header->resizeSection(TFrmMain::siName, 120);
-    EXPECT_EQ(left->width(), 170);
-    EXPECT_EQ(w->Editor()->x(), 170);
+    expectAreasUnderSections("名前 wider");
     header->resizeSection(TFrmMain::siEditName, 250);
-    EXPECT_EQ(w->Editor()->width(), 250);
-    EXPECT_EQ(right->x(), 420);
+    expectAreasUnderSections("編集名 narrower");
 
     // 編集名 first: no left area.
     header->moveSection(header->visualIndex(TFrmMain::siEditName), 0);
     EXPECT_FALSE(left->isVisible());
-    EXPECT_EQ(w->Editor()->x(), 0);
-    EXPECT_EQ(right->x(), 250);
-    EXPECT_EQ(right->width(), 120 + 50 + 165);
+    expectAreasUnderSections("編集名 first");
     // 編集名 last: a right area of width 0.
     header->moveSection(0, header->count() - 1);
     EXPECT_EQ(right->width(), 0);
-    EXPECT_EQ(left->width(), 120 + 50 + 165);
+    expectAreasUnderSections("編集名 last");
 
     w->SetDetailVisible(false);
     EXPECT_FALSE(left->isVisible());
     EXPECT_FALSE(right->isVisible());
     EXPECT_EQ(w->Editor()->x(), 0);
+}
+
+TEST_F(DetailColumnsTest, TheTextTakesTheSpareWidthAndTheColumnsFitTheirTexts) {
+    TempTree tree({"a.txt"});
+    auto w = StartWindow({tree.Path()});
+    QHeaderView* header = w->Header();
+    const int edit = TFrmMain::siEditName;
+    auto fills = [&] {
+        return header->length() == w->findChild<QScrollArea*>()->viewport()->width();
+    };
+    w->resize(1400, 600);
+    QApplication::processEvents();
+    EXPECT_TRUE(fills()) << header->length();
+    const int wide = header->sectionSize(edit);
+    // Another column taking width takes it from the text's spare width.
+    header->resizeSection(TFrmMain::siType, header->sectionSize(TFrmMain::siType) + 40);
+    EXPECT_EQ(header->sectionSize(edit), wide - 40);
+    EXPECT_TRUE(fills());
+    // A narrow window: the text keeps its own width, the rest scrolls.
+    w->resize(500, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(header->sectionSize(edit), 300);
+    EXPECT_GT(header->length(), 500);
+
+    // Every caption fits with the sort mark; the date and the type fit too.
+    for (int id = 0; id < header->count(); ++id) {
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        option.text = header->model()->headerData(id, Qt::Horizontal).toString();
+        option.sortIndicator = QStyleOptionHeader::SortDown;
+        EXPECT_GE(header->sectionSize(id),
+                  header->style()
+                      ->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header)
+                      .width())
+            << id;
+    }
+    const QFontMetrics metrics(w->RightArea()->font());
+    EXPECT_GT(header->sectionSize(TFrmMain::siLastWrite),
+              metrics.horizontalAdvance(w->ColumnText(TFrmMain::siLastWrite, 0)));
+    EXPECT_GT(header->sectionSize(TFrmMain::siType),
+              metrics.horizontalAdvance(w->ColumnText(TFrmMain::siType, 0)));
+
+    // Without the details only the text's own caption shows, over the text.
+    const int typeWidth = header->sectionSize(TFrmMain::siType);
+    w->SetDetailVisible(false);
+    QApplication::processEvents();
+    for (int id = 0; id < header->count(); ++id)
+        EXPECT_EQ(header->isSectionHidden(id), id != edit) << id;
+    EXPECT_EQ(header->sectionSize(edit), w->Editor()->width());
+    w->SetDetailVisible(true);
+    EXPECT_FALSE(header->isSectionHidden(TFrmMain::siType));
+    EXPECT_EQ(header->sectionSize(TFrmMain::siType), typeWidth);
 }
 
 TEST_F(DetailColumnsTest, ColumnTextsAndAVanishedEntry) {

@@ -33,6 +33,23 @@ TEST_F(MainWindowTest, StartsWithTheEntriesOfAFolderGivenAlone) {
     EXPECT_EQ(m_list.GetEntry(0)->GetFullPath(), tree.Path("a.txt"));
 }
 
+TEST_F(MainWindowTest, StartsReadyToTypeWithAHintWhileEmpty) {
+    auto empty = StartWindow({});
+    auto* hint = empty->Editor()->viewport()->findChild<QLabel*>(QStringLiteral("LblEmptyHint"));
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(empty->Editor()->text(), QString()) << "the hint is no part of the text";
+    empty.reset();
+
+    TempTree tree({"a.txt", "b.txt"});
+    auto w = StartWindow({tree.Path()});
+    EXPECT_FALSE(
+        w->Editor()->viewport()->findChild<QLabel*>(QStringLiteral("LblEmptyHint"))->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), w->Editor());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+    EXPECT_EQ(LineText(w->Editor(), 0), QStringLiteral("xa"));
+}
+
 TEST_F(MainWindowTest, StartsWithFilesLeavingMissingOnesOut) {
     TempTree tree({"one.txt", "two.log", "folder/"});
     auto w = StartWindow(

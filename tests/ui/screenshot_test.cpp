@@ -14,6 +14,8 @@ namespace {
 class ScreenshotTest : public UiTest {
 protected:
     QImage Shot(TFrmMain& w, const QString& name) {
+        // The caret (drawn in the text colour) is no part of a line's colour.
+        w.Editor()->clearFocus();
         w.Editor()->repaint();
         QApplication::processEvents();
         const QString dir = qEnvironmentVariable("KVL_SCREENSHOT_DIR");

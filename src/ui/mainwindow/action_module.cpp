@@ -43,7 +43,8 @@ QAction* TDtmAction::Add(const char* name, const char* category, const char* cap
     action->setObjectName(QString::fromLatin1(name));
     action->setProperty("category", tr(category));
     if (qstrcmp(caption, kHrCaption) == 0) {
-        action->setText(QString::fromLatin1(kHrCaption));
+        // A separator's text would be drawn in menus as a section title.
+        action->setProperty("caption", QString::fromLatin1(kHrCaption));
         action->setSeparator(true);
     } else {
         action->setText(tr(caption));
@@ -84,6 +85,9 @@ void TDtmAction::CreateActions() {
     auto check = [](QAction* action, bool on) {
         action->setCheckable(true);
         action->setChecked(on);
+        // A menu shows an icon in place of the check mark; the toolbar button
+        // shows the state by being pressed.
+        action->setIconVisibleInMenu(false);
     };
     const char* file = QT_TR_NOOP("ファイル(&F)");
     const char* exec = QT_TR_NOOP("実行(&X)");

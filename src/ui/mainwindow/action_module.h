@@ -27,7 +27,8 @@ class TStringBlockBase;
 // and the shortcuts. An action's objectName is its name; its category, icon
 // index and hint ("short|long") are kept as the properties "category",
 // "iconIndex" and "hint"; the tooltip is the short part of the hint and the
-// status tip its long part. Separators are actions captioned "-"; a
+// status tip its long part. Separators are separator actions, their caption
+// "-" kept as the property "caption" (their text stays empty); a
 // placeholder (caption of a submenu, no handler) marks where a menu builder
 // puts that submenu.
 class TDtmAction : public QObject {

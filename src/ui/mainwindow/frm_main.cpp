@@ -11,6 +11,7 @@
 #include "ui/mainwindow/action_module.h"
 #include "ui/mainwindow/detail_area.h"
 #include "ui/mainwindow/editor_selection.h"
+#include "ui/mainwindow/header_layout.h"
 #include "ui/mainwindow/icon_source.h"
 #include "ui/mainwindow/kvl_util.h"
 #include "ui/textarea/gutter.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMimeData>
+#include <QMimeDatabase>
 #include <QPainter>
 #include <QScrollArea>
 #include <QStandardItemModel>
@@ -109,8 +111,36 @@ TFrmMain::TFrmMain(TKvlFileList& list, const QStringList& arguments, QWidget* pa
     m_sorter->SetActiveControl(m_header);
     connect(m_sorter, &THeaderSorter::OnChanged, this, &TFrmMain::HdsMainChanged);
 
+    m_headerLayout = new THeaderLayout(m_header, siEditName, this);
+    m_headerLayout->SizeToContents(m_rightArea->font(), SampleColumnTexts());
     m_box->installEventFilter(this);
+    m_sbxMain->viewport()->installEventFilter(this);
+    // An empty text area says what to do first; the hint is no part of the text.
+    m_emptyHint = new QLabel(tr("ここにファイルやフォルダをドロップ"), m_edit->viewport());
+    m_emptyHint->setObjectName(QStringLiteral("LblEmptyHint"));
+    m_emptyHint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_emptyHint->setEnabled(false);
+    m_emptyHint->move(4, 2);
+    m_emptyHint->adjustSize();
     LoadSettings();
+}
+
+QStringList TFrmMain::SampleColumnTexts() const {
+    // Typical texts of the size, date and type columns.
+    QStringList samples(int(std::size(kSections)));
+    samples[siSize] = FormatNumber(999999999);
+    samples[siLastWrite] = FormatDateTime(QDateTime(QDate(2026, 12, 28), QTime(23, 59, 59)));
+    const QMimeDatabase mime;
+    for (const char* type : {"image/jpeg", "text/plain", "inode/directory"}) {
+        const QString name = mime.mimeTypeForName(QString::fromLatin1(type)).comment();
+        if (name.size() > samples[siType].size())
+            samples[siType] = name;
+    }
+    return samples;
+}
+
+void TFrmMain::UpdateEmptyHint() {
+    m_emptyHint->setVisible(m_list.Count() == 0 && m_edit->length() == 0);
 }
 
 TFrmMain::~TFrmMain() {
@@ -201,6 +231,9 @@ void TFrmMain::AfterCreate() {
         AddFiles(GetParamText(m_arguments));
     }
     ArrangeColumns();
+    UpdateEmptyHint();
+    // Typing right after the start edits the first line.
+    m_edit->setFocus(Qt::OtherFocusReason);
 }
 
 int TFrmMain::ShowMsg(const QString& text, TMsgDlgType type, QMessageBox::StandardButtons buttons) {
@@ -311,6 +344,7 @@ void TFrmMain::FileListChanged() {
     ApplyTextToList();
     UpdateSelectionInfo();
     m_edit->setUpdatesEnabled(true);
+    UpdateEmptyHint();
     if (m_leftArea->isVisible())
         DrawLeftArea();
     DrawRightArea();
@@ -332,12 +366,14 @@ void TFrmMain::SetEditEnabled(bool on) {
 
 void TFrmMain::SetDetailVisible(bool on) {
     m_detailVisible = on;
-    ArrangeColumns();
+    m_headerLayout->SetDetailsShown(on);
+    FormResize();
 }
 
 void TFrmMain::SyeMainChange() {
     ApplyTextToList();
     m_sorter->Release();
+    UpdateEmptyHint();
 }
 
 void TFrmMain::SyeMainStatusChange(int updated) {
@@ -588,6 +624,7 @@ void TFrmMain::HdsMainChanged(int index, THSDirection direction) {
 }
 
 void TFrmMain::FormResize() {
+    m_headerLayout->Fit(m_sbxMain->viewport()->width());
     m_box->setMinimumWidth(m_header->length());
     m_header->setGeometry(0, 0, std::max(m_box->width(), m_header->length()), kHeaderHeight);
     ArrangeColumns();
@@ -697,7 +734,7 @@ bool TFrmMain::event(QEvent* e) {
 }
 
 bool TFrmMain::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == m_box && e->type() == QEvent::Resize) {
+    if ((watched == m_box || watched == m_sbxMain->viewport()) && e->type() == QEvent::Resize) {
         FormResize();
     } else if (watched == m_edit->Gutter() && e->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(e);

@@ -16,6 +16,7 @@ class QStandardItemModel;
 namespace kvl {
 
 class TDetailArea;
+class THeaderLayout;
 class TDtmAction;
 class TKvlFileList;
 class TKvlLineHighlighter;
@@ -109,6 +110,10 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
+    // Typical texts of the detail columns, by section ID, for their widths.
+    QStringList SampleColumnTexts() const;
+    // The hint over the empty text area shows while there is no text.
+    void UpdateEmptyHint();
     void CreateHeader();
     void CreateEditor();
     void LoadSettings();
@@ -153,7 +158,9 @@ private:
     TDetailArea* m_rightArea;
     TStatusPanel* m_panel0;
     QLabel* m_panel1;
+    QLabel* m_emptyHint;
     THeaderSorter* m_sorter;
+    THeaderLayout* m_headerLayout;
     TKvlLineHighlighter* m_highlighter = nullptr;
     QPointer<TDtmAction> m_dtmAction;
 

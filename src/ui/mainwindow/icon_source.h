@@ -3,11 +3,11 @@
 #include "core/model/file_helpers.h"
 
 #include <QFileIconProvider>
-#include <QHash>
+#include <QMimeDatabase>
 
 namespace kvl {
 
-// File icons for the core from the desktop's icon theme (QFileIconProvider),
+// File icons for the core from the desktop's icon theme, by the file's type,
 // with the selected look drawn in the highlight colour.
 class TQtIconSource : public TIconSource {
 public:
@@ -15,6 +15,7 @@ public:
 
 private:
     QFileIconProvider m_provider;
+    QMimeDatabase m_mime;
 };
 
 } // namespace kvl

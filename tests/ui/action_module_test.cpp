@@ -182,19 +182,20 @@ TEST_F(ActionTest, MenusFollowTheCategories) {
     EXPECT_EQ(module.MbrMain()->actions().size(), main->actions().size());
     EXPECT_EQ(Items(Submenu(main, "ファイル(&F)")), QStringList({"クリア(&C)", "-", "終了(&X)"}));
     QMenu* editMenu = Submenu(main, "編集(&E)");
-    EXPECT_EQ(Items(editMenu),
-              QStringList({"-", "編集前の状態に戻す(&R)", "-", "存在しないファイルを削除(&D)",
-                           "重複したファイルに連番(&E)", "ソート(&S)", "-", "矩形選択(&B)",
-                           "変換(&C)", "挿入(&I)", "-", "括弧選択(&L)"}));
-    QStringList conversions{
-        "⇒大文字(&U)", "⇒小文字(&L)", "⇒先頭のみ大文字(&P)", "-", "⇒全角(&F)", "⇒半角(&H)", "-"};
+    EXPECT_EQ(
+        Items(editMenu),
+        QStringList({"元に戻す(&U)", "やり直し(&Y)", "-", "-", "編集前の状態に戻す(&R)", "-",
+                     "存在しないファイルを削除(&D)", "重複したファイルに連番(&E)", "ソート(&S)",
+                     "-", "矩形選択(&B)", "変換(&C)", "挿入(&I)", "-", "括弧選択(&L)"}));
+    QStringList conversions{"⇒大文字(&U)", "⇒小文字(&L)",   "⇒先頭のみ大文字(&P)", "-", "⇒全角(&F)",
+                            "⇒半角(&H)",   "⇒ひらがな(&I)", "⇒カタカナ(&K)",       "-"};
     for (int i = 0; i < SharedStringAnalyzer().Definitions.Count(); ++i) {
         if (auto* kind =
                 dynamic_cast<const TStringBlockBase*>(SharedStringAnalyzer().Definitions.Items(i)))
             conversions << QStringLiteral("⇒") + kind->OpenText() + " " + kind->CloseText();
     }
     EXPECT_EQ(Items(Submenu(editMenu, "変換(&C)")), conversions);
-    EXPECT_EQ(conversions.size(), 7 + 9);
+    EXPECT_EQ(conversions.size(), 9 + 9);
     const QStringList inserts{
         "現在日時(&N)",   "作成日時(&C)",   "更新日時(&W)", "アクセス日時(&A)", "-",
         "ファイル名(&F)", "フォルダ名(&D)", "拡張子(&E)"};
@@ -287,6 +288,28 @@ TEST_F(ActionTest, ViewTogglesAndWholeListCommands) {
     EXPECT_EQ(window->FileList().Count(), 0);
     EXPECT_EQ(edit->text(), QString());
     EXPECT_FALSE(edit->isUndoAvailable());
+}
+
+TEST_F(ActionTest, UndoAndRedoFollowTheHistoryAndKanaConversionsTakeTheLine) {
+    tree.Make({"しゃしん.jpg"});
+    Start({"しゃしん.jpg"});
+    QApplication::processEvents();
+    EXPECT_FALSE(Act("ActEdtUndo")->isEnabled());
+    edit->setCursorPosition(0, 1);
+    Act("ActToKatakana")->trigger(); // no selection: the caret line
+    EXPECT_EQ(Lines(), QStringList({"シャシン"}));
+    QApplication::processEvents();
+    ASSERT_TRUE(Act("ActEdtUndo")->isEnabled());
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Lines(), QStringList({"しゃしん"}));
+    QApplication::processEvents();
+    EXPECT_TRUE(Act("ActEdtRedo")->isEnabled());
+    Act("ActEdtRedo")->trigger();
+    EXPECT_EQ(Lines(), QStringList({"シャシン"}));
+    EXPECT_EQ(window->FileList().GetEntry(0)->Status, stChanging);
+    edit->setSelection(0, 0, 0, 2);
+    Act("ActToHiragana")->trigger(); // the selection only
+    EXPECT_EQ(Lines(), QStringList({"しゃシン"}));
 }
 
 TEST_F(ActionTest, MenuItemsDrawNoStrayTextAndShowTheirCheckMarks) {

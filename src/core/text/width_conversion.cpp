@@ -61,16 +61,15 @@ const QHash<char16_t, QString>& HalfKanaTable() {
     return table;
 }
 
-} // namespace
-
-QString ToFullWidth(const QString& text) {
+// Full width of the half-width kana, and of ASCII and the space when ascii.
+QString FullWidthOf(const QString& text, bool ascii) {
     QString result;
     result.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         char16_t c = text[i].unicode();
-        if (c >= 0x21 && c <= 0x7E) {
+        if (ascii && c >= 0x21 && c <= 0x7E) {
             result += QChar(char16_t(c + kWideOffset));
-        } else if (c == 0x20) {
+        } else if (ascii && c == 0x20) {
             result += QChar(kIdeographicSpace);
         } else if (c >= kHalfKanaFirst && c <= kHalfKanaLast) {
             char16_t full = kFullKana[c - kHalfKanaFirst];
@@ -89,6 +88,16 @@ QString ToFullWidth(const QString& text) {
         }
     }
     return result;
+}
+
+} // namespace
+
+QString ToFullWidth(const QString& text) {
+    return FullWidthOf(text, true);
+}
+
+QString HalfWidthKanaToFull(const QString& text) {
+    return FullWidthOf(text, false);
 }
 
 QString ToHalfWidth(const QString& text) {

@@ -12,5 +12,8 @@ namespace kvl {
 // back. Characters without a counterpart stay as they are. Texts of any length.
 QString ToFullWidth(const QString& text);
 QString ToHalfWidth(const QString& text);
+// ToFullWidth of the half-width katakana and punctuation U+FF61..U+FF9F
+// alone; ASCII and the space stay as they are.
+QString HalfWidthKanaToFull(const QString& text);
 
 } // namespace kvl

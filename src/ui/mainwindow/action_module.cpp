@@ -137,6 +137,13 @@ void TDtmAction::CreateActions() {
     keys(Add("ActReload", view, QT_TR_NOOP("最新の情報に更新(&R)"), 4, QT_TR_NOOP("更新"),
              QT_TR_NOOP("テキストエリアのコンテンツを最新の状態に更新します。")),
          "F5");
+    keys(Add("ActEdtUndo", edit, QT_TR_NOOP("元に戻す(&U)"), 21, QT_TR_NOOP("元に戻す"),
+             QT_TR_NOOP("テキストエリアの直前の編集を取り消します。")),
+         "Ctrl+Z");
+    keys(Add("ActEdtRedo", edit, QT_TR_NOOP("やり直し(&Y)"), 22, QT_TR_NOOP("やり直し"),
+             QT_TR_NOOP("取り消した編集をやり直します。")),
+         "Ctrl+Y", "Ctrl+Shift+Z");
+    Add("ActEdtHr0", edit, kHrCaption);
     Add("ActEdtHr1", edit, kHrCaption);
     Add("ActEdtClearEdit", edit, QT_TR_NOOP("編集前の状態に戻す(&R)"), 7,
         QT_TR_NOOP("編集前の状態に戻す(全体)"),
@@ -217,6 +224,10 @@ void TDtmAction::CreateActions() {
         QT_TR_NOOP("選択文字列を全角に変換します。"));
     Add("ActToHalfWidth", conv, QT_TR_NOOP("⇒半角(&H)"), -1, QT_TR_NOOP("⇒半角"),
         QT_TR_NOOP("選択文字列を半角に変換します。"));
+    Add("ActToHiragana", conv, QT_TR_NOOP("⇒ひらがな(&I)"), -1, QT_TR_NOOP("⇒ひらがな"),
+        QT_TR_NOOP("選択文字列（選択がなければカーソル行）のカタカナをひらがなに変換します。"));
+    Add("ActToKatakana", conv, QT_TR_NOOP("⇒カタカナ(&K)"), -1, QT_TR_NOOP("⇒カタカナ"),
+        QT_TR_NOOP("選択文字列（選択がなければカーソル行）のひらがなをカタカナに変換します。"));
     Add("ActInsNowTime", ins, QT_TR_NOOP("現在日時(&N)"), -1, QT_TR_NOOP("現在日時"),
         QT_TR_NOOP("現在日時を挿入します。"));
     Add("ActInsCreationTime", ins, QT_TR_NOOP("作成日時(&C)"), -1, QT_TR_NOOP("作成日時"),
@@ -268,6 +279,10 @@ void TDtmAction::CreateActions() {
     Handle("ActToProper", &TDtmAction::ActToProperExecute);
     Handle("ActToFullWidth", &TDtmAction::ActToFullWidthExecute);
     Handle("ActToHalfWidth", &TDtmAction::ActToHalfWidthExecute);
+    Handle("ActToHiragana", &TDtmAction::ActToHiraganaExecute);
+    Handle("ActToKatakana", &TDtmAction::ActToKatakanaExecute);
+    Handle("ActEdtUndo", &TDtmAction::ActEdtUndoExecute);
+    Handle("ActEdtRedo", &TDtmAction::ActEdtRedoExecute);
     auto shared = [this](std::initializer_list<const char*> names,
                          void (TDtmAction::*handler)(QAction*)) {
         for (const char* name : names) {
@@ -357,6 +372,10 @@ void TDtmAction::Attach(TFrmMain* window) {
             (QsciScintillaBase::SC_UPDATE_SELECTION | QsciScintillaBase::SC_UPDATE_CONTENT))
             UpdateDirOpenState();
     });
+    // Undo and redo follow the text area's undo history (queued: a rewrite
+    // of the whole text empties it after the change is reported).
+    connect(edit, &QsciScintilla::textChanged, this, &TDtmAction::UpdateUndoActions,
+            Qt::QueuedConnection);
     SetCanCommit(window->CanCommit());
     SetEditEnabled(window->EditEnabled());
 
@@ -433,6 +452,24 @@ void TDtmAction::SetEditEnabled(bool v) {
     m_editEnabled = v;
     EnableActionsByPath(m_actions, tr("編集(&E)"), v);
     Action(QStringLiteral("ActEdtClearEdit"))->setEnabled(true);
+    UpdateUndoActions();
+}
+
+void TDtmAction::UpdateUndoActions() {
+    if (!m_window)
+        return;
+    Action(QStringLiteral("ActEdtUndo"))->setEnabled(Edit()->isUndoAvailable());
+    Action(QStringLiteral("ActEdtRedo"))->setEnabled(Edit()->isRedoAvailable());
+}
+
+void TDtmAction::ActEdtUndoExecute() {
+    if (m_window)
+        Edit()->undo();
+}
+
+void TDtmAction::ActEdtRedoExecute() {
+    if (m_window)
+        Edit()->redo();
 }
 
 TKvlFileList& TDtmAction::List() const {

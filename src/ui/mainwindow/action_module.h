@@ -113,12 +113,20 @@ private:
     void ActToProperExecute();
     void ActToFullWidthExecute();
     void ActToHalfWidthExecute();
+    void ActToHiraganaExecute();
+    void ActToKatakanaExecute();
+    void ActEdtUndoExecute();
+    void ActEdtRedoExecute();
+    // Enables undo and redo as the text area's undo history allows.
+    void UpdateUndoActions();
     void ActBlockExchange(QAction* sender);
     void ActCutExecute();
     void ActCopyExecute();
     void ActPasteExecute();
     void ActBlockSelectingExecute();
     void ConvertSelection(QString (*conversion)(const QString&));
+    // The conversion of the selection, or of the caret line without one.
+    void ConvertSelectionOrLine(QString (*conversion)(const QString&));
     void UpdateDirOpenState();
 
 public:

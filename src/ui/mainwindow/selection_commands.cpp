@@ -9,6 +9,7 @@
 #include "core/text/bracket_analyzer.h"
 #include "core/text/case_conversion.h"
 #include "core/text/code_points.h"
+#include "core/text/kana_conversion.h"
 #include "core/text/width_conversion.h"
 #include "ui/dialogs/time_format_confirm_dialog.h"
 #include "ui/mainwindow/editor_selection.h"
@@ -206,6 +207,25 @@ void TDtmAction::ActToFullWidthExecute() {
 
 void TDtmAction::ActToHalfWidthExecute() {
     ConvertSelection(ToHalfWidth);
+}
+
+void TDtmAction::ConvertSelectionOrLine(QString (*conversion)(const QString&)) {
+    if (!m_window)
+        return;
+    if (!Edit()->hasSelectedText()) {
+        int line, index;
+        Edit()->getCursorPosition(&line, &index);
+        Edit()->setSelection(line, 0, line, Edit()->LineChars(line));
+    }
+    ConvertSelection(conversion);
+}
+
+void TDtmAction::ActToHiraganaExecute() {
+    ConvertSelectionOrLine(ToHiragana);
+}
+
+void TDtmAction::ActToKatakanaExecute() {
+    ConvertSelectionOrLine(ToKatakana);
 }
 
 namespace {

@@ -391,5 +391,42 @@ TEST_F(RenameDialogTest, TheLayoutIsStoredInTheFrmRenameSection) {
     EXPECT_TRUE(ini.ValueExists("FrmRename", "ChkHideOther_Checked"));
 }
 
+TEST_F(RenameDialogTest, OpensCentredOnTheMainWindowAndWideEnoughForItsColumns) {
+    m_tree.Make({"a.txt"});
+    auto w = StartWindow({m_tree.Path("a.txt")});
+    w->setGeometry(60, 50, 700, 560);
+    QApplication::processEvents();
+    m_list.Put(0, QStringLiteral("x"));
+    TRenameJournal journal;
+    auto open = [&](const std::function<void(TFrmCommit&)>& look) {
+        TFrmCommit d(m_list, journal, w.get());
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        look(d);
+    };
+    open([&](TFrmCommit& d) {
+        const QPoint offset = d.frameGeometry().center() - w->frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 16) << "centred on the main window";
+        // Every column shows, as far as the screen is wide enough.
+        QHeaderView* header = d.LsvRename()->header();
+        const int screen = d.screen()->availableGeometry().width();
+        EXPECT_TRUE(header->length() <= d.LsvRename()->viewport()->width() ||
+                    d.frameGeometry().width() >= screen - 16)
+            << header->length() << " px of columns in a dialog " << d.width() << " px wide";
+        const QString date = d.LsvRename()->topLevelItem(0)->text(4);
+        EXPECT_GE(header->sectionSize(4), header->fontMetrics().horizontalAdvance(date))
+            << "the date column holds a date";
+        d.move(20, 30);
+    });
+    open([&](TFrmCommit& d) { EXPECT_EQ(d.pos(), QPoint(20, 30)) << "as it was left"; });
+    TIniFile ini(IniFilePath());
+    ini.WriteInteger("FrmRename", "Left", -30000);
+    ini.UpdateFile();
+    open([&](TFrmCommit& d) {
+        const QPoint offset = d.frameGeometry().center() - w->frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 16) << "a place off every screen is not taken";
+    });
+}
+
 } // namespace
 } // namespace kvl::test

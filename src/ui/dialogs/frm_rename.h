@@ -135,6 +135,7 @@ protected:
 
 private:
     void CreateControls();
+    void FitColumns();
     void ChkAllSelectClick();
     void LsvRenameDblClick();
     // Records a row's result; the rows show it at the next flush.

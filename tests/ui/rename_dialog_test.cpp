@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace kvl::test {
 namespace {
@@ -397,6 +398,9 @@ TEST_F(RenameDialogTest, OpensCentredOnTheMainWindowAndWideEnoughForItsColumns) 
     w->setGeometry(60, 50, 700, 560);
     QApplication::processEvents();
     m_list.Put(0, QStringLiteral("x"));
+    const QFont font = QApplication::font();
+    QApplication::setFont(QFont(font.family(), 7));
+    const auto restore = qScopeGuard([&] { QApplication::setFont(font); });
     TRenameJournal journal;
     auto open = [&](const std::function<void(TFrmCommit&)>& look) {
         TFrmCommit d(m_list, journal, w.get());
@@ -407,12 +411,13 @@ TEST_F(RenameDialogTest, OpensCentredOnTheMainWindowAndWideEnoughForItsColumns) 
     open([&](TFrmCommit& d) {
         const QPoint offset = d.frameGeometry().center() - w->frameGeometry().center();
         EXPECT_LE(offset.manhattanLength(), 16) << "centred on the main window";
-        // Every column shows, as far as the screen is wide enough.
+        // Every column shows, and the dialog is not much wider (with the
+        // small font of this test the columns fit the screen).
+        const int columns = d.LsvRename()->header()->length();
+        const int room = d.LsvRename()->viewport()->width();
+        EXPECT_LE(columns, room);
+        EXPECT_LE(room - columns, 40) << "the dialog is no wider than its columns need";
         QHeaderView* header = d.LsvRename()->header();
-        const int screen = d.screen()->availableGeometry().width();
-        EXPECT_TRUE(header->length() <= d.LsvRename()->viewport()->width() ||
-                    d.frameGeometry().width() >= screen - 16)
-            << header->length() << " px of columns in a dialog " << d.width() << " px wide";
         const QString date = d.LsvRename()->topLevelItem(0)->text(4);
         EXPECT_GE(header->sectionSize(4), header->fontMetrics().horizontalAdvance(date))
             << "the date column holds a date";

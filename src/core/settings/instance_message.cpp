@@ -10,8 +10,6 @@ namespace kvl {
 
 namespace {
 
-constexpr qsizetype kHeaderSize = 8;
-
 void AppendWord(QByteArray& bytes, quint32 value) {
     const quint32 little = qToLittleEndian(value);
     bytes.append(reinterpret_cast<const char*>(&little), sizeof little);
@@ -26,7 +24,7 @@ quint32 WordAt(const QByteArray& bytes, qsizetype at) {
 QByteArray InstanceRecord(quint32 type, const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     QByteArray bytes;
-    bytes.reserve(kHeaderSize + utf8.size() + 1);
+    bytes.reserve(kInstanceRecordHeader + utf8.size() + 1);
     AppendWord(bytes, type);
     AppendWord(bytes, quint32(utf8.size() + 1));
     bytes.append(utf8);
@@ -50,7 +48,7 @@ bool TInstanceMessageReader::Feed(const QByteArray& bytes) {
     if (m_refused)
         return false;
     m_buffer.append(bytes);
-    while (m_buffer.size() >= kHeaderSize) {
+    while (m_buffer.size() >= kInstanceRecordHeader) {
         const quint32 type = WordAt(m_buffer, 0);
         const quint32 count = WordAt(m_buffer, 4);
         if (count == 0 || count > kMaxInstanceRecord) {
@@ -58,11 +56,11 @@ bool TInstanceMessageReader::Feed(const QByteArray& bytes) {
             m_buffer.clear();
             return false;
         }
-        if (m_buffer.size() < kHeaderSize + qsizetype(count))
+        if (m_buffer.size() < kInstanceRecordHeader + qsizetype(count))
             break;
         if (type == irArguments || type == irActivationToken) {
             // The text ends at its first zero byte.
-            QByteArrayView data(m_buffer.constData() + kHeaderSize, count);
+            QByteArrayView data(m_buffer.constData() + kInstanceRecordHeader, count);
             const qsizetype zero = data.indexOf('\0');
             if (zero >= 0)
                 data = data.first(zero);
@@ -75,7 +73,7 @@ bool TInstanceMessageReader::Feed(const QByteArray& bytes) {
             }
             m_records.append({type, std::move(text)});
         }
-        m_buffer.remove(0, kHeaderSize + count);
+        m_buffer.remove(0, kInstanceRecordHeader + count);
     }
     return true;
 }

@@ -15,6 +15,9 @@ namespace kvl {
 // to the front where the compositor asks for one.
 enum TInstanceRecordType : quint32 { irArguments = 1, irActivationToken = 2 };
 
+// The type and the byte count before a record's text.
+inline constexpr qsizetype kInstanceRecordHeader = 8;
+
 // A record longer than this is refused: 4 MiB, twice the command line Linux
 // passes to a program with the usual stack limit.
 inline constexpr quint32 kMaxInstanceRecord = 4u << 20;

@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -125,8 +126,19 @@ void TFrmRename::FitColumns() {
         header->resizeSection(
             c, std::max(header->sectionSize(c), std::max(caption, content[c]) + margin));
     }
-    layout()->activate();
-    const int chrome = width() - m_lsvRename->viewport()->width();
+    // What the dialog needs beside the columns: the list's frame and a
+    // vertical scroll bar, and the margins of every box around the list (a
+    // dialog not yet shown has laid nothing out).
+    int chrome =
+        2 * m_lsvRename->frameWidth() +
+        style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_lsvRename->verticalScrollBar());
+    for (QWidget* box = m_lsvRename->parentWidget(); box; box = box->parentWidget()) {
+        const QMargins own = box->contentsMargins();
+        const QMargins inner = box->layout() ? box->layout()->contentsMargins() : QMargins();
+        chrome += own.left() + own.right() + inner.left() + inner.right();
+        if (box == this)
+            break;
+    }
     const int wanted = std::min(header->length() + chrome, screen()->availableGeometry().width());
     if (wanted > width())
         resize(wanted, height());

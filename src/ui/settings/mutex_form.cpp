@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QtDebug>
 
 namespace kvl {
 
@@ -35,10 +36,15 @@ bool HandOverToRunningInstance(const QStringList& arguments, const QString& acti
     const bool doubleCreatable =
         TIniFile(IniFilePath())
             .ReadBool(QStringLiteral("MutexForm"), QStringLiteral("DoubleCreatable"), false);
+    const QByteArray paths =
+        InstanceRecord(irArguments, HandOverText(arguments.mid(1), QDir::currentPath()));
+    if (!doubleCreatable && paths.size() - kInstanceRecordHeader > qsizetype(kMaxInstanceRecord))
+        qWarning().noquote() << QCoreApplication::translate(
+            "TMutexForm", "パスが多すぎるため、実行中のウィンドウに渡せません。");
     QByteArray message;
     if (!activationToken.isEmpty())
         message += InstanceRecord(irActivationToken, activationToken);
-    message += InstanceRecord(irArguments, HandOverText(arguments.mid(1), QDir::currentPath()));
+    message += paths;
     return HandOverOrListen(socket, message, !doubleCreatable, server);
 }
 

@@ -155,6 +155,24 @@ TEST_F(SingleInstanceTest, MessagesOverTheCapOrNotUtf8AreDroppedWithoutHarm) {
     EXPECT_TRUE(WaitUntil([&] { return m_list.Count() == 1; }));
 }
 
+TEST_F(SingleInstanceTest, TheActivationTokenComesWithThePathsInAnyPieces) {
+    StartFirst();
+    QLocalSocket socket;
+    socket.connectToServer(SocketPath());
+    ASSERT_TRUE(socket.waitForConnected(2000));
+    socket.write(InstanceRecord(irActivationToken, QStringLiteral("launcher-token")));
+    socket.flush();
+    QTest::qWait(20);
+    const QByteArray paths = InstanceRecord(irArguments, m_tree.Path("other.txt"));
+    socket.write(paths.left(5));
+    socket.flush();
+    QTest::qWait(20);
+    socket.write(paths.mid(5));
+    socket.flush();
+    ASSERT_TRUE(WaitUntil([&] { return m_list.Count() == 1; }));
+    EXPECT_EQ(m_window->ActivationToken(), QStringLiteral("launcher-token"));
+}
+
 TEST_F(SingleInstanceTest, AConnectionFromAnotherUserIsRefused) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "a second user id needs a test run as root";

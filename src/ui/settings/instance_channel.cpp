@@ -109,30 +109,29 @@ void TInstanceServer::NewConnection() {
             socket->deleteLater();
             continue;
         }
-        // The reader lives as long as the connection to the socket's signal.
-        auto reader = std::make_shared<TInstanceMessageReader>();
+        // What the connection has sent lives as long as its socket's signal.
+        auto received = std::make_shared<TReceived>();
         QTimer::singleShot(kReceiveTimeout, socket, [socket] { socket->abort(); });
         connect(socket, &QLocalSocket::readyRead, this,
-                [this, socket, reader] { Read(socket, *reader); });
-        Read(socket, *reader);
+                [this, socket, received] { Read(socket, *received); });
+        Read(socket, *received);
     }
 }
 
-void TInstanceServer::Read(QLocalSocket* socket, TInstanceMessageReader& reader) {
-    if (!reader.Feed(socket->readAll())) {
+void TInstanceServer::Read(QLocalSocket* socket, TReceived& received) {
+    if (!received.Reader.Feed(socket->readAll())) {
         socket->abort();
         return;
     }
-    QString token;
-    for (const TInstanceMessageReader::TRecord& record : reader.TakeRecords()) {
+    for (const TInstanceMessageReader::TRecord& record : received.Reader.TakeRecords()) {
         if (record.Type == irActivationToken) {
-            token = record.Text;
+            received.Token = record.Text;
             continue;
         }
         // The command line ends the message.
         socket->write(&kAnswer, 1);
         socket->disconnectFromServer();
-        emit HandedOver(record.Text, token);
+        emit HandedOver(record.Text, received.Token);
         return;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/instance_message.h"
+
 #include <QObject>
 #include <QString>
 
@@ -7,8 +9,6 @@ class QLocalServer;
 class QLocalSocket;
 
 namespace kvl {
-
-class TInstanceMessageReader;
 
 // The socket through which a second instance of the program hands its
 // command line to the running one: in the user's private runtime folder
@@ -40,8 +40,14 @@ signals:
     void HandedOver(const QString& text, const QString& activationToken);
 
 private:
+    // What one connection has sent so far.
+    struct TReceived {
+        TInstanceMessageReader Reader;
+        QString Token;
+    };
+
     void NewConnection();
-    void Read(QLocalSocket* socket, TInstanceMessageReader& reader);
+    void Read(QLocalSocket* socket, TReceived& received);
 
     QLocalServer* m_server;
 };

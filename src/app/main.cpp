@@ -1,8 +1,8 @@
 #include "core/model/file_list.h"
-#include "core/platform/program_folder.h"
-#include "core/settings/ini_file.h"
 #include "ui/mainwindow/action_module.h"
 #include "ui/mainwindow/frm_main.h"
+#include "ui/settings/instance_channel.h"
+#include "ui/settings/mutex_form.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -11,6 +11,9 @@
 #include <QTranslator>
 
 int main(int argc, char** argv) {
+    // The token a launcher gives for raising a window, read before the
+    // platform takes it out of the environment.
+    const QString activationToken = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kavolin"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kavolin"));
@@ -23,19 +26,16 @@ int main(int argc, char** argv) {
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
+    // A second start hands its paths to the running window and ends.
+    kvl::TInstanceServer instance;
+    if (kvl::HandOverToRunningInstance(QApplication::arguments(), activationToken, instance))
+        return 0;
+
     kvl::TKvlFileList fileList;
     kvl::TDtmAction actions;
-    kvl::TFrmMain window(fileList);
+    kvl::TFrmMain window(fileList, QApplication::arguments(), &actions);
+    window.ListenTo(&instance);
     window.AfterCreate();
-    actions.Attach(&window);
     window.show();
-    const int result = app.exec();
-    try {
-        kvl::TIniFile ini(kvl::IniFilePath());
-        actions.SaveToolbarSettings(ini);
-        ini.UpdateFile();
-    } catch (const kvl::EIniWriteError&) {
-        // The window has reported the ini file it could not write.
-    }
-    return result;
+    return app.exec();
 }

@@ -21,8 +21,7 @@ protected:
         QStringList paths;
         for (const QString& n : names)
             paths << tree.Path(n);
-        window = StartWindow(paths);
-        module.Attach(window.get());
+        window = StartWindow(paths, &module);
         edit = window->Editor();
     }
     QAction* Act(const char* name) const { return module.Action(QString::fromLatin1(name)); }

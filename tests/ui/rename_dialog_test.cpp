@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <cerrno>
 
 namespace kvl::test {
@@ -398,6 +399,47 @@ TEST_F(RenameDialogTest, TheLayoutIsStoredInTheFrmRenameSection) {
     const TIniFile ini(IniFilePath());
     EXPECT_EQ(ini.ReadString("FrmRename", "LsvRename_ColsOrder", ""), "3,0,1,2,4");
     EXPECT_TRUE(ini.ValueExists("FrmRename", "ChkHideOther_Checked"));
+}
+
+TEST_F(RenameDialogTest, OpensCentredOnTheMainWindowAndWideEnoughForItsColumns) {
+    m_tree.Make({"a.txt"});
+    auto w = StartWindow({m_tree.Path("a.txt")});
+    w->setGeometry(60, 50, 700, 560);
+    QApplication::processEvents();
+    m_list.Put(0, QStringLiteral("x"));
+    const QFont font = QApplication::font();
+    QApplication::setFont(QFont(font.family(), 7));
+    const auto restore = qScopeGuard([&] { QApplication::setFont(font); });
+    TRenameJournal journal;
+    auto open = [&](const std::function<void(TFrmCommit&)>& look) {
+        TFrmCommit d(m_list, journal, w.get());
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        look(d);
+    };
+    open([&](TFrmCommit& d) {
+        const QPoint offset = d.frameGeometry().center() - w->frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 16) << "centred on the main window";
+        // Every column shows, and the dialog is not much wider (with the
+        // small font of this test the columns fit the screen).
+        const int columns = d.LsvRename()->header()->length();
+        const int room = d.LsvRename()->viewport()->width();
+        EXPECT_LE(columns, room);
+        EXPECT_LE(room - columns, 40) << "the dialog is no wider than its columns need";
+        QHeaderView* header = d.LsvRename()->header();
+        const QString date = d.LsvRename()->topLevelItem(0)->text(4);
+        EXPECT_GE(header->sectionSize(4), header->fontMetrics().horizontalAdvance(date))
+            << "the date column holds a date";
+        d.move(20, 30);
+    });
+    open([&](TFrmCommit& d) { EXPECT_EQ(d.pos(), QPoint(20, 30)) << "as it was left"; });
+    TIniFile ini(IniFilePath());
+    ini.WriteInteger("FrmRename", "Left", -30000);
+    ini.UpdateFile();
+    open([&](TFrmCommit& d) {
+        const QPoint offset = d.frameGeometry().center() - w->frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 16) << "a place off every screen is not taken";
+    });
 }
 
 } // namespace

@@ -254,9 +254,8 @@ TEST_F(RollbackDialogTest, SharesItsStoredLayoutWithTheCommitDialog) {
 TEST_F(RollbackDialogTest, ANewUserRenamesAndRollsBackThroughTheCommands) {
     ASSERT_TRUE(MainConfig().UseConfirm);
     m_tree.Make({"a.txt", "b.txt", "c.txt"});
-    auto w = StartWindow({m_tree.Path()});
     TDtmAction actions;
-    actions.Attach(w.get());
+    auto w = StartWindow({m_tree.Path()}, &actions);
     BoxAnswerer boxes;
     const QString done = QStringLiteral("実行を完了しました");
 

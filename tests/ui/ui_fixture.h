@@ -26,10 +26,11 @@ protected:
 
     QString Home() const { return m_home.path(); }
 
-    // The main window started with the paths as its command line, shown.
-    std::unique_ptr<TFrmMain> StartWindow(const QStringList& paths) {
-        auto window =
-            std::make_unique<TFrmMain>(m_list, QStringList{QStringLiteral("kavolin")} + paths);
+    // The main window started with the paths as its command line, shown;
+    // with the command module when one is given.
+    std::unique_ptr<TFrmMain> StartWindow(const QStringList& paths, TDtmAction* module = nullptr) {
+        auto window = std::make_unique<TFrmMain>(
+            m_list, QStringList{QStringLiteral("kavolin")} + paths, module);
         window->AfterCreate();
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));

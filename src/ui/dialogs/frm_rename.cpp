@@ -6,9 +6,9 @@
 #include "core/model/status.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/main_config.h"
-#include "ui/dialogs/list_view_layout.h"
 #include "ui/dialogs/result_images.h"
 #include "ui/dialogs/ui_thread.h"
+#include "ui/settings/form_layout.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,7 +24,10 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolTip>
@@ -91,8 +94,9 @@ TFrmRename::TFrmRename(TKvlFileList* list, TRenameJournal* journal, QWidget* par
     m_flushTimer->setInterval(kFlushInterval);
     connect(m_flushTimer, &QTimer::timeout, this, &TFrmRename::FlushRowImages);
     CreateControls();
+    FitColumns();
     connect(m_fileList, &TKvlFileList::OnChange, this, &TFrmRename::ListChanged);
-    LoadLayout();
+    DoCreate();
 }
 
 TFrmRename::TFrmRename(std::unique_ptr<TKvlFileList> ownList, TRenameJournal* journal,
@@ -103,7 +107,44 @@ TFrmRename::TFrmRename(std::unique_ptr<TKvlFileList> ownList, TRenameJournal* jo
 
 TFrmRename::~TFrmRename() {
     EndWorker();
-    SaveLayout();
+    DoDestroy();
+}
+
+void TFrmRename::FitColumns() {
+    // The detail columns as wide as their caption and a typical value (a
+    // folder of a few levels, a size in the gigabytes, a date with its time),
+    // and the dialog as wide as all columns, as far as the screen allows.
+    QHeaderView* header = m_lsvRename->header();
+    const QFontMetrics metrics = m_lsvRename->fontMetrics();
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
+                       2 * metrics.averageCharWidth();
+    const int content[kColumns] = {
+        0, 0, 24 * metrics.averageCharWidth(),
+        metrics.horizontalAdvance(QLocale().toString(qint64(9999999999))),
+        metrics.horizontalAdvance(QLocale().toString(
+            QDateTime(QDate(2000, 12, 31), QTime(23, 59, 59)), QLocale::ShortFormat))};
+    for (int c = ciFolder; c < kColumns; ++c) {
+        const int caption =
+            header->fontMetrics().horizontalAdvance(m_lsvRename->headerItem()->text(c));
+        header->resizeSection(
+            c, std::max(header->sectionSize(c), std::max(caption, content[c]) + margin));
+    }
+    // What the dialog needs beside the columns: the list's frame and a
+    // vertical scroll bar, and the margins of every box around the list (a
+    // dialog not yet shown has laid nothing out).
+    int chrome =
+        2 * m_lsvRename->frameWidth() +
+        style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_lsvRename->verticalScrollBar());
+    for (QWidget* box = m_lsvRename->parentWidget(); box; box = box->parentWidget()) {
+        const QMargins own = box->contentsMargins();
+        const QMargins inner = box->layout() ? box->layout()->contentsMargins() : QMargins();
+        chrome += own.left() + own.right() + inner.left() + inner.right();
+        if (box == this)
+            break;
+    }
+    const int wanted = std::min(header->length() + chrome, screen()->availableGeometry().width());
+    if (wanted > width())
+        resize(wanted, height());
 }
 
 void TFrmRename::CreateControls() {

@@ -137,6 +137,7 @@ protected:
 
 private:
     void CreateControls();
+    void FitColumns();
     void ChkAllSelectClick();
     void LsvRenameDblClick();
     // Records a row's result; the rows show it at the next flush.

@@ -2,7 +2,6 @@
 
 #include "core/logs/commit_transaction.h"
 #include "core/model/file_list.h"
-#include "core/platform/program_folder.h"
 #include "core/search/escape_double.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/main_config.h"
@@ -14,6 +13,7 @@
 #include "ui/mainwindow/menu_bar.h"
 #include "ui/mainwindow/menu_builder.h"
 #include "ui/mainwindow/toolbar.h"
+#include "ui/settings/cool_bar.h"
 #include "ui/textarea/kvl_syn_edit.h"
 
 #include <QAction>
@@ -333,9 +333,8 @@ void TDtmAction::Attach(TFrmMain* window) {
     m_window = window;
     window->SetDtmAction(this);
     CreateBlockActions();
-    SharedStringAnalyzer().SetCanHasSuffBlank(MainConfig().CanHasSuffBlank);
 
-    m_menuBand = new QToolBar(window);
+    m_menuBand = new TCoolBand(window);
     m_menuBand->setObjectName(QStringLiteral("MbrMainBand"));
     m_menuBand->setMinimumHeight(22);
     m_mbrMain = new TMenuBar(m_menuBand);
@@ -350,9 +349,10 @@ void TDtmAction::Attach(TFrmMain* window) {
     SetToolbarButtons(m_tbrMain, design, m_actions);
     window->addToolBar(Qt::TopToolBarArea, m_menuBand);
     window->addToolBar(Qt::TopToolBarArea, m_tbrMain);
+    m_cbrMain = new TCoolBar(window, {m_menuBand, m_tbrMain});
 
     BuildMenus();
-    for (QToolBar* band : {m_menuBand, static_cast<QToolBar*>(m_tbrMain)}) {
+    for (TCoolBand* band : m_cbrMain->Bands()) {
         band->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(band, &QWidget::customContextMenuRequested, this,
                 [this, band](const QPoint& pos) { m_coolBarPopup->popup(band->mapToGlobal(pos)); });
@@ -378,8 +378,6 @@ void TDtmAction::Attach(TFrmMain* window) {
             Qt::QueuedConnection);
     SetCanCommit(window->CanCommit());
     SetEditEnabled(window->EditEnabled());
-
-    LoadToolbarSettings(TIniFile(IniFilePath()));
 }
 
 void TDtmAction::BuildMenus() {
@@ -507,7 +505,9 @@ void TDtmAction::ActExeCommitExecute() {
     if (!m_window)
         return;
     // With UseConfirm on the renames run in the commit dialog, which takes
-    // the list's change notification over from the window while it is open.
+    // the list's change notification over from the window while it is open;
+    // paths a second instance hands over wait until the commit has ended.
+    const TIntakeHold hold(m_window);
     TCommitDialogStep dialog(m_window,
                              [w = m_window.data()](bool open) { w->AttachListListener(!open); });
     const TCommitResult result = CommitRenames(List(), TCommitSettings::From(MainConfig()),
@@ -527,6 +527,8 @@ void TDtmAction::ActExeCommitExecute() {
 void TDtmAction::ActExeRollbackExecute() {
     if (!m_window)
         return;
+    // Paths a second instance hands over wait until the rollback has ended.
+    const TIntakeHold hold(m_window);
     TFrmRollback dialog(m_window);
     dialog.exec();
     // The items the dialog moved back are the list's entries under their

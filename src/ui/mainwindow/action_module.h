@@ -14,6 +14,8 @@ class QWidget;
 
 namespace kvl {
 
+class TCoolBand;
+class TCoolBar;
 class TFrmMain;
 class TIniFile;
 class TKvlFileList;
@@ -43,10 +45,10 @@ public:
     // The action of that name, or nullptr.
     QAction* Action(const QString& name) const;
 
-    // Puts the commands into the main window: the cool bar with the menu bar
-    // and the toolbar, the menus built from the categories, the popup menus
-    // of the text area and the cool bar, the shortcuts; then loads the
-    // toolbar layout and the icon size from the ini file.
+    // Puts the commands into the main window (which then loads its layout):
+    // the bracket-conversion commands, the cool bar with the menu bar and the
+    // toolbar, the menus built from the categories, the popup menus of the
+    // text area and the cool bar, the shortcuts.
     void Attach(TFrmMain* window);
     TFrmMain* Window() const { return m_window; }
 
@@ -66,7 +68,8 @@ public:
     void SaveToolbarSettings(TIniFile& ini) const;
 
     TKvlToolBar* TbrMain() const { return m_tbrMain; }
-    QToolBar* MenuBand() const { return m_menuBand; }
+    TCoolBand* MenuBand() const { return m_menuBand; }
+    TCoolBar* CbrMain() const { return m_cbrMain; }
     TMenuBar* MbrMain() const { return m_mbrMain; }
     QMenu* MmnMain() const { return m_mmnMain; }
     QMenu* TextAreaPopup() const { return m_textAreaPopup; }
@@ -147,8 +150,9 @@ private:
 
     QList<QAction*> m_actions;
     QPointer<TFrmMain> m_window;
-    QToolBar* m_menuBand = nullptr;
+    TCoolBand* m_menuBand = nullptr;
     TKvlToolBar* m_tbrMain = nullptr;
+    TCoolBar* m_cbrMain = nullptr;
     TMenuBar* m_mbrMain = nullptr;
     QMenu* m_mmnMain = nullptr;
     QMenu* m_textAreaPopup = nullptr;

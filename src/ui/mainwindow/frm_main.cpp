@@ -5,15 +5,18 @@
 #include "core/model/intake.h"
 #include "core/model/sorting.h"
 #include "core/model/status.h"
-#include "core/platform/program_folder.h"
 #include "core/settings/ini_file.h"
+#include "core/settings/instance_message.h"
 #include "core/settings/main_config.h"
+#include "core/text/bracket_analyzer.h"
 #include "ui/mainwindow/action_module.h"
 #include "ui/mainwindow/detail_area.h"
 #include "ui/mainwindow/editor_selection.h"
 #include "ui/mainwindow/header_layout.h"
 #include "ui/mainwindow/icon_source.h"
 #include "ui/mainwindow/kvl_util.h"
+#include "ui/settings/cool_bar.h"
+#include "ui/settings/form_layout.h"
 #include "ui/textarea/gutter.h"
 #include "ui/textarea/kvl_line_highlighter.h"
 #include "ui/textarea/kvl_syn_edit.h"
@@ -30,9 +33,11 @@
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolTip>
 #include <QUrl>
 #include <Qsci/qscicommandset.h>
@@ -42,6 +47,8 @@ namespace kvl {
 namespace {
 
 constexpr int kIntakeQuestionLimit = 1000;
+const QString kTreeFrameWidth = QStringLiteral("TreeFrame_Width");
+constexpr int kMaxTreeFrameWidth = 8192;
 constexpr int kHeaderHeight = 22;
 constexpr int kIconSize = 16;
 
@@ -72,7 +79,8 @@ QString FormatDateTime(const QDateTime& time) {
 
 } // namespace
 
-TFrmMain::TFrmMain(TKvlFileList& list, const QStringList& arguments, QWidget* parent)
+TFrmMain::TFrmMain(TKvlFileList& list, const QStringList& arguments, TDtmAction* module,
+                   QWidget* parent)
     : TKvlBaseForm(parent), m_list(list), m_arguments(arguments) {
     static TQtIconSource iconSource;
     SetIconSource(&iconSource);
@@ -122,7 +130,10 @@ TFrmMain::TFrmMain(TKvlFileList& list, const QStringList& arguments, QWidget* pa
     m_emptyHint->setEnabled(false);
     m_emptyHint->move(4, 2);
     m_emptyHint->adjustSize();
-    LoadSettings();
+    connect(this, &TMutexForm::OnDoubleCreate, this, &TFrmMain::FormDoubleCreate);
+    if (module)
+        module->Attach(this);
+    DoCreate();
 }
 
 QStringList TFrmMain::SampleColumnTexts() const {
@@ -197,20 +208,64 @@ void TFrmMain::CreateEditor() {
     connect(m_edit, &TKvlSynEdit::OnGutterPrepareDrag, this, &TFrmMain::SyeMainGutterPrepareDrag);
 }
 
-void TFrmMain::LoadSettings() {
-    const TIniFile ini(IniFilePath());
-    MainConfig().LoadFromIni(ini);
+void TFrmMain::LoadSettings(const TIniFile& ini) {
+    // The text area's font is the program's, read before the window's own
+    // keys and written after them.
     MainFont().LoadFromIni(ini);
+    TKvlBaseForm::LoadSettings(ini);
+    const QString section = objectName();
+    if (m_dtmAction) {
+        m_dtmAction->LoadToolbarSettings(ini);
+        LoadCoolBarLayout(ini, section, m_dtmAction->CbrMain());
+        LoadActionStates(ini, section, m_dtmAction->AclMain());
+    }
+    MainConfig().LoadFromIni(ini);
     m_list.SetUseEn(MainConfig().UseEn);
+    SharedStringAnalyzer().SetCanHasSuffBlank(MainConfig().CanHasSuffBlank);
+    // The text's section fills the window beyond the width it was given, and
+    // the hidden detail sections keep theirs: the layout holds both.
+    LoadHeaderLayout(ini, section, m_header, m_header->objectName(),
+                     [this](int id, int width) { m_headerLayout->SetSectionWidth(id, width); });
+    if (QWidget* tree = TreeFrame())
+        SetTreeFrameWidth(ini.ReadInteger(section, kTreeFrameWidth, tree->width()));
 }
 
-void TFrmMain::SaveSettings() {
-    try {
-        TIniFile ini(IniFilePath());
-        MainConfig().SaveToIni(ini);
-        ini.UpdateFile();
-    } catch (const EIniWriteError& error) {
-        QMessageBox::warning(this, QApplication::applicationDisplayName(), error.Message());
+void TFrmMain::SaveSettings(TIniFile& ini) const {
+    const QString section = objectName();
+    if (m_dtmAction)
+        m_dtmAction->SaveToolbarSettings(ini);
+    if (QWidget* tree = TreeFrame())
+        ini.WriteInteger(section, kTreeFrameWidth, tree->width());
+    SaveHeaderLayout(ini, section, m_header, m_header->objectName(),
+                     [this](int id) { return m_headerLayout->SectionWidth(id); });
+    if (m_dtmAction) {
+        SaveCoolBarLayout(ini, section, m_dtmAction->CbrMain());
+        SaveActionStates(ini, section, m_dtmAction->AclMain());
+    }
+    MainConfig().SaveToIni(ini);
+    TKvlBaseForm::SaveSettings(ini);
+    MainFont().SaveToIni(ini);
+}
+
+QWidget* TFrmMain::TreeFrame() const {
+    return findChild<QWidget*>(QStringLiteral("TreeFrame"));
+}
+
+void TFrmMain::SetTreeFrameWidth(int width) {
+    QWidget* tree = TreeFrame();
+    if (!tree || width <= 0 || width > kMaxTreeFrameWidth)
+        return;
+    // In a splitter the frame takes the width from its neighbour.
+    if (auto* splitter = qobject_cast<QSplitter*>(tree->parentWidget())) {
+        QList<int> sizes = splitter->sizes();
+        const int index = splitter->indexOf(tree);
+        const int neighbour = index + 1 < sizes.size() ? index + 1 : index - 1;
+        if (neighbour >= 0)
+            sizes[neighbour] = std::max(0, sizes[neighbour] + sizes[index] - width);
+        sizes[index] = width;
+        splitter->setSizes(sizes);
+    } else {
+        tree->resize(width, tree->height());
     }
 }
 
@@ -226,6 +281,10 @@ void TFrmMain::AfterCreate() {
     connect(&m_list, &TKvlFileList::OnChange, this, &TFrmMain::ListOnChange);
     connect(&m_list, &TKvlFileList::OnRepaintRequest, m_edit->viewport(),
             qOverload<>(&QWidget::update));
+    // Applied again now that the window is complete.
+    ApplyWindowState(
+        TIniFile(GetIniFileName())
+            .ReadInteger(objectName(), QStringLiteral("WindowState"), StoredWindowState()));
     {
         TUpdateScope update(m_list);
         AddFiles(GetParamText(m_arguments));
@@ -234,6 +293,46 @@ void TFrmMain::AfterCreate() {
     UpdateEmptyHint();
     // Typing right after the start edits the first line.
     m_edit->setFocus(Qt::OtherFocusReason);
+    EndIntakeHold();
+}
+
+void TFrmMain::FormDoubleCreate(const QString& param) {
+    if (isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    ForceForegroundWindow(this, ActivationToken());
+    m_handedOver.append(HandedOverPaths(param));
+    // Added from the event loop, not from inside the socket's handling.
+    QTimer::singleShot(0, this, &TFrmMain::AddHandedOverPaths);
+}
+
+void TFrmMain::BeginIntakeHold() {
+    ++m_intakeHolds;
+}
+
+void TFrmMain::EndIntakeHold() {
+    if (--m_intakeHolds == 0 && !m_handedOver.isEmpty())
+        QTimer::singleShot(0, this, &TFrmMain::AddHandedOverPaths);
+}
+
+void TFrmMain::AddHandedOverPaths() {
+    // One intake at a time: the 1000-item question of one must not open
+    // another.
+    if (m_intakeHolds > 0 || m_addingHandedOver)
+        return;
+    m_addingHandedOver = true;
+    while (!m_handedOver.isEmpty() && m_intakeHolds == 0)
+        AddFiles(m_handedOver.takeFirst());
+    m_addingHandedOver = false;
+}
+
+TIntakeHold::TIntakeHold(TFrmMain* window) : m_window(window) {
+    if (m_window)
+        m_window->BeginIntakeHold();
+}
+
+TIntakeHold::~TIntakeHold() {
+    if (m_window)
+        m_window->EndIntakeHold();
 }
 
 int TFrmMain::ShowMsg(const QString& text, TMsgDlgType type, QMessageBox::StandardButtons buttons) {
@@ -766,7 +865,7 @@ void TFrmMain::closeEvent(QCloseEvent* e) {
     // The next start is in normal selection mode.
     if (MainConfig().ColModeReleaseAtClose)
         UncheckBlockSelecting();
-    SaveSettings();
+    DoDestroy();
     e->accept();
 }
 

@@ -18,6 +18,7 @@ namespace kvl {
 class TDetailArea;
 class THeaderLayout;
 class TDtmAction;
+class TIniFile;
 class TKvlFileList;
 class TKvlLineHighlighter;
 class TKvlSynEdit;
@@ -37,10 +38,12 @@ public:
     enum TSectionID { siName = 0, siFullPath, siEditName, siSize, siLastWrite, siType };
 
     // arguments: the command line (the program first), whose paths are taken
-    // in by AfterCreate.
+    // in by AfterCreate. module: the command module, which puts its cool bar,
+    // menus and shortcuts into the window before the window loads its layout
+    // (not owned; it outlives the window).
     explicit TFrmMain(TKvlFileList& list,
                       const QStringList& arguments = QCoreApplication::arguments(),
-                      QWidget* parent = nullptr);
+                      TDtmAction* module = nullptr, QWidget* parent = nullptr);
     ~TFrmMain() override;
 
     void AfterCreate() override;
@@ -51,6 +54,13 @@ public:
 
     // The one intake of paths, one per line.
     void AddFiles(const QString& paths);
+    // A second instance handed over its command line (a delimited list with
+    // the delimiter " "): the window comes to the front, and the paths are
+    // added as command-line paths are, once no hold is left (a commit or
+    // rollback in progress, or the start-up itself, holds them back).
+    void FormDoubleCreate(const QString& param);
+    void BeginIntakeHold();
+    void EndIntakeHold();
     // Pushes the whole text into the file list.
     void ApplyTextToList();
     // Rewrites the whole text from the file list.
@@ -102,6 +112,8 @@ signals:
     void EditEnabledChanged(bool enabled);
 
 protected:
+    void LoadSettings(const TIniFile& ini) override;
+    void SaveSettings(TIniFile& ini) const override;
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -116,8 +128,10 @@ private:
     void UpdateEmptyHint();
     void CreateHeader();
     void CreateEditor();
-    void LoadSettings();
-    void SaveSettings();
+    // The folder tree's frame, found by its name once the window has one.
+    QWidget* TreeFrame() const;
+    void SetTreeFrameWidth(int width);
+    void AddHandedOverPaths();
     void ListOnChange();
     void SyeMainChange();
     void SyeMainStatusChange(int updated);
@@ -175,6 +189,23 @@ private:
     bool m_allFullPath = false;
     bool m_canCommit = false;
     bool m_editEnabled = true;
+    // Handed-over paths waiting for the holds to end; the start-up holds them
+    // until AfterCreate has run.
+    QStringList m_handedOver;
+    int m_intakeHolds = 1;
+    bool m_addingHandedOver = false;
+};
+
+// Holds handed-over paths back for its life.
+class TIntakeHold {
+public:
+    explicit TIntakeHold(TFrmMain* window);
+    ~TIntakeHold();
+    TIntakeHold(const TIntakeHold&) = delete;
+    TIntakeHold& operator=(const TIntakeHold&) = delete;
+
+private:
+    QPointer<TFrmMain> m_window;
 };
 
 } // namespace kvl

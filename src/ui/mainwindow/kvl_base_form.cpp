@@ -4,7 +4,7 @@
 
 namespace kvl {
 
-TKvlBaseForm::TKvlBaseForm(QWidget* parent) : QMainWindow(parent) {}
+TKvlBaseForm::TKvlBaseForm(QWidget* parent) : TMutexForm(parent) {}
 
 int TKvlBaseForm::ShowMsg(const QString& text, TMsgDlgType type,
                           QMessageBox::StandardButtons buttons) {

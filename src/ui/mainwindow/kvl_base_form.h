@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QMainWindow>
+#include "ui/settings/mutex_form.h"
+
 #include <QMessageBox>
 
 namespace kvl {
@@ -16,7 +17,7 @@ enum TMsgDlgType {
 
 // The base of the main window: how messages are shown and the one-time
 // initialisation after creation.
-class TKvlBaseForm : public QMainWindow {
+class TKvlBaseForm : public TMutexForm {
     Q_OBJECT
 
 public:

@@ -12,7 +12,7 @@ constexpr int kLargeIcon = 32, kLargeHeight = 40;
 constexpr int kSmallIcon = 16, kSmallHeight = 22;
 } // namespace
 
-TKvlToolBar::TKvlToolBar(QWidget* parent) : QToolBar(parent) {
+TKvlToolBar::TKvlToolBar(QWidget* parent) : TCoolBand(parent) {
     setObjectName(QStringLiteral("TbrMain"));
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     SetIconLarge(true);
@@ -32,7 +32,7 @@ bool TKvlToolBar::event(QEvent* e) {
     // The long hint of a button's action is for menus only.
     if (e->type() == QEvent::StatusTip)
         return true;
-    return QToolBar::event(e);
+    return TCoolBand::event(e);
 }
 
 QStringList DesignedToolbarButtons() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/settings/cool_bar.h"
+
 #include <QList>
 #include <QStringList>
 #include <QToolBar>
@@ -10,9 +12,9 @@ namespace kvl {
 
 class TIniFile;
 
-// The command toolbar. Its buttons show the short part of their action's hint
-// as tooltip and give the status bar no long hint.
-class TKvlToolBar : public QToolBar {
+// The command toolbar, a band of the cool bar. Its buttons show the short part
+// of their action's hint as tooltip and give the status bar no long hint.
+class TKvlToolBar : public TCoolBand {
     Q_OBJECT
 
 public:

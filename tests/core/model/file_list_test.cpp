@@ -448,12 +448,14 @@ TEST(Intake, PathsAreMadeAbsoluteAndCleaned) {
         {"sub/../../a.txt", "a.txt"},
         {"../link/../a.txt", "link/../a.txt"}, // through the link ".." leads elsewhere
         {"../link/x/..", "link"},
+        {"a b,c.txt", "dir/a b,c.txt"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MakeIntakePath(QString::fromUtf8(c.given), base, PathStyle::Posix),
                   tree.Path(QString::fromUtf8(c.expected)))
             << c.given;
     EXPECT_EQ(MakeIntakePath("/../..//", base, PathStyle::Posix), "/");
+    EXPECT_EQ(MakeIntakePath("/usr/./lib//", base, PathStyle::Posix), "/usr/lib");
     EXPECT_EQ(MakeIntakePath("", base, PathStyle::Posix), "");
 
     // The intake takes a folder given with a trailing separator as the folder.

@@ -116,7 +116,7 @@ void BM_RawRenameat2(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-void SortBench(benchmark::State& state, int key) {
+void SortBench(benchmark::State& state, int key, bool natural = false) {
     const int n = int(state.range(0));
     Folder folder(n, true);
     TKvlFileList list;
@@ -128,7 +128,7 @@ void SortBench(benchmark::State& state, int key) {
     list.Add(shuffled.join(u'\n'));
     int direction = sdAscending;
     for (auto _ : state) {
-        SortBy(list, key, direction, false);
+        SortBy(list, key, direction, false, natural);
         direction = direction == sdAscending ? sdDescending : sdAscending;
     }
     state.SetItemsProcessed(state.iterations() * n);
@@ -139,6 +139,10 @@ void BM_SortByName(benchmark::State& state) {
 }
 void BM_SortBySize(benchmark::State& state) {
     SortBench(state, skSize);
+}
+// Digit runs by their value (file000123 has one in every name).
+void BM_SortByNameNatural(benchmark::State& state) {
+    SortBench(state, skName, true);
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -167,6 +171,7 @@ BENCHMARK(BM_Commit)->Apply(Commit10k);
 BENCHMARK(BM_Commit)->Apply(Commit100k);
 BENCHMARK(BM_SortByName)->Apply(Sizes);
 BENCHMARK(BM_SortBySize)->Apply(Sizes);
+BENCHMARK(BM_SortByNameNatural)->Apply(Sizes);
 
 } // namespace
 

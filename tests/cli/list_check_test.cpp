@@ -74,6 +74,12 @@ TEST_F(ListCheck, PathsAreTakenAsTheWindowTakesThem) {
     EXPECT_TRUE(tree.Exists("a.txt"));
 }
 
+TEST_F(ListCheck, NaturalOrderTakesScan2BeforeScan10) {
+    TempTree scans({"scan10.jpg", "scan2.jpg", "scan1.jpg"});
+    EXPECT_EQ(cli.Run({"list", scans.Path()}).Out, "scan1\nscan10\nscan2\n");
+    EXPECT_EQ(cli.Run({"list", "--natural", scans.Path()}).Out, "scan1\nscan2\nscan10\n");
+}
+
 TEST_F(ListCheck, NamesInCodePage932AreRead) {
     // "新" in Shift-JIS.
     TCliResult r = cli.Run({"check", "--names", "-", tree.Path("sub")}, QByteArray("\x90\x56\n"));

@@ -20,6 +20,9 @@ void AddListOptions(QCommandLineParser& parser) {
     parser.addOption(
         {QStringLiteral("no-separator"),
          QCoreApplication::translate("Cli", "行の区切り文字をフォルダの区切りとして扱わない")});
+    parser.addOption({QStringLiteral("natural"),
+                      QCoreApplication::translate(
+                          "Cli", "数字の並びを数の大きさで並べる (scan2 を scan10 の前に)")});
 }
 
 TListOptions ReadListOptions(const QCommandLineParser& parser) {
@@ -27,6 +30,7 @@ TListOptions ReadListOptions(const QCommandLineParser& parser) {
     o.ShowExt = parser.isSet(QStringLiteral("ext"));
     o.FullPath = parser.isSet(QStringLiteral("full-path"));
     o.NoSeparator = parser.isSet(QStringLiteral("no-separator"));
+    o.Natural = parser.isSet(QStringLiteral("natural"));
     return o;
 }
 
@@ -56,6 +60,8 @@ void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList
               TCliIo& io) {
     TIniFile ini(IniFilePath());
     MainConfig().LoadFromIni(ini);
+    if (options.Natural)
+        MainConfig().NaturalSort = true;
     list.SetUseEn(!options.NoSeparator && MainConfig().UseEn);
     list.SetShowExt(options.ShowExt);
     // Relative paths are taken from the working folder, so that logs name
@@ -67,7 +73,7 @@ void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList
         io.err << MsgSkippedNames(skipped) << Qt::endl;
     for (const QString& folder : unreadable)
         io.err << MsgUnreadableFolder(folder) << Qt::endl;
-    AddIntakeLines(list, SortIntakeLines(text), options.FullPath);
+    AddIntakeLines(list, SortIntakeLines(text, MainConfig().NaturalSort), options.FullPath);
 }
 
 void AddNamesOptions(QCommandLineParser& parser) {

@@ -15,6 +15,8 @@ struct TListOptions {
     bool ShowExt = false;
     bool FullPath = false;
     bool NoSeparator = false;
+    // Digit runs sort by their value, for this run (the NaturalSort setting).
+    bool Natural = false;
 };
 
 void AddListOptions(QCommandLineParser& parser);

@@ -18,6 +18,7 @@ namespace kvl {
 TCommitSettings TCommitSettings::From(const TMainConfig& config) {
     TCommitSettings s;
     s.AutoSort = config.AutoSort;
+    s.NaturalSort = config.NaturalSort;
     s.RemoveAllACom = config.RemoveAllACom;
     s.RemoveSelACom = config.RemoveSelACom;
     return s;
@@ -82,7 +83,7 @@ void FinishAccepted(TKvlFileList& list, const TCommitSettings& settings,
     if (!settings.RemoveAllACom) {
         AcceptRenamed(list, &read, readings);
         if (settings.AutoSort)
-            SortByLineText(list);
+            SortByLineText(list, settings.NaturalSort);
     } else if (settings.RemoveSelACom) {
         for (int i = list.Count() - 1; i >= 0; --i) {
             if (list.GetEntry(i)->Status == stRenamed)

@@ -14,6 +14,7 @@ class TMainConfig;
 // The settings the commit reads.
 struct TCommitSettings {
     bool AutoSort = false;
+    bool NaturalSort = false;
     bool RemoveAllACom = false;
     bool RemoveSelACom = false;
 

@@ -58,10 +58,10 @@ QString MsgUnreadableFolder(const QString& folder) {
         .arg(folder);
 }
 
-QStringList SortIntakeLines(const QString& text) {
+QStringList SortIntakeLines(const QString& text, bool natural) {
     QStringList lines = SplitLines(text);
     lines.removeAll(QString());
-    QCollator collator = NameCollator();
+    QCollator collator = NameCollator(natural);
     std::vector<std::pair<QCollatorSortKey, int>> keys;
     keys.reserve(lines.size());
     for (int i = 0; i < lines.size(); ++i)

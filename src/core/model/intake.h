@@ -24,8 +24,9 @@ QString MsgSkippedNames(int count);
 // The message for a folder whose contents cannot be listed.
 QString MsgUnreadableFolder(const QString& folder);
 
-// The lines of an intake, sorted in ascending case-insensitive locale order.
-QStringList SortIntakeLines(const QString& text);
+// The lines of an intake, sorted in ascending case-insensitive locale order
+// (natural: digit runs by their value).
+QStringList SortIntakeLines(const QString& text, bool natural = false);
 
 // Adds the lines inside one update; each new entry shows its full path when
 // fullPath is set, else its name alone. Returns the new entries.

@@ -5,6 +5,7 @@
 #include "core/platform/parallel.h"
 
 #include <QCollatorSortKey>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <vector>
 
@@ -57,6 +58,8 @@ struct TSortItem {
 };
 
 constexpr int kHeadUnits = 8;
+// The largest count unit of a natural-order key (below the surrogates).
+constexpr qsizetype kMaxRunUnit = 0xD7FF;
 constexpr int kAhead = 32;
 // From this many lines on, the entries are read and the items sorted on
 // several threads: the entries then lie beyond the processor's caches, and
@@ -67,6 +70,16 @@ constexpr int kMaxParts = 4;
 // The sort texts of one stretch as code-point ranks, one after another.
 class TSortTexts {
 public:
+    // The value of an ASCII or full-width digit, or -1.
+    static int DigitValue(QChar c) {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9')
+            return u - u'0';
+        if (u >= 0xFF10 && u <= 0xFF19)
+            return u - 0xFF10;
+        return -1;
+    }
+
     void Reserve(int n) { m_units.reserve(size_t(n) * 16); }
 
     // Appends a text with its ASCII letters lowered; returns its offset.
@@ -80,6 +93,47 @@ public:
                 u = char16_t(u + 0x20);
             *out++ = CodePointRank(u);
         }
+        return quint32(offset);
+    }
+
+    // Appends the natural-order form of a text: as Append, but every run of
+    // digits (ASCII or full-width) becomes "0", its number of significant
+    // digits and those digits, so that runs compare by their value and
+    // against other characters as a digit would. Runs of equal value compare
+    // equal; their leading zeros, counted at the end, decide after everything
+    // else (scan10 before scan010). Returns the offset; *length the units.
+    quint32 AppendNatural(QStringView text, quint32* length) {
+        const size_t offset = m_units.size();
+        // A text of n units has at most n runs of one digit, each taking
+        // four units here.
+        m_units.resize(offset + size_t(text.size()) * 4);
+        char16_t* out = m_units.data() + offset;
+        QVarLengthArray<char16_t, 16> zeros;
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n;) {
+            if (DigitValue(text[i]) < 0) {
+                char16_t u = text[i++].unicode();
+                if (u >= u'A' && u <= u'Z')
+                    u = char16_t(u + 0x20);
+                *out++ = CodePointRank(u);
+                continue;
+            }
+            qsizetype end = i + 1;
+            while (end < n && DigitValue(text[end]) >= 0)
+                ++end;
+            qsizetype first = i;
+            while (first + 1 < end && DigitValue(text[first]) == 0)
+                ++first;
+            *out++ = u'0';
+            *out++ = char16_t(std::min<qsizetype>(end - first, kMaxRunUnit));
+            for (qsizetype k = first; k < end; ++k)
+                *out++ = char16_t(u'0' + DigitValue(text[k]));
+            zeros.append(char16_t(std::min<qsizetype>(first - i + 1, kMaxRunUnit)));
+            i = end;
+        }
+        out = std::copy(zeros.begin(), zeros.end(), out);
+        *length = quint32(out - (m_units.data() + offset));
+        m_units.resize(offset + *length);
         return quint32(offset);
     }
 
@@ -101,8 +155,8 @@ struct TSortGather {
 };
 
 // Reads what the sort needs of the lines begin .. end - 1.
-void GatherStretch(TKvlFileList& list, int key, bool mixDir, int begin, int end, int part,
-                   TSortGather& g) {
+void GatherStretch(TKvlFileList& list, int key, bool mixDir, bool natural, int begin, int end,
+                   int part, TSortGather& g) {
     TSortTexts& texts = g.texts[size_t(part)];
     const bool byNumber = key == skSize || key == skWriteTime;
     if (!byNumber)
@@ -130,8 +184,12 @@ void GatherStretch(TKvlFileList& list, int key, bool mixDir, int begin, int end,
             QString text;
             const QString& view =
                 key == skName ? e->SearchRec.Name : (text = SortText(e, key, list.Strings(i)));
-            it.offset = texts.Append(view);
-            it.length = quint32(view.size());
+            if (natural) {
+                it.offset = texts.AppendNatural(view, &it.length);
+            } else {
+                it.offset = texts.Append(view);
+                it.length = quint32(view.size());
+            }
         }
     }
     g.fitsNumber[size_t(part)] = fits;
@@ -169,7 +227,7 @@ void FillHead(TSortItem& it, const char16_t* p, quint32 from) {
 
 } // namespace
 
-void SortBy(TKvlFileList& list, int key, int direction, bool mixDir) {
+void SortBy(TKvlFileList& list, int key, int direction, bool mixDir, bool natural) {
     TUpdateScope update(list);
     const int n = list.Count();
     const int parts = StretchCount(n, kParallelFrom, kMaxParts);
@@ -180,7 +238,7 @@ void SortBy(TKvlFileList& list, int key, int direction, bool mixDir) {
     g.texts.resize(size_t(parts));
     g.fitsNumber.assign(size_t(parts), 1);
     RunInStretches(n, kParallelFrom, kMaxParts, [&](int begin, int end, int part) {
-        GatherStretch(list, key, mixDir, begin, end, part, g);
+        GatherStretch(list, key, mixDir, natural, begin, end, part, g);
     });
     // Sizes from 10^12 up do not fit the padded text: sizes then sort as
     // texts, all in the first buffer.
@@ -249,9 +307,9 @@ void SortBy(TKvlFileList& list, int key, int direction, bool mixDir) {
     list.ApplyOrder(order);
 }
 
-void SortByLineText(TKvlFileList& list) {
+void SortByLineText(TKvlFileList& list, bool natural) {
     TUpdateScope update(list);
-    const QCollator collator = NameCollator();
+    const QCollator collator = NameCollator(natural);
     const int n = list.Count();
     std::vector<QCollatorSortKey> keys;
     keys.reserve(n);

@@ -21,10 +21,16 @@ enum TSortDirection { sdAscending = 1, sdDescending = 2 };
 // unless mixDir is set. Descending is the exact reverse of ascending (folders
 // last, equal texts swapped). Any other direction computes the order and
 // moves nothing. Each entry keeps its line, edit and status.
-void SortBy(TKvlFileList& list, int key, int direction, bool mixDir);
+//
+// natural: runs of digits (ASCII or full-width) in names, paths, lines and
+// types compare by their value, as a person reads them (scan2 before
+// scan10). Runs of equal value (scan10, scan010) compare by what follows
+// them; when all else is equal, fewer leading zeros come first.
+void SortBy(TKvlFileList& list, int key, int direction, bool mixDir, bool natural = false);
 
 // Orders the lines by their text as the user reads them: the locale's
-// collation, letter case ignored (the sort after a commit).
-void SortByLineText(TKvlFileList& list);
+// collation, letter case ignored (the sort after a commit); natural: with
+// the collation's numeric mode, digit runs by their value.
+void SortByLineText(TKvlFileList& list, bool natural = false);
 
 } // namespace kvl

@@ -4,12 +4,13 @@
 
 namespace kvl {
 
-QCollator NameCollator() {
+QCollator NameCollator(bool numeric) {
     QLocale locale;
     if (locale.language() == QLocale::C)
         locale = QLocale(QLocale::English, QLocale::UnitedStates);
     QCollator collator(locale);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(numeric);
     return collator;
 }
 

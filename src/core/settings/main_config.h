@@ -41,6 +41,8 @@ public:
     QString EscapeDoubleFormat = QStringLiteral(" (*)");
     QString EditorPath;
     QString EditorParam;
+    // Sorts compare runs of digits by their value (scan2 before scan10).
+    bool NaturalSort = false;
 
     // Reads every key, each defaulting to its designed value.
     void LoadFromIni(const TIniFile& ini);

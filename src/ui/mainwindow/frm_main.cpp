@@ -366,7 +366,7 @@ void TFrmMain::AddFiles(const QString& paths) {
     const QString kept = ExpandDropPaths(paths, &skipped);
     if (skipped > 0)
         ShowMsg(MsgSkippedNames(skipped), mtWarning);
-    const QStringList lines = SortIntakeLines(kept);
+    const QStringList lines = SortIntakeLines(kept, MainConfig().NaturalSort);
     if (lines.size() > kIntakeQuestionLimit &&
         QMessageBox::warning(this, QApplication::applicationDisplayName(),
                              tr("%1個を超えるファイルを追加しようとしています。\n"
@@ -719,7 +719,8 @@ void TFrmMain::HdsMainChanged(int index, THSDirection direction) {
     }
     // The section IDs are the sort keys less one.
     SortBy(m_list, m_header->logicalIndex(index) + 1,
-           direction == sdUp ? sdAscending : sdDescending, MainConfig().SortMixDir);
+           direction == sdUp ? sdAscending : sdDescending, MainConfig().SortMixDir,
+           MainConfig().NaturalSort);
 }
 
 void TFrmMain::FormResize() {

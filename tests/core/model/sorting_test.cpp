@@ -139,6 +139,29 @@ TEST_F(Sorting, EditsAndStatusesTravelWithTheirLines) {
     EXPECT_EQ(edited->Status, stDouble);
 }
 
+TEST_F(Sorting, NaturalOrderComparesDigitRunsByTheirValue) {
+    // As a person reads them; equal values: fewer leading zeros first.
+    // Full-width digits count too (１１ is eleven).
+    const QStringList natural = {"scan1.jpg",   "scan2.jpg",    "scan10.jpg",   "Scan010.jpg",
+                                 "scan10b.jpg", "scan010b.jpg", "scan１１.jpg", "scan20.jpg",
+                                 "scan100.jpg", "scan_1.jpg"};
+    tree.Make(natural);
+    Load({natural[7], natural[2], natural[9], natural[0], natural[5], natural[3], natural[8],
+          natural[1], natural[6], natural[4]});
+    SortBy(list, skName, sdAscending, true, true);
+    EXPECT_EQ(Names(), natural);
+    SortBy(list, skName, sdDescending, true, true);
+    EXPECT_EQ(Names(), Reversed(natural));
+    // Off, the designed order by code point stays.
+    SortBy(list, skName, sdAscending, true);
+    EXPECT_EQ(Names().first(3), QStringList({"Scan010.jpg", "scan010b.jpg", "scan1.jpg"}));
+
+    // The sort after a commit and the intake follow the same rule.
+    SortByLineText(list, true);
+    EXPECT_LT(Names().indexOf("scan2.jpg"), Names().indexOf("scan10.jpg"));
+    EXPECT_LT(Names().indexOf("scan20.jpg"), Names().indexOf("scan100.jpg"));
+}
+
 TEST_F(Sorting, LineTextSortIgnoresLetterCase) {
     Load({"c.txt", "b.dat", "A.txt"});
     SortByLineText(list);

@@ -37,6 +37,7 @@ const QList<std::pair<QString, QString>> kKeys = {
     {"MainConfig", "EscapeDoubleFormat"},
     {"MainConfig", "EditorPath"},
     {"MainConfig", "EditorParam"},
+    {"MainConfig", "NaturalSort"},
 };
 
 QStringList KeysOf(const QList<std::pair<QString, QString>>& keys, const QString& section) {
@@ -90,6 +91,7 @@ TEST(MainConfig, FirstStartWritesEveryKeyWithItsDesignedValue) {
                                         "EscapeDoubleFormat=\" (*)\"\n"
                                         "EditorPath=\n"
                                         "EditorParam=\n"
+                                        "NaturalSort=0\n"
                                         "[MutexForm]\n"
                                         "DoubleCreatable=0\n"
                                         "[FrmMainConfig]\n"

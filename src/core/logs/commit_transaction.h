@@ -14,9 +14,9 @@ class TMainConfig;
 // The settings the commit reads.
 struct TCommitSettings {
     bool AutoSort = false;
-    bool NaturalSort = false;
     bool RemoveAllACom = false;
     bool RemoveSelACom = false;
+    bool NaturalSort = false;
 
     static TCommitSettings From(const TMainConfig& config);
 };

@@ -62,7 +62,8 @@ void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList
                          : JoinPath(QDir::currentPath(), p, list.Style()));
     int skipped = 0;
     QStringList unreadable;
-    QString text = ExpandDropPaths(absolute.join(u'\n'), &skipped, list.Style(), &unreadable);
+    QString text = ExpandDropPaths(absolute.join(u'\n'), &skipped, list.Style(), &unreadable,
+                                   MainConfig().LoadHidden);
     if (skipped > 0)
         io.err << MsgSkippedNames(skipped) << Qt::endl;
     for (const QString& folder : unreadable)

@@ -11,8 +11,8 @@
 
 namespace kvl {
 
-QString ExpandDropPaths(const QString& text, int* skipped, PathStyle style,
-                        QStringList* unreadable) {
+QString ExpandDropPaths(const QString& text, int* skipped, PathStyle style, QStringList* unreadable,
+                        bool loadHidden) {
     QStringList kept;
     int given = 0;
     for (const QString& line : SplitLines(text)) {
@@ -37,8 +37,10 @@ QString ExpandDropPaths(const QString& text, int* skipped, PathStyle style,
             unreadable)
             unreadable->append(kept.first());
         kept.clear();
-        for (const auto& rec : found)
-            kept.append(rec->GetFullPath());
+        for (const auto& rec : found) {
+            if (loadHidden || !rec->GetName().startsWith(u'.'))
+                kept.append(rec->GetFullPath());
+        }
     }
     return kept.join(QStringLiteral("\r\n"));
 }

@@ -12,11 +12,13 @@ class TKvlFileList;
 
 // The paths of a command line or a drop, filtered: only lines naming an
 // existing file or folder stay (joined with CR LF); a folder given as the only
-// path is replaced by the folder's entries. Entries whose
-// names cannot be shown on a line are left out and counted in *skipped.
-// A folder that cannot be listed is named in *unreadable.
+// path is replaced by the folder's entries, those whose names start with a
+// dot only when loadHidden is set. Entries whose names cannot be shown on a
+// line are left out and counted in *skipped. A folder that cannot be listed
+// is named in *unreadable.
 QString ExpandDropPaths(const QString& text, int* skipped = nullptr,
-                        PathStyle style = NativeStyle(), QStringList* unreadable = nullptr);
+                        PathStyle style = NativeStyle(), QStringList* unreadable = nullptr,
+                        bool loadHidden = true);
 
 // The message for names left out of an intake.
 QString MsgSkippedNames(int count);

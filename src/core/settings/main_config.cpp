@@ -49,6 +49,7 @@ void TMainConfig::LoadFromIni(const TIniFile& ini) {
         ini.ReadString(s, QStringLiteral("EscapeDoubleFormat"), d.EscapeDoubleFormat);
     EditorPath = ini.ReadString(s, QStringLiteral("EditorPath"), d.EditorPath);
     EditorParam = ini.ReadString(s, QStringLiteral("EditorParam"), d.EditorParam);
+    LoadHidden = ini.ReadBool(s, QStringLiteral("LoadHidden"), d.LoadHidden);
 }
 
 void TMainConfig::SaveToIni(TIniFile& ini) const {
@@ -78,6 +79,7 @@ void TMainConfig::SaveToIni(TIniFile& ini) const {
     ini.WriteString(s, QStringLiteral("EscapeDoubleFormat"), Quoted(EscapeDoubleFormat));
     ini.WriteString(s, QStringLiteral("EditorPath"), EditorPath);
     ini.WriteString(s, QStringLiteral("EditorParam"), EditorParam);
+    ini.WriteBool(s, QStringLiteral("LoadHidden"), LoadHidden);
 }
 
 void TMainFont::LoadFromIni(const TIniFile& ini) {

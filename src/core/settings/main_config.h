@@ -41,6 +41,9 @@ public:
     QString EscapeDoubleFormat = QStringLiteral(" (*)");
     QString EditorPath;
     QString EditorParam;
+    // Names that start with a dot are taken in with the other entries of a
+    // folder; off, a folder's entries leave them out.
+    bool LoadHidden = true;
 
     // Reads every key, each defaulting to its designed value.
     void LoadFromIni(const TIniFile& ini);

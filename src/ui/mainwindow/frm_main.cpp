@@ -231,7 +231,8 @@ int TFrmMain::ShowMsg(const QString& text, TMsgDlgType type, QMessageBox::Standa
 
 void TFrmMain::AddFiles(const QString& paths) {
     int skipped = 0;
-    const QString kept = ExpandDropPaths(paths, &skipped);
+    const QString kept =
+        ExpandDropPaths(paths, &skipped, m_list.Style(), nullptr, MainConfig().LoadHidden);
     if (skipped > 0)
         ShowMsg(MsgSkippedNames(skipped), mtWarning);
     const QStringList lines = SortIntakeLines(kept);

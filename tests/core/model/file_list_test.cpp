@@ -355,6 +355,16 @@ TEST(Intake, ExpandDropPaths) {
     EXPECT_EQ(ExpandDropPaths(missing), "");
     EXPECT_EQ(ExpandDropPaths(tree.Path("two.txt") + "\n" + tree.Path("one")),
               tree.Path("two.txt") + "\r\n" + tree.Path("one"));
+
+    // Without hidden items a folder's dot entries stay out; a hidden item
+    // given by name is still taken.
+    inside =
+        ExpandDropPaths(tree.Path("one"), nullptr, PathStyle::Posix, nullptr, false).split("\r\n");
+    inside.sort();
+    EXPECT_EQ(inside, QStringList({tree.Path("one/sub"), tree.Path("one/x")}));
+    EXPECT_EQ(ExpandDropPaths(tree.Path("one/.hidden") + "\n" + tree.Path("one/x"), nullptr,
+                              PathStyle::Posix, nullptr, false),
+              tree.Path("one/.hidden") + "\r\n" + tree.Path("one/x"));
 }
 
 TEST(Intake, UnrepresentableNamesAreCountedNotAdded) {

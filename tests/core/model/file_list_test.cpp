@@ -344,6 +344,27 @@ TEST(FileHelpers, DeleteGoesToTheTrashNeverToTheWorkingFolder) {
     EXPECT_TRUE(tree.List("data").contains("Trash/files/doomed.txt"));
 }
 
+TEST(FileHelpers, AProgramThatCannotStartSaysWhy) {
+    TempTree tree({"plain.txt", "dir/"});
+    const QString missing = QString::fromUtf8("指定されたファイルが見つかりませんでした。");
+    const QString denied = QString::fromUtf8(
+        "オペレーティングシステムが、指定されたファイルへのアクセスを拒否しました。");
+    const std::pair<QString, QString> cases[] = {
+        {tree.Path("nope"), missing},
+        {"kavolin-no-such-program", missing},
+        {tree.Path("plain.txt"), denied},
+        {tree.Path("dir"), denied},
+    };
+    for (const auto& [program, message] : cases) {
+        try {
+            StartProgram(program, {});
+            ADD_FAILURE() << "started " << program.toStdString();
+        } catch (const EFileSysError& error) {
+            EXPECT_EQ(error.Message(), message) << program.toStdString();
+        }
+    }
+}
+
 TEST(Intake, ExpandDropPaths) {
     TempTree tree({"one/", "one/x", "one/.hidden", "one/sub/", "two.txt"});
     QString missing = tree.Path("nope");

@@ -13,6 +13,7 @@
 #include "ui/mainwindow/frm_main.h"
 #include "ui/mainwindow/menu_bar.h"
 #include "ui/mainwindow/menu_builder.h"
+#include "ui/mainwindow/shell_change_notifier.h"
 #include "ui/mainwindow/toolbar.h"
 #include "ui/textarea/kvl_syn_edit.h"
 
@@ -30,9 +31,13 @@ constexpr const char* kHrCaption = "-";
 
 } // namespace
 
-TDtmAction::TDtmAction(QObject* parent) : QObject(parent) {
+TDtmAction::TDtmAction(QObject* parent) : QObject(parent), m_editorWorkFile(WorkFilePath()) {
     setObjectName(QStringLiteral("DtmAction"));
     CreateActions();
+    m_scnEditByEditor = new TShellChangeNotifier(ProgramFolder(), this);
+    m_scnEditByEditor->setObjectName(QStringLiteral("ScnEditByEditor"));
+    connect(m_scnEditByEditor, &TShellChangeNotifier::OnChange, this,
+            &TDtmAction::ScnEditByEditorChange);
 }
 
 TDtmAction::~TDtmAction() = default;
@@ -137,6 +142,8 @@ void TDtmAction::CreateActions() {
     Add("ActEdtClearEdit", edit, QT_TR_NOOP("編集前の状態に戻す(&R)"), 7,
         QT_TR_NOOP("編集前の状態に戻す(全体)"),
         QT_TR_NOOP("テキストエリアを編集前の状態に戻します。"));
+    Add("ActEditByEditor", edit, QT_TR_NOOP("外部エディタで編集(&O)"), 18,
+        QT_TR_NOOP("外部エディタで編集"), QT_TR_NOOP("編集内容を外部エディタで開きます。"));
     Add("ActEdtHr2", edit, kHrCaption);
     Add("ActEdtRemoveDisablePath", edit, QT_TR_NOOP("存在しないファイルを削除(&D)"), 8,
         QT_TR_NOOP("存在しないファイルを削除"),
@@ -247,6 +254,7 @@ void TDtmAction::CreateActions() {
     Handle("ActExtEditable", &TDtmAction::ActExtEditableExecute);
     Handle("ActReload", &TDtmAction::ActReloadExecute);
     Handle("ActEdtClearEdit", &TDtmAction::ActEdtClearEditExecute);
+    Handle("ActEditByEditor", &TDtmAction::ActEditByEditorExecute);
     Handle("ActEdtRemoveDisablePath", &TDtmAction::ActEdtRemoveDisablePathExecute);
     Handle("ActEscapeDouble", &TDtmAction::ActEscapeDoubleExecute);
     Handle("ActSort", &TDtmAction::ActSortExecute);
@@ -464,14 +472,13 @@ void TDtmAction::ActExeCommitExecute() {
     // a stale shortcut or a direct call.
     if (!m_window)
         return;
+    const TReadBackHold hold(*this);
     // With UseConfirm on the renames run in the commit dialog, which takes
     // the list's change notification over from the window while it is open.
-    TCommitDialogStep dialog(m_window, [w = m_window.data()](bool open) {
-        w->AttachListListener(!open);
-    });
-    const TCommitResult result =
-        CommitRenames(List(), TCommitSettings::From(MainConfig()),
-                      MainConfig().UseConfirm ? &dialog : nullptr);
+    TCommitDialogStep dialog(m_window,
+                             [w = m_window.data()](bool open) { w->AttachListListener(!open); });
+    const TCommitResult result = CommitRenames(List(), TCommitSettings::From(MainConfig()),
+                                               MainConfig().UseConfirm ? &dialog : nullptr);
     if (result.ResetSortIndicator)
         ReleaseSort();
     const QString message = result.Message();
@@ -487,6 +494,7 @@ void TDtmAction::ActExeCommitExecute() {
 void TDtmAction::ActExeRollbackExecute() {
     if (!m_window)
         return;
+    const TReadBackHold hold(*this);
     {
         TFrmRollback dialog(m_window);
         dialog.exec();

@@ -115,6 +115,8 @@ TFrmMain::TFrmMain(TKvlFileList& list, const QStringList& arguments, QWidget* pa
 
 TFrmMain::~TFrmMain() {
     disconnect(&m_list, nullptr, this, nullptr);
+    if (m_dtmAction)
+        m_dtmAction->StopEditorWatch();
 }
 
 void TFrmMain::CreateHeader() {

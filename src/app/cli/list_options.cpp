@@ -62,8 +62,10 @@ void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList
                          : JoinPath(QDir::currentPath(), p, list.Style()));
     int skipped = 0;
     QStringList unreadable;
-    QString text = ExpandDropPaths(absolute.join(u'\n'), &skipped, list.Style(), &unreadable,
-                                   MainConfig().LoadHidden);
+    TIntakeOptions intake;
+    intake.LoadHidden = MainConfig().LoadHidden;
+    QString text =
+        ExpandDropPaths(absolute.join(u'\n'), &skipped, list.Style(), &unreadable, intake);
     if (skipped > 0)
         io.err << MsgSkippedNames(skipped) << Qt::endl;
     for (const QString& folder : unreadable)

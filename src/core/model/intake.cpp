@@ -12,7 +12,7 @@
 namespace kvl {
 
 QString ExpandDropPaths(const QString& text, int* skipped, PathStyle style, QStringList* unreadable,
-                        bool loadHidden) {
+                        const TIntakeOptions& options) {
     QStringList kept;
     int given = 0;
     for (const QString& line : SplitLines(text)) {
@@ -29,7 +29,8 @@ QString ExpandDropPaths(const QString& text, int* skipped, PathStyle style, QStr
     }
     // Only a folder given alone stands for its contents; beside a path that
     // has gone it is taken as itself.
-    if (given == 1 && kept.size() == 1 && DirectoryExists(kept.first())) {
+    if (options.ExpandSingleFolder && given == 1 && kept.size() == 1 &&
+        DirectoryExists(kept.first())) {
         TSearchClsList found;
         QString folder = ExcludeTrailingSeparator(kept.first(), style);
         if (!FindFiles(JoinPath(folder, QStringLiteral("*"), style), 63, found, false, style,
@@ -38,7 +39,7 @@ QString ExpandDropPaths(const QString& text, int* skipped, PathStyle style, QStr
             unreadable->append(kept.first());
         kept.clear();
         for (const auto& rec : found) {
-            if (loadHidden || !rec->GetName().startsWith(u'.'))
+            if (options.LoadHidden || !rec->GetName().startsWith(u'.'))
                 kept.append(rec->GetFullPath());
         }
     }

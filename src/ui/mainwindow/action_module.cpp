@@ -566,15 +566,8 @@ void TDtmAction::ActViwHeaderExecute() {
 }
 
 void TDtmAction::ActViwTreeExecute() {
-    // The folder tree is shown and hidden by its frame, which the window
-    // looks up by name once it has one.
-    if (!m_window)
-        return;
-    const bool on = Action(QStringLiteral("ActViwTree"))->isChecked();
-    for (const char* name : {"TreeFrame", "SplTree"}) {
-        if (auto* widget = m_window->findChild<QWidget*>(QString::fromLatin1(name)))
-            widget->setVisible(on);
-    }
+    if (m_window)
+        m_window->SetTreeVisible(Action(QStringLiteral("ActViwTree"))->isChecked());
 }
 
 void TDtmAction::ActViwDetailExecute() {

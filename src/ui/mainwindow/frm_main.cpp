@@ -13,6 +13,7 @@
 #include "ui/mainwindow/editor_selection.h"
 #include "ui/mainwindow/icon_source.h"
 #include "ui/mainwindow/kvl_util.h"
+#include "ui/mainwindow/tree_frame.h"
 #include "ui/textarea/gutter.h"
 #include "ui/textarea/kvl_line_highlighter.h"
 #include "ui/textarea/kvl_syn_edit.h"
@@ -28,6 +29,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QStyle>
@@ -42,6 +44,7 @@ namespace {
 constexpr int kIntakeQuestionLimit = 1000;
 constexpr int kHeaderHeight = 22;
 constexpr int kIconSize = 16;
+constexpr int kTreeWidth = 160;
 
 struct TSectionDesign {
     const char* caption;
@@ -80,14 +83,27 @@ TFrmMain::TFrmMain(TKvlFileList& list, const QStringList& arguments, QWidget* pa
     setAcceptDrops(true);
     resize(800, 600);
 
-    m_sbxMain = new QScrollArea(this);
+    m_splTree = new QSplitter(Qt::Horizontal, this);
+    m_splTree->setObjectName(QStringLiteral("SplTree"));
+    m_splTree->setChildrenCollapsible(false);
+    m_treeFrame = new TTreeFrame(m_splTree);
+    m_splTree->addWidget(m_treeFrame);
+    connect(m_treeFrame, &TTreeFrame::OnHide, this, &TFrmMain::TreeFrameHide);
+    connect(m_treeFrame, &TTreeFrame::OnPathChange, this, &TFrmMain::TreeFramePathChange);
+
+    m_sbxMain = new QScrollArea(m_splTree);
     m_sbxMain->setObjectName(QStringLiteral("SbxMain"));
     m_sbxMain->setFrameShape(QFrame::NoFrame);
     m_sbxMain->setWidgetResizable(true);
     m_sbxMain->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_box = new QWidget;
     m_sbxMain->setWidget(m_box);
-    setCentralWidget(m_sbxMain);
+    m_splTree->addWidget(m_sbxMain);
+    // The text takes what the window gains; the tree keeps its width.
+    m_splTree->setStretchFactor(0, 0);
+    m_splTree->setStretchFactor(1, 1);
+    m_splTree->setSizes({kTreeWidth, width() - kTreeWidth});
+    setCentralWidget(m_splTree);
 
     CreateHeader();
     m_leftArea = new TDetailArea(m_box);
@@ -174,11 +190,15 @@ void TFrmMain::LoadSettings() {
     MainConfig().LoadFromIni(ini);
     MainFont().LoadFromIni(ini);
     m_list.SetUseEn(MainConfig().UseEn);
+    const int treeWidth =
+        ini.ReadInteger(objectName(), QStringLiteral("TreeFrame_Width"), kTreeWidth);
+    m_splTree->setSizes({treeWidth, std::max(0, width() - treeWidth)});
 }
 
 void TFrmMain::SaveSettings() {
     try {
         TIniFile ini(IniFilePath());
+        ini.WriteInteger(objectName(), QStringLiteral("TreeFrame_Width"), m_treeFrame->width());
         MainConfig().SaveToIni(ini);
         ini.UpdateFile();
     } catch (const EIniWriteError& error) {
@@ -231,12 +251,24 @@ int TFrmMain::ShowMsg(const QString& text, TMsgDlgType type, QMessageBox::Standa
     return 0;
 }
 
-void TFrmMain::AddFiles(const QString& paths) {
+void TFrmMain::AddFiles(const QString& paths, bool expandFolder) {
+    if (const std::optional<QStringList> lines = IntakeLines(paths, expandFolder))
+        AddLines(*lines);
+}
+
+std::optional<QStringList> TFrmMain::IntakeLines(const QString& paths, bool expandFolder) {
     int skipped = 0;
-    const QString kept =
-        ExpandDropPaths(paths, &skipped, m_list.Style(), nullptr, MainConfig().LoadHidden);
+    QStringList unreadable;
+    TIntakeOptions options;
+    options.ExpandSingleFolder = expandFolder;
+    options.LoadHidden = MainConfig().LoadHidden;
+    const QString kept = ExpandDropPaths(paths, &skipped, m_list.Style(), &unreadable, options);
     if (skipped > 0)
         ShowMsg(MsgSkippedNames(skipped), mtWarning);
+    if (!unreadable.isEmpty()) {
+        ShowMsg(MsgUnreadableFolder(unreadable.first()), mtWarning);
+        return std::nullopt;
+    }
     const QStringList lines = SortIntakeLines(kept);
     if (lines.size() > kIntakeQuestionLimit &&
         QMessageBox::warning(this, QApplication::applicationDisplayName(),
@@ -244,7 +276,11 @@ void TFrmMain::AddFiles(const QString& paths) {
                                 "長時間反応がない可能性があります。実行してよろしいですか？")
                                  .arg(kIntakeQuestionLimit),
                              QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
-        return;
+        return std::nullopt;
+    return lines;
+}
+
+void TFrmMain::AddLines(const QStringList& lines) {
     if (lines.isEmpty())
         return;
 
@@ -271,6 +307,50 @@ void TFrmMain::AddFiles(const QString& paths) {
         m_edit->setSelection(oldCount, 0, last, m_edit->LineChars(last));
         m_sorter->Release();
     }
+}
+
+bool TFrmMain::HasUnappliedEdits() const {
+    if (m_list.LineCountMismatch())
+        return true;
+    for (int i = 0; i < m_list.Count(); ++i) {
+        if (m_list.Strings(i) != m_list.GetEntry(i)->GetDisplayText())
+            return true;
+    }
+    return false;
+}
+
+void TFrmMain::SetTreeVisible(bool on) {
+    m_treeFrame->setVisible(on);
+}
+
+void TFrmMain::TreeFrameHide() {
+    QAction* tree = m_dtmAction ? m_dtmAction->Action(QStringLiteral("ActViwTree")) : nullptr;
+    if (tree)
+        tree->trigger();
+    else
+        SetTreeVisible(false);
+}
+
+void TFrmMain::TreeFramePathChange(const QString& newPath) {
+    // Both questions come before the list is cleared; a cancel of either
+    // leaves list, text and tree as they were.
+    if (MainConfig().ConfirmClose && HasUnappliedEdits() &&
+        QMessageBox::question(this, QApplication::applicationDisplayName(),
+                              tr("編集内容は反映されていません。\n"
+                                 "フォルダの内容を読み込みますか？"),
+                              QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
+        m_treeFrame->RefusePathChange();
+        return;
+    }
+    const std::optional<QStringList> lines = IntakeLines(newPath, true);
+    if (!lines) {
+        m_treeFrame->RefusePathChange();
+        return;
+    }
+    m_list.Clear();
+    m_sorter->Release();
+    AddLines(*lines);
+    m_edit->setCursorPosition(0, 0);
 }
 
 void TFrmMain::AttachListListener(bool attach) {

@@ -379,13 +379,20 @@ TEST(Intake, ExpandDropPaths) {
 
     // Without hidden items a folder's dot entries stay out; a hidden item
     // given by name is still taken.
-    inside =
-        ExpandDropPaths(tree.Path("one"), nullptr, PathStyle::Posix, nullptr, false).split("\r\n");
+    TIntakeOptions noHidden;
+    noHidden.LoadHidden = false;
+    inside = ExpandDropPaths(tree.Path("one"), nullptr, PathStyle::Posix, nullptr, noHidden)
+                 .split("\r\n");
     inside.sort();
     EXPECT_EQ(inside, QStringList({tree.Path("one/sub"), tree.Path("one/x")}));
     EXPECT_EQ(ExpandDropPaths(tree.Path("one/.hidden") + "\n" + tree.Path("one/x"), nullptr,
-                              PathStyle::Posix, nullptr, false),
+                              PathStyle::Posix, nullptr, noHidden),
               tree.Path("one/.hidden") + "\r\n" + tree.Path("one/x"));
+    // A folder taken as itself.
+    TIntakeOptions itself;
+    itself.ExpandSingleFolder = false;
+    EXPECT_EQ(ExpandDropPaths(tree.Path("one"), nullptr, PathStyle::Posix, nullptr, itself),
+              tree.Path("one"));
 }
 
 TEST(Intake, UnrepresentableNamesAreCountedNotAdded) {

@@ -119,6 +119,7 @@ TEST_F(ActionTest, EveryShortcutRunsItsCommandOnce) {
         QKeyCombination key;
     } cases[] = {
         {"ActFileClear", Qt::CTRL | Qt::Key_N},
+        {"ActFileAdd", Qt::CTRL | Qt::Key_O},
         {"ActFileQuit", QKeyCombination(Qt::Key_Escape)},
         {"ActExeCommit", Qt::CTRL | Qt::Key_S},
         {"ActExtEditable", Qt::CTRL | Qt::Key_E},
@@ -178,7 +179,9 @@ TEST_F(ActionTest, MenusFollowTheCategories) {
     QMenu* main = module.MmnMain();
     EXPECT_EQ(Items(main), QStringList({"ファイル(&F)", "編集(&E)", "表示(&V)", "実行(&X)"}));
     EXPECT_EQ(module.MbrMain()->actions().size(), main->actions().size());
-    EXPECT_EQ(Items(Submenu(main, "ファイル(&F)")), QStringList({"クリア(&C)", "-", "終了(&X)"}));
+    EXPECT_EQ(Items(Submenu(main, "ファイル(&F)")),
+              QStringList({"クリア(&C)", "ファイルを追加(&A)...", "フォルダを追加(&D)...", "-",
+                           "終了(&X)"}));
     QMenu* editMenu = Submenu(main, "編集(&E)");
     EXPECT_EQ(
         Items(editMenu),

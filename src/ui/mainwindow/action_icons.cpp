@@ -31,6 +31,8 @@ QIcon ActionIcon(int index) {
         {"accessories-text-editor", QStyle::SP_FileDialogInfoView}, // 18 external editor
         {"view-list-tree", QStyle::SP_DirLinkIcon},                 // 19 folder tree
         {"view-list-details", QStyle::SP_FileDialogDetailedView},   // 20 detail columns
+        {"document-open", QStyle::SP_DialogOpenButton},             // 21 add files
+        {"folder-new", QStyle::SP_FileDialogNewFolder},             // 22 add a folder
     };
     if (index < 0 || index >= int(std::size(icons)))
         return QIcon();

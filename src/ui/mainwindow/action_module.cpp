@@ -102,6 +102,12 @@ void TDtmAction::CreateActions() {
     keys(Add("ActFileClear", file, QT_TR_NOOP("クリア(&C)"), 9, QT_TR_NOOP("クリア"),
              QT_TR_NOOP("リネーム対象にしているファイルをクリアします。")),
          "Ctrl+N");
+    keys(Add("ActFileAdd", file, QT_TR_NOOP("ファイルを追加(&A)..."), 21,
+             QT_TR_NOOP("ファイルを追加"),
+             QT_TR_NOOP("選択したファイルをテキストエリアに追加します。")),
+         "Ctrl+O");
+    Add("ActFolderAdd", file, QT_TR_NOOP("フォルダを追加(&D)..."), 22, QT_TR_NOOP("フォルダを追加"),
+        QT_TR_NOOP("選択したフォルダ、またはフォルダ内のアイテムをテキストエリアに追加します。"));
     Add("ActFileHr1", file, kHrCaption);
     keys(Add("ActFileQuit", file, QT_TR_NOOP("終了(&X)"), 6, QT_TR_NOOP("閉じる"),
              QT_TR_NOOP("終了します。")),
@@ -243,6 +249,8 @@ void TDtmAction::CreateActions() {
           false);
 
     Handle("ActFileClear", &TDtmAction::ActFileClearExecute);
+    Handle("ActFileAdd", &TDtmAction::ActFileAddExecute);
+    Handle("ActFolderAdd", &TDtmAction::ActFolderAddExecute);
     Handle("ActFileQuit", &TDtmAction::ActFileQuitExecute);
     Handle("ActExeCommit", &TDtmAction::ActExeCommitExecute);
     Handle("ActExeRollback", &TDtmAction::ActExeRollbackExecute);

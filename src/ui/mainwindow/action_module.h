@@ -101,6 +101,10 @@ private:
 
     // Commands on the whole list and the window.
     void ActFileClearExecute();
+    void ActFileAddExecute();
+    void ActFolderAddExecute();
+    // Where the dialogs of the two commands above open.
+    QString AddStartFolder() const;
     void ActFileQuitExecute();
     void ActExeCommitExecute();
     void ActExeRollbackExecute();
@@ -185,6 +189,10 @@ private:
     // A save came while read-backs were held or one was running.
     bool m_readBackPending = false;
     bool m_readingBack = false;
+    // The folder of the last files or folder added by the dialogs, and
+    // whether a folder's entries were added rather than the folder.
+    QString m_lastAddFolder;
+    bool m_addFolderEntries = false;
     bool m_canCommit = false;
     bool m_editEnabled = true;
 };

@@ -70,6 +70,7 @@ TEST_F(TreeFrameTest, FoldersOnlyAndTheHomeFolderAtStart) {
     EXPECT_FALSE(Frame()->BedPath()->Button()->isVisible());
     EXPECT_EQ(Frame()->StvMain()->currentIndex(), Model()->index(tree.Path("home")));
     EXPECT_EQ(Lines(), QStringList({"a"})) << "the command line's files stay";
+    EXPECT_EQ(QApplication::focusWidget(), edit) << "typing goes to the text at start";
     EXPECT_EQ(TreeFolders(tree.Path("home")), QStringList({"docs"}));
     EXPECT_EQ(TreeFolders(tree.Path("pics")), QStringList({"sub"}));
     EXPECT_EQ(Frame()->BedPath()->Button()->text(), QStringLiteral("⇒"));

@@ -223,6 +223,8 @@ void TFrmMain::AfterCreate() {
         AddFiles(GetParamText(m_arguments));
     }
     ArrangeColumns();
+    // Typing right after start edits the text, not the tree's path box.
+    m_edit->setFocus();
 }
 
 int TFrmMain::ShowMsg(const QString& text, TMsgDlgType type, QMessageBox::StandardButtons buttons) {

@@ -14,6 +14,9 @@ namespace {
 class ScreenshotTest : public UiTest {
 protected:
     QImage Shot(TFrmMain& w, const QString& name) {
+        // The caret of the focused text area is no colour of a line.
+        w.Editor()->SendScintilla(QsciScintillaBase::SCI_SETCARETSTYLE,
+                                  QsciScintillaBase::CARETSTYLE_INVISIBLE);
         w.Editor()->repaint();
         QApplication::processEvents();
         const QString dir = qEnvironmentVariable("KVL_SCREENSHOT_DIR");

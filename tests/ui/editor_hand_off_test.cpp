@@ -1,8 +1,8 @@
 // The external editor hand-off, with a real child process (a shell script
 // written by the test) started through EditorPath and EditorParam as a
 // user's editor is.
+#include "action_fixture.h"
 #include "rename_dialog_driver.h"
-#include "ui_fixture.h"
 
 #include "core/model/status.h"
 #include "core/platform/program_folder.h"
@@ -25,22 +25,10 @@ namespace {
 // went through a shell or an option parser would come out changed.
 const char* const kOddName = "-odd 'q' \"dq\" $(touch pwned) `touch pwned2`; x";
 
-class EditorHandOffTest : public UiTest {
+class EditorHandOffTest : public ActionTest {
 protected:
-    void Start(const QStringList& names) {
-        QStringList paths;
-        for (const QString& n : names)
-            paths << tree.Path(n);
-        window = StartWindow(paths);
-        module.Attach(window.get());
-        edit = window->Editor();
-    }
-    QStringList Lines() const {
-        QStringList out;
-        for (int i = 0; i < edit->lines(); ++i)
-            out << LineText(edit, i);
-        return out;
-    }
+    EditorHandOffTest() : ActionTest(QString::fromUtf8(kOddName)) {}
+
     // An editor script: records its arguments, then runs body with $f the
     // last argument (the work file) and `step N` waiting for the test.
     QString Script(const QByteArray& body) {
@@ -79,19 +67,8 @@ protected:
     // Lets the watch report whatever it has seen.
     static void Settle() { QTest::qWait(300); }
 
-    static QString OddHome(const QString& home) {
-        const QString folder = home + QLatin1Char('/') + QString::fromUtf8(kOddName);
-        qputenv("KAVOLIN_HOME", QFile::encodeName(folder));
-        return folder;
-    }
-
-    TempTree tree{{"a.txt", "b.txt", "c.txt"}};
+    const QString home = Home();
     TempTree tools;
-    // Set before the module is made, which watches the program folder.
-    QString home = OddHome(Home());
-    TDtmAction module;
-    std::unique_ptr<TFrmMain> window;
-    TKvlSynEdit* edit = nullptr;
 };
 
 TEST_F(EditorHandOffTest, EverySaveOfTheEditorComesBack) {
@@ -103,7 +80,7 @@ TEST_F(EditorHandOffTest, EverySaveOfTheEditorComesBack) {
            "printf 'y\\nb\\nc\\n' > \"$f.new\" && mv \"$f.new\" \"$f\"\n"
            "step 4\n"
            "printf 'z\\nb\\nc\\n' > \"$f\"\n");
-    module.Action("ActEditByEditor")->trigger();
+    Act("ActEditByEditor")->trigger();
     EXPECT_TRUE(module.EditorWatchArmed());
     EXPECT_EQ(module.EditorWorkFile(), home + "/kvl_work.txt");
     EXPECT_EQ(EditorArgs(), QStringList({module.EditorWorkFile()}));
@@ -144,7 +121,7 @@ TEST_F(EditorHandOffTest, ArgumentsComeFromTheTemplate) {
     Start({"a.txt"});
     Script("");
     MainConfig().EditorParam = QStringLiteral("-n --file=* \"two words\"");
-    module.Action("ActEditByEditor")->trigger();
+    Act("ActEditByEditor")->trigger();
     EXPECT_EQ(EditorArgs(), QStringList({"-n", "--file=" + module.EditorWorkFile(), "two words"}));
 }
 
@@ -155,7 +132,7 @@ TEST_F(EditorHandOffTest, OnlyTheWorkFileComesBackAndOnlyItsOwnerReadsIt) {
               0);
     Start({"a.txt", "b.txt"});
     Script("");
-    module.Action("ActEditByEditor")->trigger();
+    Act("ActEditByEditor")->trigger();
     ASSERT_TRUE(module.EditorWatchArmed());
     EXPECT_EQ(tree.Read("victim.txt"), "keep") << "never written through a link";
     struct stat st;
@@ -192,7 +169,7 @@ TEST_F(EditorHandOffTest, TextThatIsNotUtf8IsRefused) {
     Start({"a.txt"});
     MainConfig().MsgDispInSbar = true;
     Script("printf 'x\\202\\240\\n' > \"$f\"\nstep 2\nprintf 'x\\343\\201\\202\\n' > \"$f\"\n");
-    module.Action("ActEditByEditor")->trigger();
+    Act("ActEditByEditor")->trigger();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return window->StatusPanel()->Text().contains(QStringLiteral("UTF-8")); }));
     EXPECT_EQ(Lines(), QStringList({"a"}));
@@ -204,7 +181,7 @@ TEST_F(EditorHandOffTest, AnEditorThatCannotStartLeavesTheWatchDisarmed) {
     Start({"a.txt"});
     MainConfig().EditorPath = tools.Path("no such editor");
     BoxAnswerer boxes;
-    module.Action("ActEditByEditor")->trigger();
+    Act("ActEditByEditor")->trigger();
     EXPECT_EQ(boxes.Texts(),
               QStringList({QString::fromUtf8("指定されたファイルが見つかりませんでした。")}));
     EXPECT_FALSE(module.EditorWatchArmed());
@@ -219,7 +196,7 @@ TEST_F(EditorHandOffTest, AnEditorThatCannotStartLeavesTheWatchDisarmed) {
 TEST_F(EditorHandOffTest, ASaveDuringACommitWaitsForItsEnd) {
     Start({"a.txt", "b.txt"});
     Script("step 2\nprintf 'p\\nq\\n' > \"$f\"\n");
-    module.Action("ActEditByEditor")->trigger();
+    Act("ActEditByEditor")->trigger();
     edit->setCursorPosition(0, 1);
     QTest::keyClicks(edit, QStringLiteral("1"));
     ASSERT_TRUE(window->CanCommit());
@@ -232,10 +209,10 @@ TEST_F(EditorHandOffTest, ASaveDuringACommitWaitsForItsEnd) {
         duringRun = Lines();
         dialog->reject();
     });
-    module.Action("ActExeCommit")->trigger();
+    Act("ActExeCommit")->trigger();
     EXPECT_EQ(duringRun, QStringList({"a1", "b"}));
     ExpectLines(QStringList({"p", "q"}));
-    EXPECT_EQ(tree.List(), QStringList({"a.txt", "b.txt", "c.txt"}));
+    EXPECT_EQ(tree.List(), QStringList({"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}));
 }
 
 } // namespace

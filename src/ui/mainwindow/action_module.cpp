@@ -483,10 +483,12 @@ void TDtmAction::ActExeCommitExecute() {
     const TReadBackHold hold(*this);
     // With UseConfirm on the renames run in the commit dialog, which takes
     // the list's change notification over from the window while it is open.
-    TCommitDialogStep dialog(m_window,
-                             [w = m_window.data()](bool open) { w->AttachListListener(!open); });
-    const TCommitResult result = CommitRenames(List(), TCommitSettings::From(MainConfig()),
-                                               MainConfig().UseConfirm ? &dialog : nullptr);
+    TCommitDialogStep dialog(m_window, [w = m_window.data()](bool open) {
+        w->AttachListListener(!open);
+    });
+    const TCommitResult result =
+        CommitRenames(List(), TCommitSettings::From(MainConfig()),
+                      MainConfig().UseConfirm ? &dialog : nullptr);
     if (result.ResetSortIndicator)
         ReleaseSort();
     const QString message = result.Message();

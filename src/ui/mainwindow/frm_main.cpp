@@ -102,7 +102,6 @@ TFrmMain::TFrmMain(TKvlFileList& list, const QStringList& arguments, QWidget* pa
     // The text takes what the window gains; the tree keeps its width.
     m_splTree->setStretchFactor(0, 0);
     m_splTree->setStretchFactor(1, 1);
-    m_splTree->setSizes({kTreeWidth, width() - kTreeWidth});
     setCentralWidget(m_splTree);
 
     CreateHeader();

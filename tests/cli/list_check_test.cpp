@@ -24,6 +24,16 @@ TEST_F(ListCheck, ListShowsOneLinePerEntryInIntakeOrder) {
     EXPECT_EQ(r.Out, tree.Path("sub/c") + "\n");
 }
 
+TEST_F(ListCheck, HiddenEntriesFollowTheSetting) {
+    tree.Make({".dot"});
+    EXPECT_EQ(cli.Run({"list", "--ext", tree.Path()}).Out, QString(".dot\na.txt\nb.TXT\nsub\n"));
+    QFile ini(cli.Home() + "/kavolin.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[MainConfig]\nLoadHidden=0\n");
+    ini.close();
+    EXPECT_EQ(cli.Run({"list", "--ext", tree.Path()}).Out, QString("a.txt\nb.TXT\nsub\n"));
+}
+
 TEST_F(ListCheck, CheckPrintsStatusesAndExitCodes) {
     TCliResult r = cli.Run({"check", "--names", "-", tree.Path()}, "x\nb\nsub\n");
     EXPECT_EQ(r.Code, 0);

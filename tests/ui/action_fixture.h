@@ -12,6 +12,7 @@ namespace kvl::test {
 // temporary folder, with settings written to the ini file first.
 class ActionTest : public UiTest {
 protected:
+    explicit ActionTest(const QString& homeName = QString()) : UiTest(homeName) {}
     void WriteIni(const QString& text) {
         QFile ini(Home() + QStringLiteral("/kavolin.ini"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));

@@ -121,6 +121,7 @@ TEST_F(ActionTest, EveryShortcutRunsItsCommandOnce) {
         QKeyCombination key;
     } cases[] = {
         {"ActFileClear", Qt::CTRL | Qt::Key_N},
+        {"ActFileAdd", Qt::CTRL | Qt::Key_O},
         {"ActFileQuit", QKeyCombination(Qt::Key_Escape)},
         {"ActExeCommit", Qt::CTRL | Qt::Key_S},
         {"ActExtEditable", Qt::CTRL | Qt::Key_E},
@@ -180,13 +181,15 @@ TEST_F(ActionTest, MenusFollowTheCategories) {
     QMenu* main = module.MmnMain();
     EXPECT_EQ(Items(main), QStringList({"ファイル(&F)", "編集(&E)", "表示(&V)", "実行(&X)"}));
     EXPECT_EQ(module.MbrMain()->actions().size(), main->actions().size());
-    EXPECT_EQ(Items(Submenu(main, "ファイル(&F)")), QStringList({"クリア(&C)", "-", "終了(&X)"}));
+    EXPECT_EQ(Items(Submenu(main, "ファイル(&F)")),
+              QStringList({"クリア(&C)", "ファイルを追加(&A)...", "フォルダを追加(&D)...", "-",
+                           "終了(&X)"}));
     QMenu* editMenu = Submenu(main, "編集(&E)");
-    EXPECT_EQ(
-        Items(editMenu),
-        QStringList({"元に戻す(&U)", "やり直し(&Y)", "-", "-", "編集前の状態に戻す(&R)", "-",
-                     "存在しないファイルを削除(&D)", "重複したファイルに連番(&E)", "ソート(&S)",
-                     "-", "矩形選択(&B)", "変換(&C)", "挿入(&I)", "-", "括弧選択(&L)"}));
+    EXPECT_EQ(Items(editMenu),
+              QStringList({"元に戻す(&U)", "やり直し(&Y)", "-", "-", "編集前の状態に戻す(&R)",
+                           "外部エディタで編集(&O)", "-", "存在しないファイルを削除(&D)",
+                           "重複したファイルに連番(&E)", "ソート(&S)", "-", "矩形選択(&B)",
+                           "変換(&C)", "挿入(&I)", "-", "括弧選択(&L)"}));
     QStringList conversions{"⇒大文字(&U)", "⇒小文字(&L)",   "⇒先頭のみ大文字(&P)", "-", "⇒全角(&F)",
                             "⇒半角(&H)",   "⇒ひらがな(&I)", "⇒カタカナ(&K)",       "-"};
     for (int i = 0; i < SharedStringAnalyzer().Definitions.Count(); ++i) {

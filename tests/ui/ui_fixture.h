@@ -9,22 +9,25 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 namespace kvl::test {
 
-// Each test runs with its own program folder and the designed settings.
+// Each test runs with its own program folder and the designed settings. The
+// program folder is a temporary folder, or a folder of the given name in it.
 class UiTest : public ::testing::Test {
 protected:
-    UiTest() {
-        qputenv("KAVOLIN_HOME", m_home.path().toLocal8Bit());
+    explicit UiTest(const QString& homeName = QString())
+        : m_homePath(homeName.isEmpty() ? m_home.path() : m_home.filePath(homeName)) {
+        qputenv("KAVOLIN_HOME", QFile::encodeName(m_homePath));
         MainConfig() = TMainConfig();
     }
     ~UiTest() override { qunsetenv("KAVOLIN_HOME"); }
 
-    QString Home() const { return m_home.path(); }
+    QString Home() const { return m_homePath; }
 
     // The main window started with the paths as its command line, shown;
     // with the command module when one is given.
@@ -49,6 +52,7 @@ protected:
 
 private:
     QTemporaryDir m_home;
+    QString m_homePath;
 };
 
 } // namespace kvl::test

@@ -68,7 +68,9 @@ void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList
     // the items wherever a rollback runs from.
     int skipped = 0;
     QStringList unreadable;
-    QString text = ExpandDropPaths(paths.join(u'\n'), &skipped, list.Style(), &unreadable);
+    TIntakeOptions intake;
+    intake.LoadHidden = MainConfig().LoadHidden;
+    QString text = ExpandDropPaths(paths.join(u'\n'), &skipped, list.Style(), &unreadable, intake);
     if (skipped > 0)
         io.err << MsgSkippedNames(skipped) << Qt::endl;
     for (const QString& folder : unreadable)

@@ -4,8 +4,11 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace kvl {
@@ -108,6 +111,24 @@ bool ShellOpen(const QString& file, const QString& parameters) {
         throw EFileSysError(QCoreApplication::translate(
             "ShellOpen", "指定されたファイル拡張子に関連付けられたアプリケーションがありません。"));
     return true;
+}
+
+void StartProgram(const QString& program, const QStringList& arguments) {
+    const QString path = program.contains(u'/') ? program : QStandardPaths::findExecutable(program);
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        throw EFileSysError(
+            QCoreApplication::translate("ShellOpen", "指定されたファイルが見つかりませんでした。"));
+    if (info.isDir() || !info.isExecutable())
+        throw EFileSysError(QCoreApplication::translate(
+            "ShellOpen",
+            "オペレーティングシステムが、指定されたファイルへのアクセスを拒否しました。"));
+    QProcess process;
+    process.setProgram(info.absoluteFilePath());
+    process.setArguments(arguments);
+    if (!process.startDetached())
+        throw EFileSysError(
+            QCoreApplication::translate("ShellOpen", "メモリまたはリソースが不足しています。"));
 }
 
 bool OpenEntry(const TSearchCls& record) {

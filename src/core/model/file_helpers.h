@@ -45,6 +45,11 @@ bool DeleteFileOrDir(const QString& path);
 // EFileSysError for a missing file and for a failed launch.
 bool ShellOpen(const QString& file, const QString& parameters = QString());
 bool OpenEntry(const TSearchCls& record);
+// Starts a program (a path, or a name looked up in PATH) with the arguments,
+// each handed over as it is, never through a shell, and does not wait for
+// it. Raises EFileSysError with the messages of ShellOpen when the program is
+// missing, may not be run, or fails to start.
+void StartProgram(const QString& program, const QStringList& arguments);
 
 // The source of file icons; the window installs one (icons need a GUI).
 class TIconSource {

@@ -13,8 +13,8 @@
 
 namespace kvl {
 
-QString ExpandDropPaths(const QString& text, int* skipped, PathStyle style,
-                        QStringList* unreadable) {
+QString ExpandDropPaths(const QString& text, int* skipped, PathStyle style, QStringList* unreadable,
+                        const TIntakeOptions& options) {
     QStringList kept;
     int given = 0;
     const QString base = QDir::currentPath();
@@ -33,7 +33,8 @@ QString ExpandDropPaths(const QString& text, int* skipped, PathStyle style,
     }
     // Only a folder given alone stands for its contents; beside a path that
     // has gone it is taken as itself.
-    if (given == 1 && kept.size() == 1 && DirectoryExists(kept.first())) {
+    if (options.ExpandSingleFolder && given == 1 && kept.size() == 1 &&
+        DirectoryExists(kept.first())) {
         TSearchClsList found;
         QString folder = ExcludeTrailingSeparator(kept.first(), style);
         if (!FindFiles(JoinPath(folder, QStringLiteral("*"), style), 63, found, false, style,
@@ -41,8 +42,10 @@ QString ExpandDropPaths(const QString& text, int* skipped, PathStyle style,
             unreadable)
             unreadable->append(kept.first());
         kept.clear();
-        for (const auto& rec : found)
-            kept.append(rec->GetFullPath());
+        for (const auto& rec : found) {
+            if (options.LoadHidden || !rec->GetName().startsWith(u'.'))
+                kept.append(rec->GetFullPath());
+        }
     }
     return kept.join(QStringLiteral("\r\n"));
 }

@@ -43,4 +43,9 @@ QString IniFilePath() {
     return IncludeTrailingSeparator(ProgramFolder(), NativeStyle()) + QStringLiteral("kavolin.ini");
 }
 
+QString WorkFilePath() {
+    return IncludeTrailingSeparator(ProgramFolder(), NativeStyle()) +
+           QStringLiteral("kvl_work.txt");
+}
+
 } // namespace kvl

@@ -18,4 +18,8 @@ QString ProgramFolder();
 // program folder.
 QString IniFilePath();
 
+// The file through which the text goes to an external editor and back:
+// "kvl_work.txt" in the program folder.
+QString WorkFilePath();
+
 } // namespace kvl

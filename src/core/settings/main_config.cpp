@@ -50,6 +50,7 @@ void TMainConfig::LoadFromIni(const TIniFile& ini) {
     EditorPath = ini.ReadString(s, QStringLiteral("EditorPath"), d.EditorPath);
     EditorParam = ini.ReadString(s, QStringLiteral("EditorParam"), d.EditorParam);
     NaturalSort = ini.ReadBool(s, QStringLiteral("NaturalSort"), d.NaturalSort);
+    LoadHidden = ini.ReadBool(s, QStringLiteral("LoadHidden"), d.LoadHidden);
 }
 
 void TMainConfig::SaveToIni(TIniFile& ini) const {
@@ -80,6 +81,7 @@ void TMainConfig::SaveToIni(TIniFile& ini) const {
     ini.WriteString(s, QStringLiteral("EditorPath"), EditorPath);
     ini.WriteString(s, QStringLiteral("EditorParam"), EditorParam);
     ini.WriteBool(s, QStringLiteral("NaturalSort"), NaturalSort);
+    ini.WriteBool(s, QStringLiteral("LoadHidden"), LoadHidden);
 }
 
 void TMainFont::LoadFromIni(const TIniFile& ini) {

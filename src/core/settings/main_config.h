@@ -43,6 +43,9 @@ public:
     QString EditorParam;
     // Sorts compare runs of digits by their value (scan2 before scan10).
     bool NaturalSort = false;
+    // Names that start with a dot are taken in with the other entries of a
+    // folder; off, a folder's entries leave them out.
+    bool LoadHidden = true;
 
     // Reads every key, each defaulting to its designed value.
     void LoadFromIni(const TIniFile& ini);

@@ -37,14 +37,19 @@ QString DecodeCp932(const QByteArray& bytes) {
 
 } // namespace
 
-QString DecodeText(const QByteArray& bytes) {
+std::optional<QString> DecodeUtf8(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) {
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-        return text;
-    }
+    if (utf8.hasError())
+        return std::nullopt;
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+QString DecodeText(const QByteArray& bytes) {
+    if (std::optional<QString> text = DecodeUtf8(bytes))
+        return *text;
     return DecodeCp932(bytes);
 }
 

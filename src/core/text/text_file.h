@@ -14,6 +14,10 @@ namespace kvl {
 // U+FFFD.
 QString DecodeText(const QByteArray& bytes);
 
+// Bytes as UTF-8 text (a leading byte-order mark dropped); nothing when they
+// are not valid UTF-8.
+std::optional<QString> DecodeUtf8(const QByteArray& bytes);
+
 // The whole text of a file, decoded by DecodeText. A missing file is created
 // empty (an existing file is never written) and reads as empty text. Nothing
 // when the file cannot be created or read.

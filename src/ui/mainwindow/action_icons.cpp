@@ -31,8 +31,10 @@ QIcon ActionIcon(int index) {
         {"accessories-text-editor", QStyle::SP_FileDialogInfoView}, // 18 external editor
         {"view-list-tree", QStyle::SP_DirLinkIcon},                 // 19 folder tree
         {"view-list-details", QStyle::SP_FileDialogDetailedView},   // 20 detail columns
-        {"edit-undo", QStyle::SP_ArrowBack},                        // 21 undo
-        {"edit-redo", QStyle::SP_ArrowForward},                     // 22 redo
+        {"document-open", QStyle::SP_DialogOpenButton},             // 21 add files
+        {"folder-new", QStyle::SP_FileDialogNewFolder},             // 22 add a folder
+        {"edit-undo", QStyle::SP_ArrowBack},                        // 23 undo
+        {"edit-redo", QStyle::SP_ArrowForward},                     // 24 redo
     };
     if (index < 0 || index >= int(std::size(icons)))
         return QIcon();

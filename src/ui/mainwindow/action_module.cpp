@@ -2,6 +2,7 @@
 
 #include "core/logs/commit_transaction.h"
 #include "core/model/file_list.h"
+#include "core/platform/program_folder.h"
 #include "core/search/escape_double.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/main_config.h"
@@ -12,6 +13,7 @@
 #include "ui/mainwindow/frm_main.h"
 #include "ui/mainwindow/menu_bar.h"
 #include "ui/mainwindow/menu_builder.h"
+#include "ui/mainwindow/shell_change_notifier.h"
 #include "ui/mainwindow/toolbar.h"
 #include "ui/settings/cool_bar.h"
 #include "ui/textarea/kvl_syn_edit.h"
@@ -30,9 +32,13 @@ constexpr const char* kHrCaption = "-";
 
 } // namespace
 
-TDtmAction::TDtmAction(QObject* parent) : QObject(parent) {
+TDtmAction::TDtmAction(QObject* parent) : QObject(parent), m_editorWorkFile(WorkFilePath()) {
     setObjectName(QStringLiteral("DtmAction"));
     CreateActions();
+    m_scnEditByEditor = new TShellChangeNotifier(ProgramFolder(), this);
+    m_scnEditByEditor->setObjectName(QStringLiteral("ScnEditByEditor"));
+    connect(m_scnEditByEditor, &TShellChangeNotifier::OnChange, this,
+            &TDtmAction::ScnEditByEditorChange);
 }
 
 TDtmAction::~TDtmAction() = default;
@@ -101,6 +107,12 @@ void TDtmAction::CreateActions() {
     keys(Add("ActFileClear", file, QT_TR_NOOP("クリア(&C)"), 9, QT_TR_NOOP("クリア"),
              QT_TR_NOOP("リネーム対象にしているファイルをクリアします。")),
          "Ctrl+N");
+    keys(Add("ActFileAdd", file, QT_TR_NOOP("ファイルを追加(&A)..."), 21,
+             QT_TR_NOOP("ファイルを追加"),
+             QT_TR_NOOP("選択したファイルをテキストエリアに追加します。")),
+         "Ctrl+O");
+    Add("ActFolderAdd", file, QT_TR_NOOP("フォルダを追加(&D)..."), 22, QT_TR_NOOP("フォルダを追加"),
+        QT_TR_NOOP("選択したフォルダ、またはフォルダ内のアイテムをテキストエリアに追加します。"));
     Add("ActFileHr1", file, kHrCaption);
     keys(Add("ActFileQuit", file, QT_TR_NOOP("終了(&X)"), 6, QT_TR_NOOP("閉じる"),
              QT_TR_NOOP("終了します。")),
@@ -148,6 +160,8 @@ void TDtmAction::CreateActions() {
     Add("ActEdtClearEdit", edit, QT_TR_NOOP("編集前の状態に戻す(&R)"), 7,
         QT_TR_NOOP("編集前の状態に戻す(全体)"),
         QT_TR_NOOP("テキストエリアを編集前の状態に戻します。"));
+    Add("ActEditByEditor", edit, QT_TR_NOOP("外部エディタで編集(&O)"), 18,
+        QT_TR_NOOP("外部エディタで編集"), QT_TR_NOOP("編集内容を外部エディタで開きます。"));
     Add("ActEdtHr2", edit, kHrCaption);
     Add("ActEdtRemoveDisablePath", edit, QT_TR_NOOP("存在しないファイルを削除(&D)"), 8,
         QT_TR_NOOP("存在しないファイルを削除"),
@@ -251,6 +265,8 @@ void TDtmAction::CreateActions() {
           false);
 
     Handle("ActFileClear", &TDtmAction::ActFileClearExecute);
+    Handle("ActFileAdd", &TDtmAction::ActFileAddExecute);
+    Handle("ActFolderAdd", &TDtmAction::ActFolderAddExecute);
     Handle("ActFileQuit", &TDtmAction::ActFileQuitExecute);
     Handle("ActExeCommit", &TDtmAction::ActExeCommitExecute);
     Handle("ActExeRollback", &TDtmAction::ActExeRollbackExecute);
@@ -262,6 +278,7 @@ void TDtmAction::CreateActions() {
     Handle("ActExtEditable", &TDtmAction::ActExtEditableExecute);
     Handle("ActReload", &TDtmAction::ActReloadExecute);
     Handle("ActEdtClearEdit", &TDtmAction::ActEdtClearEditExecute);
+    Handle("ActEditByEditor", &TDtmAction::ActEditByEditorExecute);
     Handle("ActEdtRemoveDisablePath", &TDtmAction::ActEdtRemoveDisablePathExecute);
     Handle("ActEscapeDouble", &TDtmAction::ActEscapeDoubleExecute);
     Handle("ActSort", &TDtmAction::ActSortExecute);
@@ -504,6 +521,7 @@ void TDtmAction::ActExeCommitExecute() {
     // a stale shortcut or a direct call.
     if (!m_window)
         return;
+    const TReadBackHold readBackHold(*this);
     // With UseConfirm on the renames run in the commit dialog, which takes
     // the list's change notification over from the window while it is open;
     // paths a second instance hands over wait until the commit has ended.
@@ -527,8 +545,10 @@ void TDtmAction::ActExeCommitExecute() {
 void TDtmAction::ActExeRollbackExecute() {
     if (!m_window)
         return;
-    // Paths a second instance hands over wait until the rollback has ended.
+    // Paths a second instance hands over and the external editor's saves
+    // wait until the rollback has ended.
     const TIntakeHold hold(m_window);
+    const TReadBackHold readBackHold(*this);
     TFrmRollback dialog(m_window);
     dialog.exec();
     // The items the dialog moved back are the list's entries under their
@@ -602,15 +622,8 @@ void TDtmAction::ActViwHeaderExecute() {
 }
 
 void TDtmAction::ActViwTreeExecute() {
-    // The folder tree is shown and hidden by its frame, which the window
-    // looks up by name once it has one.
-    if (!m_window)
-        return;
-    const bool on = Action(QStringLiteral("ActViwTree"))->isChecked();
-    for (const char* name : {"TreeFrame", "SplTree"}) {
-        if (auto* widget = m_window->findChild<QWidget*>(QString::fromLatin1(name)))
-            widget->setVisible(on);
-    }
+    if (m_window)
+        m_window->SetTreeVisible(Action(QStringLiteral("ActViwTree"))->isChecked());
 }
 
 void TDtmAction::ActViwDetailExecute() {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/model/selection_ops.h"
+#include "core/platform/work_file.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -22,6 +24,7 @@ class TKvlFileList;
 class TKvlSynEdit;
 class TKvlToolBar;
 class TMenuBar;
+class TShellChangeNotifier;
 class TStringBlockBase;
 
 // The command module: every command of the program as an action of one list
@@ -67,6 +70,20 @@ public:
     void LoadToolbarSettings(const TIniFile& ini);
     void SaveToolbarSettings(TIniFile& ini) const;
 
+    // The external editor hand-off: the watch on the program folder, from the
+    // module's creation until the main window goes, and the file the text
+    // goes out and comes back through.
+    TShellChangeNotifier* ScnEditByEditor() const { return m_scnEditByEditor; }
+    const QString& EditorWorkFile() const { return m_editorWorkFile; }
+    // Whether a save of the work file is read back into the text area.
+    bool EditorWatchArmed() const { return m_editorWatchArmed; }
+    // Reads the work file into the text area when it was saved since the
+    // program last wrote or read it.
+    void ScnEditByEditorChange();
+    // Ends the watch and deletes the work file; the main window calls it as
+    // it goes.
+    void StopEditorWatch();
+
     TKvlToolBar* TbrMain() const { return m_tbrMain; }
     TCoolBand* MenuBand() const { return m_menuBand; }
     TCoolBar* CbrMain() const { return m_cbrMain; }
@@ -88,6 +105,10 @@ private:
 
     // Commands on the whole list and the window.
     void ActFileClearExecute();
+    void ActFileAddExecute();
+    void ActFolderAddExecute();
+    // Where the dialogs of the two commands above open.
+    QString AddStartFolder() const;
     void ActFileQuitExecute();
     void ActExeCommitExecute();
     void ActExeRollbackExecute();
@@ -104,6 +125,20 @@ private:
     void ActViwDetailExecute();
     void ActToolBarVisibleExecute();
     void ActToolbarNoGripperExecute();
+    void ActEditByEditorExecute();
+
+    // While one lives (a commit or rollback run is open), saves of the
+    // editor's work file wait; they are read when the last one ends.
+    class TReadBackHold {
+    public:
+        explicit TReadBackHold(TDtmAction& module);
+        ~TReadBackHold();
+        TReadBackHold(const TReadBackHold&) = delete;
+        TReadBackHold& operator=(const TReadBackHold&) = delete;
+
+    private:
+        TDtmAction& m_module;
+    };
 
     // Commands on the selected lines and the selected text.
     void ActSelectionExecute(QAction* sender);
@@ -158,6 +193,19 @@ private:
     QMenu* m_textAreaPopup = nullptr;
     QMenu* m_coolBarPopup = nullptr;
     std::vector<const TStringBlockBase*> m_blockKinds;
+    TShellChangeNotifier* m_scnEditByEditor = nullptr;
+    QString m_editorWorkFile;
+    bool m_editorWatchArmed = false;
+    // The work file as the program last wrote or read it.
+    std::optional<TFileStamp> m_editorFileStamp;
+    int m_readBackHolds = 0;
+    // A save came while read-backs were held or one was running.
+    bool m_readBackPending = false;
+    bool m_readingBack = false;
+    // The folder of the last files or folder added by the dialogs, and
+    // whether a folder's entries were added rather than the folder.
+    QString m_lastAddFolder;
+    bool m_addFolderEntries = false;
     bool m_canCommit = false;
     bool m_editEnabled = true;
 };

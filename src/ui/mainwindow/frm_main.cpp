@@ -15,6 +15,7 @@
 #include "ui/mainwindow/header_layout.h"
 #include "ui/mainwindow/icon_source.h"
 #include "ui/mainwindow/kvl_util.h"
+#include "ui/mainwindow/tree_frame.h"
 #include "ui/settings/cool_bar.h"
 #include "ui/settings/form_layout.h"
 #include "ui/textarea/gutter.h"
@@ -51,6 +52,7 @@ const QString kTreeFrameWidth = QStringLiteral("TreeFrame_Width");
 constexpr int kMaxTreeFrameWidth = 8192;
 constexpr int kHeaderHeight = 22;
 constexpr int kIconSize = 16;
+constexpr int kTreeWidth = 160;
 
 struct TSectionDesign {
     const char* caption;
@@ -90,14 +92,26 @@ TFrmMain::TFrmMain(TKvlFileList& list, const QStringList& arguments, TDtmAction*
     setAcceptDrops(true);
     resize(800, 600);
 
-    m_sbxMain = new QScrollArea(this);
+    m_splTree = new QSplitter(Qt::Horizontal, this);
+    m_splTree->setObjectName(QStringLiteral("SplTree"));
+    m_splTree->setChildrenCollapsible(false);
+    m_treeFrame = new TTreeFrame(m_splTree);
+    m_splTree->addWidget(m_treeFrame);
+    connect(m_treeFrame, &TTreeFrame::OnHide, this, &TFrmMain::TreeFrameHide);
+    connect(m_treeFrame, &TTreeFrame::OnPathChange, this, &TFrmMain::TreeFramePathChange);
+
+    m_sbxMain = new QScrollArea(m_splTree);
     m_sbxMain->setObjectName(QStringLiteral("SbxMain"));
     m_sbxMain->setFrameShape(QFrame::NoFrame);
     m_sbxMain->setWidgetResizable(true);
     m_sbxMain->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_box = new QWidget;
     m_sbxMain->setWidget(m_box);
-    setCentralWidget(m_sbxMain);
+    m_splTree->addWidget(m_sbxMain);
+    // The text takes what the window gains; the tree keeps its width.
+    m_splTree->setStretchFactor(0, 0);
+    m_splTree->setStretchFactor(1, 1);
+    setCentralWidget(m_splTree);
 
     CreateHeader();
     m_leftArea = new TDetailArea(m_box);
@@ -156,6 +170,8 @@ void TFrmMain::UpdateEmptyHint() {
 
 TFrmMain::~TFrmMain() {
     disconnect(&m_list, nullptr, this, nullptr);
+    if (m_dtmAction)
+        m_dtmAction->StopEditorWatch();
 }
 
 void TFrmMain::CreateHeader() {
@@ -227,7 +243,7 @@ void TFrmMain::LoadSettings(const TIniFile& ini) {
     LoadHeaderLayout(ini, section, m_header, m_header->objectName(),
                      [this](int id, int width) { m_headerLayout->SetSectionWidth(id, width); });
     if (QWidget* tree = TreeFrame())
-        SetTreeFrameWidth(ini.ReadInteger(section, kTreeFrameWidth, tree->width()));
+        SetTreeFrameWidth(ini.ReadInteger(section, kTreeFrameWidth, kTreeWidth));
 }
 
 void TFrmMain::SaveSettings(TIniFile& ini) const {
@@ -245,10 +261,6 @@ void TFrmMain::SaveSettings(TIniFile& ini) const {
     MainConfig().SaveToIni(ini);
     TKvlBaseForm::SaveSettings(ini);
     MainFont().SaveToIni(ini);
-}
-
-QWidget* TFrmMain::TreeFrame() const {
-    return findChild<QWidget*>(QStringLiteral("TreeFrame"));
 }
 
 void TFrmMain::SetTreeFrameWidth(int width) {
@@ -361,11 +373,24 @@ int TFrmMain::ShowMsg(const QString& text, TMsgDlgType type, QMessageBox::Standa
     return 0;
 }
 
-void TFrmMain::AddFiles(const QString& paths) {
+void TFrmMain::AddFiles(const QString& paths, bool expandFolder) {
+    if (const std::optional<QStringList> lines = IntakeLines(paths, expandFolder))
+        AddLines(*lines);
+}
+
+std::optional<QStringList> TFrmMain::IntakeLines(const QString& paths, bool expandFolder) {
     int skipped = 0;
-    const QString kept = ExpandDropPaths(paths, &skipped);
+    QStringList unreadable;
+    TIntakeOptions options;
+    options.ExpandSingleFolder = expandFolder;
+    options.LoadHidden = MainConfig().LoadHidden;
+    const QString kept = ExpandDropPaths(paths, &skipped, m_list.Style(), &unreadable, options);
     if (skipped > 0)
         ShowMsg(MsgSkippedNames(skipped), mtWarning);
+    if (!unreadable.isEmpty()) {
+        ShowMsg(MsgUnreadableFolder(unreadable.first()), mtWarning);
+        return std::nullopt;
+    }
     const QStringList lines = SortIntakeLines(kept, MainConfig().NaturalSort);
     if (lines.size() > kIntakeQuestionLimit &&
         QMessageBox::warning(this, QApplication::applicationDisplayName(),
@@ -373,7 +398,11 @@ void TFrmMain::AddFiles(const QString& paths) {
                                 "長時間反応がない可能性があります。実行してよろしいですか？")
                                  .arg(kIntakeQuestionLimit),
                              QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
-        return;
+        return std::nullopt;
+    return lines;
+}
+
+void TFrmMain::AddLines(const QStringList& lines) {
     if (lines.isEmpty())
         return;
 
@@ -400,6 +429,37 @@ void TFrmMain::AddFiles(const QString& paths) {
         m_edit->setSelection(oldCount, 0, last, m_edit->LineChars(last));
         m_sorter->Release();
     }
+}
+
+void TFrmMain::SetTreeVisible(bool on) {
+    m_treeFrame->setVisible(on);
+}
+
+void TFrmMain::TreeFrameHide() {
+    QAction* tree = m_dtmAction ? m_dtmAction->Action(QStringLiteral("ActViwTree")) : nullptr;
+    if (tree)
+        tree->trigger();
+    else
+        SetTreeVisible(false);
+}
+
+void TFrmMain::TreeFramePathChange(const QString& newPath) {
+    // Both questions come before the list is cleared; a cancel of either
+    // leaves list, text and tree as they were.
+    if (!ConfirmDiscardEdits(tr("編集内容は反映されていません。\n"
+                                "フォルダの内容を読み込みますか？"))) {
+        m_treeFrame->RefusePathChange();
+        return;
+    }
+    const std::optional<QStringList> lines = IntakeLines(newPath, true);
+    if (!lines) {
+        m_treeFrame->RefusePathChange();
+        return;
+    }
+    m_list.Clear();
+    m_sorter->Release();
+    AddLines(*lines);
+    m_edit->setCursorPosition(0, 0);
 }
 
 void TFrmMain::AttachListListener(bool attach) {

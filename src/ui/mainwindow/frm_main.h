@@ -6,11 +6,13 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QStringList>
+#include <optional>
 
 class QHeaderView;
 class QLabel;
 class QMimeData;
 class QScrollArea;
+class QSplitter;
 class QStandardItemModel;
 
 namespace kvl {
@@ -23,13 +25,14 @@ class TKvlFileList;
 class TKvlLineHighlighter;
 class TKvlSynEdit;
 class TStatusPanel;
+class TTreeFrame;
 enum class TEditCommand;
 
 // The main window: the text area in which every line stands for one entry of
 // the file list, kept in step with the list in both directions; the gutter
 // icons and the detail columns beside the lines under a header whose
-// sections sort the list; the status bar; and the intake of paths from the
-// command line and from drops.
+// sections sort the list; the folder tree at the left; the status bar; and
+// the intake of paths from the command line, drops and the tree.
 class TFrmMain : public TKvlBaseForm {
     Q_OBJECT
 
@@ -52,8 +55,9 @@ public:
     int ShowMsg(const QString& text, TMsgDlgType type,
                 QMessageBox::StandardButtons buttons = QMessageBox::Ok) override;
 
-    // The one intake of paths, one per line.
-    void AddFiles(const QString& paths);
+    // The one intake of paths, one per line. A folder given alone stands for
+    // its entries unless expandFolder is off.
+    void AddFiles(const QString& paths, bool expandFolder = true);
     // A second instance handed over its command line (a delimited list with
     // the delimiter " "): the window comes to the front, and the paths are
     // added as command-line paths are, once no hold is left (a commit or
@@ -80,6 +84,8 @@ public:
     void SetDetailVisible(bool on);
     bool AllFullPath() const { return m_allFullPath; }
     void SetAllFullPath(bool on) { m_allFullPath = on; }
+    // Shows or hides the folder tree and its splitter.
+    void SetTreeVisible(bool on);
 
     // No line has a problem and at least one is a rename.
     bool CanCommit() const { return m_canCommit; }
@@ -96,6 +102,8 @@ public:
     TKvlFileList& FileList() const { return m_list; }
     TKvlSynEdit* Editor() const { return m_edit; }
     QHeaderView* Header() const { return m_header; }
+    TTreeFrame* TreeFrame() const { return m_treeFrame; }
+    QSplitter* SplTree() const { return m_splTree; }
     THeaderSorter* HeaderSorter() const { return m_sorter; }
     TDetailArea* LeftArea() const { return m_leftArea; }
     TDetailArea* RightArea() const { return m_rightArea; }
@@ -128,10 +136,14 @@ private:
     void UpdateEmptyHint();
     void CreateHeader();
     void CreateEditor();
-    // The folder tree's frame, found by its name once the window has one.
-    QWidget* TreeFrame() const;
     void SetTreeFrameWidth(int width);
     void AddHandedOverPaths();
+    // The sorted lines an intake adds, once its questions are answered;
+    // nothing when the user cancels or a folder cannot be listed.
+    std::optional<QStringList> IntakeLines(const QString& paths, bool expandFolder);
+    void AddLines(const QStringList& lines);
+    void TreeFrameHide();
+    void TreeFramePathChange(const QString& newPath);
     void ListOnChange();
     void SyeMainChange();
     void SyeMainStatusChange(int updated);
@@ -163,6 +175,8 @@ private:
 
     TKvlFileList& m_list;
     QStringList m_arguments;
+    TTreeFrame* m_treeFrame;
+    QSplitter* m_splTree;
     QScrollArea* m_sbxMain;
     QWidget* m_box;
     QHeaderView* m_header;

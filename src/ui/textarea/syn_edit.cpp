@@ -464,6 +464,20 @@ void TMSynEdit::SetTextDirect(const QString& text) {
     m_direct = false;
 }
 
+void TMSynEdit::ReplaceAllText(const QString& text) {
+    int line, index;
+    getCursorPosition(&line, &index);
+    const long top = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    Edit([&] {
+        const QByteArray bytes = text.toUtf8();
+        SendScintilla(SCI_TARGETWHOLEDOCUMENT);
+        SendScintilla(SCI_REPLACETARGET, bytes.size(), bytes.constData());
+    });
+    line = std::min(line, lines() - 1);
+    setCursorPosition(line, std::min(index, LineChars(line)));
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, top);
+}
+
 QString TMSynEdit::MergeSelectionText(const QString& text) const {
     TTextSelection selection;
     selection.Mode = SelectionMode();

@@ -81,6 +81,10 @@ public:
     // from the file list: no change notification, and the undo history starts
     // anew.
     void SetTextDirect(const QString& text);
+    // Replaces the whole text as one edit: reported by OnChange, undone in one
+    // step; the caret stays on its line and column as far as the new text has
+    // them.
+    void ReplaceAllText(const QString& text);
 
     void paste() override;
 

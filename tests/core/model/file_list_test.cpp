@@ -421,6 +421,27 @@ TEST(FileHelpers, DeleteGoesToTheTrashNeverToTheWorkingFolder) {
     EXPECT_TRUE(tree.List("data").contains("Trash/files/doomed.txt"));
 }
 
+TEST(FileHelpers, AProgramThatCannotStartSaysWhy) {
+    TempTree tree({"plain.txt", "dir/"});
+    const QString missing = QString::fromUtf8("指定されたファイルが見つかりませんでした。");
+    const QString denied = QString::fromUtf8(
+        "オペレーティングシステムが、指定されたファイルへのアクセスを拒否しました。");
+    const std::pair<QString, QString> cases[] = {
+        {tree.Path("nope"), missing},
+        {"kavolin-no-such-program", missing},
+        {tree.Path("plain.txt"), denied},
+        {tree.Path("dir"), denied},
+    };
+    for (const auto& [program, message] : cases) {
+        try {
+            StartProgram(program, {});
+            ADD_FAILURE() << "started " << program.toStdString();
+        } catch (const EFileSysError& error) {
+            EXPECT_EQ(error.Message(), message) << program.toStdString();
+        }
+    }
+}
+
 TEST(Intake, ExpandDropPaths) {
     TempTree tree({"one/", "one/x", "one/.hidden", "one/sub/", "two.txt"});
     QString missing = tree.Path("nope");
@@ -432,6 +453,23 @@ TEST(Intake, ExpandDropPaths) {
     EXPECT_EQ(ExpandDropPaths(missing), "");
     EXPECT_EQ(ExpandDropPaths(tree.Path("two.txt") + "\n" + tree.Path("one")),
               tree.Path("two.txt") + "\r\n" + tree.Path("one"));
+
+    // Without hidden items a folder's dot entries stay out; a hidden item
+    // given by name is still taken.
+    TIntakeOptions noHidden;
+    noHidden.LoadHidden = false;
+    inside = ExpandDropPaths(tree.Path("one"), nullptr, PathStyle::Posix, nullptr, noHidden)
+                 .split("\r\n");
+    inside.sort();
+    EXPECT_EQ(inside, QStringList({tree.Path("one/sub"), tree.Path("one/x")}));
+    EXPECT_EQ(ExpandDropPaths(tree.Path("one/.hidden") + "\n" + tree.Path("one/x"), nullptr,
+                              PathStyle::Posix, nullptr, noHidden),
+              tree.Path("one/.hidden") + "\r\n" + tree.Path("one/x"));
+    // A folder taken as itself.
+    TIntakeOptions itself;
+    itself.ExpandSingleFolder = false;
+    EXPECT_EQ(ExpandDropPaths(tree.Path("one"), nullptr, PathStyle::Posix, nullptr, itself),
+              tree.Path("one"));
 }
 
 TEST(Intake, PathsAreMadeAbsoluteAndCleaned) {

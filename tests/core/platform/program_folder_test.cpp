@@ -47,6 +47,7 @@ TEST(ProgramFolder, KavolinHomeComesFirstAndIsCreated) {
     EXPECT_EQ(ProgramFolder(), tree.Path("home/sub"));
     EXPECT_TRUE(QFileInfo(tree.Path("home/sub")).isDir());
     EXPECT_EQ(IniFilePath(), tree.Path("home/sub/kavolin.ini"));
+    EXPECT_EQ(WorkFilePath(), tree.Path("home/sub/kvl_work.txt"));
 }
 
 TEST(ProgramFolder, RelativeKavolinHomeIsMadeAbsolute) {

@@ -38,6 +38,7 @@ const QList<std::pair<QString, QString>> kKeys = {
     {"MainConfig", "EditorPath"},
     {"MainConfig", "EditorParam"},
     {"MainConfig", "NaturalSort"},
+    {"MainConfig", "LoadHidden"},
 };
 
 QStringList KeysOf(const QList<std::pair<QString, QString>>& keys, const QString& section) {
@@ -92,6 +93,7 @@ TEST(MainConfig, FirstStartWritesEveryKeyWithItsDesignedValue) {
                                         "EditorPath=\n"
                                         "EditorParam=\n"
                                         "NaturalSort=0\n"
+                                        "LoadHidden=1\n"
                                         "[MutexForm]\n"
                                         "DoubleCreatable=0\n"
                                         "[FrmMainConfig]\n"
@@ -130,6 +132,7 @@ TEST(MainConfig, SaveAndLoadRoundTripEveryField) {
     saved.EscapeDoubleFormat = "  [*] ";
     saved.EditorPath = "/usr/bin/gedit";
     saved.EditorParam = "--new-window \"*\"";
+    saved.LoadHidden = false;
     TMainFont font{"Sans", 16};
     {
         TIniFile ini(tree.Path("kavolin.ini"));
@@ -155,6 +158,7 @@ TEST(MainConfig, SaveAndLoadRoundTripEveryField) {
     EXPECT_EQ(loaded.EscapeDoubleFormat, "  [*] ");
     EXPECT_EQ(loaded.EditorParam, "--new-window \"*\"");
     EXPECT_TRUE(loaded.DoubleCreatable);
+    EXPECT_FALSE(loaded.LoadHidden);
     EXPECT_EQ(ini.ReadString("MutexForm", "DoubleCreatable", ""), "1");
 }
 

@@ -30,6 +30,15 @@ TEST(DecodeText, FallsBackToCodePage932) {
     EXPECT_EQ(DecodeText(QByteArray("a\x82")), S("a\xEF\xBF\xBD"));
 }
 
+TEST(DecodeUtf8, RefusesWhatIsNotUtf8) {
+    EXPECT_EQ(DecodeUtf8(QByteArray("\xEF\xBB\xBF"
+                                    "a\n\xE3\x81\x82\n")),
+              S("a\nあ\n"));
+    EXPECT_EQ(DecodeUtf8(QByteArray()), QString());
+    for (const char* bytes : {"\x82\xA0\n", "a\xFF", "\xE3\x81", "\xED\xA0\x80"})
+        EXPECT_FALSE(DecodeUtf8(QByteArray(bytes)).has_value()) << bytes;
+}
+
 TEST(SplitLines, AcceptsEveryLineEnd) {
     struct Case {
         QString text;

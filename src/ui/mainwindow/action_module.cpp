@@ -350,6 +350,12 @@ void TDtmAction::Attach(TFrmMain* window) {
     m_window = window;
     window->SetDtmAction(this);
     CreateBlockActions();
+    // A save of the editor's file made while outside input was held is read
+    // now.
+    connect(window, &TFrmMain::IntakeReleased, this, [this] {
+        if (m_readBackPending)
+            ScnEditByEditorChange();
+    });
 
     m_menuBand = new TCoolBand(window);
     m_menuBand->setObjectName(QStringLiteral("MbrMainBand"));
@@ -521,10 +527,10 @@ void TDtmAction::ActExeCommitExecute() {
     // a stale shortcut or a direct call.
     if (!m_window)
         return;
-    const TReadBackHold readBackHold(*this);
     // With UseConfirm on the renames run in the commit dialog, which takes
     // the list's change notification over from the window while it is open;
-    // paths a second instance hands over wait until the commit has ended.
+    // paths a second instance hands over and the external editor's saves
+    // wait until the commit has ended.
     const TIntakeHold hold(m_window);
     TCommitDialogStep dialog(m_window,
                              [w = m_window.data()](bool open) { w->AttachListListener(!open); });
@@ -548,7 +554,6 @@ void TDtmAction::ActExeRollbackExecute() {
     // Paths a second instance hands over and the external editor's saves
     // wait until the rollback has ended.
     const TIntakeHold hold(m_window);
-    const TReadBackHold readBackHold(*this);
     TFrmRollback dialog(m_window);
     dialog.exec();
     // The items the dialog moved back are the list's entries under their

@@ -127,19 +127,6 @@ private:
     void ActToolbarNoGripperExecute();
     void ActEditByEditorExecute();
 
-    // While one lives (a commit or rollback run is open), saves of the
-    // editor's work file wait; they are read when the last one ends.
-    class TReadBackHold {
-    public:
-        explicit TReadBackHold(TDtmAction& module);
-        ~TReadBackHold();
-        TReadBackHold(const TReadBackHold&) = delete;
-        TReadBackHold& operator=(const TReadBackHold&) = delete;
-
-    private:
-        TDtmAction& m_module;
-    };
-
     // Commands on the selected lines and the selected text.
     void ActSelectionExecute(QAction* sender);
     void ActMoveUpDownExecute(QAction* sender);
@@ -198,7 +185,6 @@ private:
     bool m_editorWatchArmed = false;
     // The work file as the program last wrote or read it.
     std::optional<TFileStamp> m_editorFileStamp;
-    int m_readBackHolds = 0;
     // A save came while read-backs were held or one was running.
     bool m_readBackPending = false;
     bool m_readingBack = false;

@@ -15,15 +15,6 @@
 
 namespace kvl {
 
-TDtmAction::TReadBackHold::TReadBackHold(TDtmAction& module) : m_module(module) {
-    ++m_module.m_readBackHolds;
-}
-
-TDtmAction::TReadBackHold::~TReadBackHold() {
-    if (--m_module.m_readBackHolds == 0 && m_module.m_readBackPending)
-        m_module.ScnEditByEditorChange();
-}
-
 void TDtmAction::ActEditByEditorExecute() {
     if (!m_window || !m_scnEditByEditor)
         return;
@@ -54,9 +45,9 @@ void TDtmAction::ActEditByEditorExecute() {
 }
 
 void TDtmAction::ScnEditByEditorChange() {
-    // One read-back at a time, none while a rename run is open: the save
-    // is read when they are over.
-    if (m_readBackHolds > 0 || m_readingBack) {
+    // One read-back at a time, none while the window holds outside input
+    // back (a rename run is open): the save is read when they are over.
+    if ((m_window && m_window->IntakeHeld()) || m_readingBack) {
         m_readBackPending = true;
         return;
     }

@@ -322,8 +322,11 @@ void TFrmMain::BeginIntakeHold() {
 }
 
 void TFrmMain::EndIntakeHold() {
-    if (--m_intakeHolds == 0 && !m_handedOver.isEmpty())
+    if (--m_intakeHolds > 0)
+        return;
+    if (!m_handedOver.isEmpty())
         QTimer::singleShot(0, this, &TFrmMain::AddHandedOverPaths);
+    emit IntakeReleased();
 }
 
 void TFrmMain::AddHandedOverPaths() {

@@ -63,8 +63,11 @@ public:
     // added as command-line paths are, once no hold is left (a commit or
     // rollback in progress, or the start-up itself, holds them back).
     void FormDoubleCreate(const QString& param);
+    // Outside input (handed-over paths, the external editor's saves) waits
+    // while a hold lasts; IntakeReleased tells when the last one ends.
     void BeginIntakeHold();
     void EndIntakeHold();
+    bool IntakeHeld() const { return m_intakeHolds > 0; }
     // Pushes the whole text into the file list.
     void ApplyTextToList();
     // Rewrites the whole text from the file list.
@@ -116,6 +119,7 @@ public:
     QString GutterHint(const QPoint& gutterPos) const;
 
 signals:
+    void IntakeReleased();
     void CanCommitChanged(bool canCommit);
     void EditEnabledChanged(bool enabled);
 
@@ -210,7 +214,8 @@ private:
     bool m_addingHandedOver = false;
 };
 
-// Holds handed-over paths back for its life.
+// Holds outside input back for its life (handed-over paths, the external
+// editor's saves).
 class TIntakeHold {
 public:
     explicit TIntakeHold(TFrmMain* window);

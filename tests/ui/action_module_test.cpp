@@ -180,10 +180,11 @@ TEST_F(ActionTest, MenusFollowTheCategories) {
     EXPECT_EQ(module.MbrMain()->actions().size(), main->actions().size());
     EXPECT_EQ(Items(Submenu(main, "ファイル(&F)")), QStringList({"クリア(&C)", "-", "終了(&X)"}));
     QMenu* editMenu = Submenu(main, "編集(&E)");
-    EXPECT_EQ(Items(editMenu),
-              QStringList({"-", "編集前の状態に戻す(&R)", "-", "存在しないファイルを削除(&D)",
-                           "重複したファイルに連番(&E)", "ソート(&S)", "-", "矩形選択(&B)",
-                           "変換(&C)", "挿入(&I)", "-", "括弧選択(&L)"}));
+    EXPECT_EQ(
+        Items(editMenu),
+        QStringList({"検索・置換(&F)...", "-", "編集前の状態に戻す(&R)", "-",
+                     "存在しないファイルを削除(&D)", "重複したファイルに連番(&E)", "ソート(&S)",
+                     "-", "矩形選択(&B)", "変換(&C)", "挿入(&I)", "-", "括弧選択(&L)"}));
     QStringList conversions{
         "⇒大文字(&U)", "⇒小文字(&L)", "⇒先頭のみ大文字(&P)", "-", "⇒全角(&F)", "⇒半角(&H)", "-"};
     for (int i = 0; i < SharedStringAnalyzer().Definitions.Count(); ++i) {
@@ -226,10 +227,10 @@ TEST_F(ActionTest, MenusFollowTheCategories) {
 
 TEST_F(ActionTest, ToolbarDesignAndStoredLayout) {
     Start({"a.txt"});
-    EXPECT_EQ(
-        ToolbarButtons(module.TbrMain()),
-        QStringList({"ActFileClear", "-", "ActEdtClearEdit", "ActExtEditable", "ActAllFullPath",
-                     "-", "ActViwTree", "ActViwDetail", "-", "ActExeCommit", "-"}));
+    EXPECT_EQ(ToolbarButtons(module.TbrMain()),
+              QStringList({"ActFileClear", "-", "ActFindReplace", "ActEdtClearEdit",
+                           "ActExtEditable", "ActAllFullPath", "-", "ActViwTree", "ActViwDetail",
+                           "-", "ActExeCommit", "-"}));
     EXPECT_TRUE(module.TbrMain()->IconLarge());
     EXPECT_EQ(Act("ActFileClear")->toolTip(), QString("クリア"));
 

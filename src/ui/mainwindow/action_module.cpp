@@ -8,8 +8,10 @@
 #include "core/settings/main_config.h"
 #include "core/text/bracket_analyzer.h"
 #include "ui/dialogs/frm_commit.h"
+#include "ui/dialogs/frm_replace.h"
 #include "ui/dialogs/frm_rollback.h"
 #include "ui/mainwindow/action_icons.h"
+#include "ui/mainwindow/editor_selection.h"
 #include "ui/mainwindow/frm_main.h"
 #include "ui/mainwindow/menu_bar.h"
 #include "ui/mainwindow/menu_builder.h"
@@ -17,6 +19,7 @@
 #include "ui/textarea/kvl_syn_edit.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -133,6 +136,9 @@ void TDtmAction::CreateActions() {
     keys(Add("ActReload", view, QT_TR_NOOP("最新の情報に更新(&R)"), 4, QT_TR_NOOP("更新"),
              QT_TR_NOOP("テキストエリアのコンテンツを最新の状態に更新します。")),
          "F5");
+    keys(Add("ActFindReplace", edit, QT_TR_NOOP("検索・置換(&F)..."), 0, QT_TR_NOOP("検索・置換"),
+             QT_TR_NOOP("検索・置換ダイアログを開きます。")),
+         "Ctrl+F");
     Add("ActEdtHr1", edit, kHrCaption);
     Add("ActEdtClearEdit", edit, QT_TR_NOOP("編集前の状態に戻す(&R)"), 7,
         QT_TR_NOOP("編集前の状態に戻す(全体)"),
@@ -246,6 +252,7 @@ void TDtmAction::CreateActions() {
     Handle("ActAllFullPath", &TDtmAction::ActAllFullPathExecute);
     Handle("ActExtEditable", &TDtmAction::ActExtEditableExecute);
     Handle("ActReload", &TDtmAction::ActReloadExecute);
+    Handle("ActFindReplace", &TDtmAction::ActFindReplaceExecute);
     Handle("ActEdtClearEdit", &TDtmAction::ActEdtClearEditExecute);
     Handle("ActEdtRemoveDisablePath", &TDtmAction::ActEdtRemoveDisablePathExecute);
     Handle("ActEscapeDouble", &TDtmAction::ActEscapeDoubleExecute);
@@ -466,12 +473,10 @@ void TDtmAction::ActExeCommitExecute() {
         return;
     // With UseConfirm on the renames run in the commit dialog, which takes
     // the list's change notification over from the window while it is open.
-    TCommitDialogStep dialog(m_window, [w = m_window.data()](bool open) {
-        w->AttachListListener(!open);
-    });
-    const TCommitResult result =
-        CommitRenames(List(), TCommitSettings::From(MainConfig()),
-                      MainConfig().UseConfirm ? &dialog : nullptr);
+    TCommitDialogStep dialog(m_window,
+                             [w = m_window.data()](bool open) { w->AttachListListener(!open); });
+    const TCommitResult result = CommitRenames(List(), TCommitSettings::From(MainConfig()),
+                                               MainConfig().UseConfirm ? &dialog : nullptr);
     if (result.ResetSortIndicator)
         ReleaseSort();
     const QString message = result.Message();
@@ -497,6 +502,33 @@ void TDtmAction::ActExeRollbackExecute() {
 void TDtmAction::ActReloadExecute() {
     if (m_window)
         List().RefreshAll();
+}
+
+TFrmReplace* TDtmAction::FrmReplace() const {
+    return m_frmReplace;
+}
+
+void TDtmAction::ActFindReplaceExecute() {
+    if (!m_window)
+        return;
+    if (!m_frmReplace)
+        m_frmReplace = new TFrmReplace(m_window);
+    if (!m_frmReplace->isVisible()) {
+        // A selection over several lines is what to search; one on a single
+        // line is the text to search for.
+        const QString selected = TEditorSelection(Edit()).Text();
+        if (selected.contains(QLatin1Char('\n'))) {
+            m_frmReplace->SetScope(TFrmReplace::rsSelection);
+        } else {
+            m_frmReplace->SetScope(TFrmReplace::rsWhole);
+            if (!selected.isEmpty())
+                m_frmReplace->CmbSearch()->setEditText(selected);
+        }
+        m_frmReplace->show();
+    }
+    m_frmReplace->raise();
+    m_frmReplace->activateWindow();
+    m_frmReplace->CmbSearch()->setFocus();
 }
 
 void TDtmAction::ActEdtClearEditExecute() {

@@ -15,6 +15,7 @@ class QWidget;
 namespace kvl {
 
 class TFrmMain;
+class TFrmReplace;
 class TIniFile;
 class TKvlFileList;
 class TKvlSynEdit;
@@ -64,6 +65,9 @@ public:
     void LoadToolbarSettings(const TIniFile& ini);
     void SaveToolbarSettings(TIniFile& ini) const;
 
+    // The find/replace dialog once it has been opened.
+    TFrmReplace* FrmReplace() const;
+
     TKvlToolBar* TbrMain() const { return m_tbrMain; }
     QToolBar* MenuBand() const { return m_menuBand; }
     TMenuBar* MbrMain() const { return m_mbrMain; }
@@ -88,6 +92,7 @@ private:
     void ActExeCommitExecute();
     void ActExeRollbackExecute();
     void ActReloadExecute();
+    void ActFindReplaceExecute();
     void ActEdtClearEditExecute();
     void ActExtEditableExecute();
     void ActAllFullPathExecute();
@@ -138,6 +143,8 @@ private:
 
     QList<QAction*> m_actions;
     QPointer<TFrmMain> m_window;
+    // Created on first use, a window beside the main window until it goes.
+    QPointer<TFrmReplace> m_frmReplace;
     QToolBar* m_menuBand = nullptr;
     TKvlToolBar* m_tbrMain = nullptr;
     TMenuBar* m_mbrMain = nullptr;

@@ -415,7 +415,7 @@ void TMSynEdit::SetTextDirect(const QString& text) {
     m_direct = false;
 }
 
-QString TMSynEdit::MergeSelectionText(const QString& text) const {
+TTextSelection TMSynEdit::TextSelection() const {
     TTextSelection selection;
     selection.Mode = SelectionMode();
     int l1, c1, l2, c2;
@@ -434,11 +434,28 @@ QString TMSynEdit::MergeSelectionText(const QString& text) const {
     selection.StartColumn = c1 + 1;
     selection.EndLine = l2;
     selection.EndColumn = c2 + 1;
+    return selection;
+}
+
+QString TMSynEdit::MergeSelectionText(const QString& text) const {
     // The lines are merged with CR LF between them; the text area's own lines
     // end in LF, and the given text may use any line break.
-    QString merged =
-        kvl::MergeSelectionText(SplitLines(this->text()), selection, SplitLines(text).join(kCrLf));
+    QString merged = kvl::MergeSelectionText(SplitLines(this->text()), TextSelection(),
+                                             SplitLines(text).join(kCrLf));
     return merged.replace(kCrLf, QStringLiteral("\n"));
+}
+
+void TMSynEdit::ReplaceLines(const QList<std::pair<int, QString>>& lines) {
+    Edit([&] {
+        beginUndoAction();
+        for (const auto& [line, text] : lines) {
+            SendScintilla(SCI_SETTARGETRANGE, SendScintilla(SCI_POSITIONFROMLINE, line),
+                          SendScintilla(SCI_GETLINEENDPOSITION, line));
+            const QByteArray bytes = text.toUtf8();
+            SendScintilla(SCI_REPLACETARGET, bytes.size(), bytes.constData());
+        }
+        endUndoAction();
+    });
 }
 
 } // namespace kvl

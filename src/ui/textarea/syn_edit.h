@@ -2,10 +2,12 @@
 
 #include "core/text/selection_merge.h"
 
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <Qsci/qsciscintilla.h>
 #include <optional>
+#include <utility>
 
 namespace kvl {
 
@@ -52,6 +54,13 @@ public:
 
     // The whole text with the selection replaced by the lines of text.
     QString MergeSelectionText(const QString& text) const;
+    // The current selection in the terms of lines of text (1-based columns;
+    // a column selection with its columns in virtual space).
+    TTextSelection TextSelection() const;
+
+    // Replaces whole lines (0-based, each text without a line break), in the
+    // order given, as one edit and one undo step.
+    void ReplaceLines(const QList<std::pair<int, QString>>& lines);
 
     // The gutter cell of a 1-based line: left 0, top (line - top line) x line
     // height, the gutter's width, one line high.

@@ -476,10 +476,8 @@ void TFrmReplace::ApplyRows(const QList<int>& rows) {
 
     QList<std::pair<int, QString>> lines;
     lines.reserve(rows.size());
-    for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
-        const TFindItem& item = m_results->Item(*row);
-        lines.append({item.Line, item.NewText});
-    }
+    for (int row : rows)
+        lines.append({m_results->Item(row).Line, m_results->Item(row).NewText});
     edit->ReplaceLines(lines);
 
     endCol = std::max(0, edit->LineChars(endLine) - endDistance);

@@ -446,14 +446,27 @@ QString TMSynEdit::MergeSelectionText(const QString& text) const {
 }
 
 void TMSynEdit::ReplaceLines(const QList<std::pair<int, QString>>& lines) {
+    // One replacement from the first line to the last: the editor reports
+    // every single change with the character offset of its position, which
+    // it counts from the start of the text, so a change per line would take
+    // time in the square of the line count.
+    int first = this->lines(), last = -1;
+    for (const auto& [line, text] : lines) {
+        first = std::min(first, line);
+        last = std::max(last, line);
+    }
+    if (lines.isEmpty() || first < 0 || last >= this->lines())
+        return;
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, first);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, last);
+    QStringList range = SplitLines(text(int(start), int(end)));
+    for (const auto& [line, text] : lines)
+        range[line - first] = text;
+    const QByteArray bytes = range.join(QLatin1Char('\n')).toUtf8();
     Edit([&] {
         beginUndoAction();
-        for (const auto& [line, text] : lines) {
-            SendScintilla(SCI_SETTARGETRANGE, SendScintilla(SCI_POSITIONFROMLINE, line),
-                          SendScintilla(SCI_GETLINEENDPOSITION, line));
-            const QByteArray bytes = text.toUtf8();
-            SendScintilla(SCI_REPLACETARGET, bytes.size(), bytes.constData());
-        }
+        SendScintilla(SCI_SETTARGETRANGE, start, end);
+        SendScintilla(SCI_REPLACETARGET, bytes.size(), bytes.constData());
         endUndoAction();
     });
 }

@@ -58,8 +58,8 @@ public:
     // a column selection with its columns in virtual space).
     TTextSelection TextSelection() const;
 
-    // Replaces whole lines (0-based, each text without a line break), in the
-    // order given, as one edit and one undo step.
+    // Replaces whole lines (0-based, each text without a line break) as one
+    // edit and one undo step; nothing when a line lies outside the text.
     void ReplaceLines(const QList<std::pair<int, QString>>& lines);
 
     // The gutter cell of a 1-based line: left 0, top (line - top line) x line

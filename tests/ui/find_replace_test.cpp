@@ -177,6 +177,9 @@ TEST_F(ReplaceTest, OpeningTakesTheScopeAndTheSearchTextFromTheSelection) {
     TFrmReplace* dialog = Open();
     EXPECT_EQ(dialog->Scope(), TFrmReplace::rsWhole);
     EXPECT_EQ(dialog->CmbSearch()->currentText(), QString("a"));
+    // Without a stored place it opens over the middle of the main window.
+    EXPECT_LT((dialog->geometry().center() - window->geometry().center()).manhattanLength(), 40)
+        << dialog->geometry().center().x() << "," << window->geometry().center().x();
 
     // Esc hides it; the next opening finds the same dialog.
     QTest::keyClick(dialog->CmbSearch()->lineEdit(), Qt::Key_Escape);
@@ -396,6 +399,12 @@ TEST_F(ReplaceTest, RegularExpressionsWorkLineByLine) {
     EXPECT_EQ(answers.Seen, QStringList({"不正な正規表現です"}));
     EXPECT_TRUE(dialog->PreviewValid());
     EXPECT_EQ(dialog->Results()->Count(), 0);
+    // It is told before the date format is asked.
+    MainConfig().AlwaysAsk = true;
+    answers.Seen.clear();
+    Preview(dialog, "(", "<now>");
+    EXPECT_EQ(answers.Seen, QStringList({"不正な正規表現です", "TimeFormatConfirmDialog"}));
+    MainConfig().AlwaysAsk = false;
 
     // A replacement that would insert a line break lists nothing and says so.
     answers.Seen.clear();

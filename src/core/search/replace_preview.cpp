@@ -111,10 +111,13 @@ TReplacePreview MakeReplacePreview(const QStringList& lines, const TReplaceReque
     if (request.Selection)
         firstLine = std::min(request.Selection->StartLine, request.Selection->EndLine);
 
-    if (request.UseRegExp)
+    if (request.UseRegExp) {
         preview.IllegalRegExp = !ReplaceByRegExp(work, request);
-    else
+        if (preview.IllegalRegExp && request.OnIllegalRegExp)
+            request.OnIllegalRegExp();
+    } else {
         ReplaceByWildcard(work, request);
+    }
     // Each line is one item: a replacement may never add a line.
     if (HoldsLineBreak(work)) {
         preview.LineBreakInserted = true;

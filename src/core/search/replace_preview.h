@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace kvl {
@@ -32,6 +33,9 @@ struct TReplaceRequest {
     bool CaseSensitive = false;
     // Only the selected text is searched; without one, the whole text.
     std::optional<TTextSelection> Selection;
+    // Told at once when the regular expression is illegal, before the
+    // variables are expanded (which may ask a question).
+    std::function<void()> OnIllegalRegExp;
 };
 
 struct TReplacePreview {

@@ -387,6 +387,9 @@ void TFrmReplace::MakePreview() {
     context.Clipboard = &clipboard;
 
     const QString title = QApplication::applicationDisplayName();
+    request.OnIllegalRegExp = [this, &title] {
+        QMessageBox::information(this, title, EIllegalRegExpError().Message());
+    };
     TReplacePreview preview;
     try {
         preview = MakeReplacePreview(SplitEditorLines(edit->text()), request, m_window->FileList(),
@@ -401,8 +404,6 @@ void TFrmReplace::MakePreview() {
         QMessageBox::information(this, title, MsgLineBreakInserted());
         return;
     }
-    if (preview.IllegalRegExp)
-        QMessageBox::information(this, title, EIllegalRegExpError().Message());
     m_results->SetItems(std::move(preview.Items));
     LsvReplaceSelectItem();
     LsvReplaceChange();

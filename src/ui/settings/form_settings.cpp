@@ -10,11 +10,16 @@ namespace kvl {
 
 void LoadFormBounds(const TIniFile& ini, const QString& section, QWidget* window) {
     QRect bounds = window->geometry();
-    bounds.moveTop(ini.ReadInteger(section, QStringLiteral("Top"), bounds.top()));
-    bounds.moveLeft(ini.ReadInteger(section, QStringLiteral("Left"), bounds.left()));
+    // Without a stored place the window system places the window (a dialog
+    // over the middle of its parent).
+    if (ini.ValueExists(section, QStringLiteral("Top")) ||
+        ini.ValueExists(section, QStringLiteral("Left"))) {
+        bounds.moveTop(ini.ReadInteger(section, QStringLiteral("Top"), bounds.top()));
+        bounds.moveLeft(ini.ReadInteger(section, QStringLiteral("Left"), bounds.left()));
+        window->move(bounds.topLeft());
+    }
     bounds.setHeight(ini.ReadInteger(section, QStringLiteral("Height"), bounds.height()));
     bounds.setWidth(ini.ReadInteger(section, QStringLiteral("Width"), bounds.width()));
-    window->move(bounds.topLeft());
     window->resize(bounds.size());
     const int state = ini.ReadInteger(section, QStringLiteral("WindowState"), 0);
     if (state == 1)

@@ -177,6 +177,7 @@ TEST_F(ReplaceTest, OpeningTakesTheScopeAndTheSearchTextFromTheSelection) {
     TFrmReplace* dialog = Open();
     EXPECT_EQ(dialog->Scope(), TFrmReplace::rsWhole);
     EXPECT_EQ(dialog->CmbSearch()->currentText(), QString("a"));
+    EXPECT_EQ(dialog->CmbSearch()->lineEdit()->selectedText(), QString("a"));
     // Without a stored place it opens over the middle of the main window.
     EXPECT_LT((dialog->geometry().center() - window->geometry().center()).manhattanLength(), 40)
         << dialog->geometry().center().x() << "," << window->geometry().center().x();

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
 
@@ -528,7 +529,9 @@ void TDtmAction::ActFindReplaceExecute() {
     }
     m_frmReplace->raise();
     m_frmReplace->activateWindow();
+    // What is typed first replaces the search text.
     m_frmReplace->CmbSearch()->setFocus();
+    m_frmReplace->CmbSearch()->lineEdit()->selectAll();
 }
 
 void TDtmAction::ActEdtClearEditExecute() {

@@ -62,6 +62,16 @@ TEST_F(SynEditTest, ReplacedLinesAreOneEditAndOneUndoStep) {
     EXPECT_EQ(changes, 1);
     m_edit.undo();
     EXPECT_EQ(Text(), QStringLiteral("a\nb\n😀c\nd\ne"));
+
+    // The undo brings the selection back, also by its key.
+    m_edit.setSelection(0, 1, 2, 1);
+    m_edit.ReplaceLines({{4, QStringLiteral("E")}});
+    m_edit.setCursorPosition(4, 1);
+    QTest::keyClick(&m_edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Text(), QStringLiteral("a\nb\n😀c\nd\ne"));
+    int l1, c1, l2, c2;
+    m_edit.getSelection(&l1, &c1, &l2, &c2);
+    EXPECT_EQ(QList<int>({l1, c1, l2, c2}), QList<int>({0, 1, 2, 1}));
 }
 
 // The examples count columns and lines from 1: column 3 is index 2 here, lines 2 to 4 are 1 to 3.

@@ -32,6 +32,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTreeView>
 
 namespace kvl {
@@ -225,7 +226,11 @@ void TFrmReplace::CreateControls() {
     header->setSectionsMovable(false);
     header->setStretchLastSection(false);
     header->setSectionResizeMode(TReplaceResultModel::colLine, QHeaderView::Interactive);
-    header->resizeSection(TReplaceResultModel::colLine, 64);
+    // Room for the check box and a six-digit line number.
+    header->resizeSection(
+        TReplaceResultModel::colLine,
+        style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+            m_lsvReplace->fontMetrics().horizontalAdvance(QStringLiteral("999999")) + 24);
     header->setSectionResizeMode(TReplaceResultModel::colOld, QHeaderView::Stretch);
     header->setSectionResizeMode(TReplaceResultModel::colNew, QHeaderView::Stretch);
     connect(m_lsvReplace->selectionModel(), &QItemSelectionModel::selectionChanged, this,

@@ -53,6 +53,10 @@ TMSynEdit::TMSynEdit(QWidget* parent) : QsciScintilla(parent) {
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
     connect(this, &QsciScintilla::textChanged, this, &TMSynEdit::TextModified);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int type, const char*, int, int, int, int, int, int token, int) {
+                UndoneAction(type, token);
+            });
 }
 
 void TMSynEdit::TextModified() {
@@ -275,6 +279,8 @@ void TMSynEdit::ColumnCommand(TEditCommand command, const QString& text, const T
 void TMSynEdit::RunPlatformCommand(TEditCommand command, const QString& text) {
     if (m_keyEvent) {
         QsciScintilla::keyPressEvent(m_keyEvent);
+        // The key may have been the editor's undo.
+        RestoreUndoneSelection();
         return;
     }
     if (m_imeEvent) {
@@ -412,7 +418,52 @@ void TMSynEdit::SetTextDirect(const QString& text) {
     m_direct = true;
     setText(text);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
+    m_undoSelections.clear();
     m_direct = false;
+}
+
+TMSynEdit::TSavedSelection TMSynEdit::SavedSelection() const {
+    TSavedSelection saved;
+    saved.Rectangle = SendScintilla(SCI_SELECTIONISRECTANGLE);
+    if (saved.Rectangle) {
+        saved.Anchor = SendScintilla(SCI_GETRECTANGULARSELECTIONANCHOR);
+        saved.AnchorSpace = SendScintilla(SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE);
+        saved.Caret = SendScintilla(SCI_GETRECTANGULARSELECTIONCARET);
+        saved.CaretSpace = SendScintilla(SCI_GETRECTANGULARSELECTIONCARETVIRTUALSPACE);
+    } else {
+        saved.Anchor = SendScintilla(SCI_GETANCHOR);
+        saved.Caret = SendScintilla(SCI_GETCURRENTPOS);
+    }
+    return saved;
+}
+
+void TMSynEdit::UndoneAction(int modificationType, int token) {
+    if (!(modificationType & SC_MOD_CONTAINER) || !(modificationType & SC_PERFORMED_UNDO))
+        return;
+    const auto saved = m_undoSelections.find(token);
+    if (saved != m_undoSelections.end())
+        m_undoneSelection = saved->second;
+}
+
+void TMSynEdit::RestoreUndoneSelection() {
+    if (!m_undoneSelection)
+        return;
+    const TSavedSelection saved = *m_undoneSelection;
+    m_undoneSelection.reset();
+    if (saved.Rectangle) {
+        SendScintilla(SCI_SETRECTANGULARSELECTIONANCHOR, saved.Anchor);
+        SendScintilla(SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE, saved.AnchorSpace);
+        SendScintilla(SCI_SETRECTANGULARSELECTIONCARET, saved.Caret);
+        SendScintilla(SCI_SETRECTANGULARSELECTIONCARETVIRTUALSPACE, saved.CaretSpace);
+    } else {
+        SendScintilla(SCI_SETSEL, saved.Anchor, saved.Caret);
+    }
+    SendScintilla(SCI_SCROLLCARET);
+}
+
+void TMSynEdit::undo() {
+    QsciScintilla::undo();
+    RestoreUndoneSelection();
 }
 
 TTextSelection TMSynEdit::TextSelection() const {
@@ -465,6 +516,9 @@ void TMSynEdit::ReplaceLines(const QList<std::pair<int, QString>>& lines) {
     const QByteArray bytes = range.join(QLatin1Char('\n')).toUtf8();
     Edit([&] {
         beginUndoAction();
+        const int token = int(m_undoSelections.size()) + 1;
+        m_undoSelections[token] = SavedSelection();
+        SendScintilla(SCI_ADDUNDOACTION, static_cast<unsigned long>(token), 0L);
         SendScintilla(SCI_SETTARGETRANGE, start, end);
         SendScintilla(SCI_REPLACETARGET, bytes.size(), bytes.constData());
         endUndoAction();

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <Qsci/qsciscintilla.h>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -59,7 +60,8 @@ public:
     TTextSelection TextSelection() const;
 
     // Replaces whole lines (0-based, each text without a line break) as one
-    // edit and one undo step; nothing when a line lies outside the text.
+    // edit and one undo step, which brings the selection back with the
+    // lines; nothing when a line lies outside the text.
     void ReplaceLines(const QList<std::pair<int, QString>>& lines);
 
     // The gutter cell of a 1-based line: left 0, top (line - top line) x line
@@ -92,6 +94,7 @@ public:
     void SetTextDirect(const QString& text);
 
     void paste() override;
+    void undo() override;
 
 signals:
     // An edit of the text by the user or a command (not SetTextDirect). Edits
@@ -144,6 +147,16 @@ private:
     // the reported delete commands; Other for any other key.
     TEditCommand BoundDeleteCommand(const QKeyEvent* e);
     void TextModified();
+    // The selection as the editor holds it, to be set again after an undo.
+    struct TSavedSelection {
+        bool Rectangle = false;
+        long Anchor = 0, AnchorSpace = 0, Caret = 0, CaretSpace = 0;
+    };
+    TSavedSelection SavedSelection() const;
+    void UndoneAction(int modificationType, int token);
+    // Sets the selection that the undone step recorded, once the editor has
+    // placed the caret after the undo.
+    void RestoreUndoneSelection();
 
     // A mouse event with the modifier that makes the editor select a
     // rectangle, while the selection mode is Column.
@@ -162,6 +175,9 @@ private:
     // composition shows on the caret line only, its result goes into every
     // line.
     std::optional<TColumnRange> m_imeRange;
+    // The selections recorded in the undo history, by their token.
+    std::map<int, TSavedSelection> m_undoSelections;
+    std::optional<TSavedSelection> m_undoneSelection;
 };
 
 } // namespace kvl

@@ -338,6 +338,18 @@ TEST_F(ReplaceTest, ASelectionIsSearchedAndKeptAtTheSameDistanceFromItsLineEnd) 
     EXPECT_EQ(QList<int>({l1, c1, l2, c2}), QList<int>({0, 1, 1, 6}));
     edit->undo();
     EXPECT_EQ(Lines(), QStringList({"abc", "def", "ghi"}));
+    edit->getSelection(&l1, &c1, &l2, &c2);
+    EXPECT_EQ(QList<int>({l1, c1, l2, c2}), QList<int>({0, 1, 1, 2}));
+
+    // A caret at a line's end stays there and selects nothing.
+    edit->setCursorPosition(1, 3);
+    dialog->SetScope(TFrmReplace::rsWhole);
+    Preview(dialog, "d", "DD");
+    QTest::mouseClick(dialog->BtnReplace(), Qt::LeftButton);
+    EXPECT_EQ(Lines(), QStringList({"abc", "DDef", "ghi"}));
+    EXPECT_FALSE(edit->hasSelectedText());
+    edit->getCursorPosition(&l1, &c1);
+    EXPECT_EQ(QList<int>({l1, c1}), QList<int>({1, 4}));
 }
 
 TEST_F(ReplaceTest, NumbersAndDatesOfEachFile) {

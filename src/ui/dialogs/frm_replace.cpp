@@ -459,7 +459,7 @@ void TFrmReplace::ApplyRows(const QList<int>& rows) {
         return;
     }
     // The selection keeps its start, and its end the distance from the end
-    // of its line.
+    // of its line; so does a caret without a selection.
     int anchorLine, anchorCol, caretLine, caretCol;
     const bool column = edit->SelectionMode() == TSelectionMode::Column;
     if (column) {
@@ -473,6 +473,7 @@ void TFrmReplace::ApplyRows(const QList<int>& rows) {
                                     &anchorLine, &anchorCol);
         edit->getCursorPosition(&caretLine, &caretCol);
     }
+    const bool caretOnly = std::pair(caretLine, caretCol) == std::pair(anchorLine, anchorCol);
     const bool caretIsEnd = std::pair(caretLine, caretCol) >= std::pair(anchorLine, anchorCol);
     const int endLine = caretIsEnd ? caretLine : anchorLine;
     int& endCol = caretIsEnd ? caretCol : anchorCol;
@@ -487,7 +488,9 @@ void TFrmReplace::ApplyRows(const QList<int>& rows) {
     edit->ReplaceLines(lines);
 
     endCol = std::max(0, edit->LineChars(endLine) - endDistance);
-    if (!column)
+    if (caretOnly)
+        startCol = endCol;
+    else if (!column)
         startCol = std::min(startCol, edit->LineChars(startLine));
     if (startLine == endLine)
         startCol = std::min(startCol, endCol);

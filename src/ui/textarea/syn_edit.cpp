@@ -424,6 +424,7 @@ void TMSynEdit::SetTextDirect(const QString& text) {
 
 TMSynEdit::TSavedSelection TMSynEdit::SavedSelection() const {
     TSavedSelection saved;
+    saved.TopLine = SendScintilla(SCI_GETFIRSTVISIBLELINE);
     saved.Rectangle = SendScintilla(SCI_SELECTIONISRECTANGLE);
     if (saved.Rectangle) {
         saved.Anchor = SendScintilla(SCI_GETRECTANGULARSELECTIONANCHOR);
@@ -458,6 +459,7 @@ void TMSynEdit::RestoreUndoneSelection() {
     } else {
         SendScintilla(SCI_SETSEL, saved.Anchor, saved.Caret);
     }
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, saved.TopLine);
     SendScintilla(SCI_SCROLLCARET);
 }
 

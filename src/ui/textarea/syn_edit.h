@@ -151,6 +151,7 @@ private:
     struct TSavedSelection {
         bool Rectangle = false;
         long Anchor = 0, AnchorSpace = 0, Caret = 0, CaretSpace = 0;
+        long TopLine = 0;
     };
     TSavedSelection SavedSelection() const;
     void UndoneAction(int modificationType, int token);

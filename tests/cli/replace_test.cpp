@@ -57,6 +57,31 @@ TEST_F(Replace, CommitRenamesAsRenameDoes) {
     EXPECT_EQ(tree.List(), QStringList({"a [1].txt", "b [2].txt", "c.txt"}));
 }
 
+TEST(ReplaceByLine, ARegExpMatchNeverCrossesALine) {
+    TCliRunner cli;
+    TempTree tree{{"a b.txt", "c.txt", "d e.txt"}};
+    TCliResult r = cli.Run(
+        {"replace", "--regex", "--find", "\\s+", "--replace", "_", "--commit", tree.Path()});
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(tree.List(), QStringList({"a_b.txt", "c.txt", "d_e.txt"}));
+
+    TempTree drafts{{"a [draft.txt", "b [x].txt", "c.txt"}};
+    r = cli.Run({"replace", "--regex", "--find", "\\s*\\[[^\\]]*\\]", "--replace", "", "--commit",
+                 drafts.Path()});
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(drafts.List(), QStringList({"a [draft.txt", "b.txt", "c.txt"}));
+
+    // A replacement that would insert a line break is refused.
+    for (const QStringList& mode : {QStringList{"--regex", "--find", "(a)", "--replace", "$1\nz"},
+                                    QStringList{"--find", "a", "--replace", "a\nz"}}) {
+        r = cli.Run(QStringList{"replace"} + mode + QStringList{"--commit", tree.Path()});
+        EXPECT_EQ(r.Code, 2);
+        EXPECT_EQ(r.Out, "");
+        EXPECT_TRUE(r.Err.contains(QString::fromUtf8("改行"))) << r.Err.toStdString();
+    }
+    EXPECT_EQ(tree.List(), QStringList({"a_b.txt", "c.txt", "d_e.txt"}));
+}
+
 TEST_F(Replace, BadInputChangesNothing) {
     TCliResult r = cli.Run({"replace", "--regex", "--find", "(", "--replace", "x", tree.Path()});
     EXPECT_EQ(r.Code, 2);

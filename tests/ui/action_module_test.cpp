@@ -185,11 +185,12 @@ TEST_F(ActionTest, MenusFollowTheCategories) {
               QStringList({"クリア(&C)", "ファイルを追加(&A)...", "フォルダを追加(&D)...", "-",
                            "終了(&X)"}));
     QMenu* editMenu = Submenu(main, "編集(&E)");
-    EXPECT_EQ(Items(editMenu),
-              QStringList({"元に戻す(&U)", "やり直し(&Y)", "-", "-", "編集前の状態に戻す(&R)",
-                           "外部エディタで編集(&O)", "-", "存在しないファイルを削除(&D)",
-                           "重複したファイルに連番(&E)", "ソート(&S)", "-", "矩形選択(&B)",
-                           "変換(&C)", "挿入(&I)", "-", "括弧選択(&L)"}));
+    EXPECT_EQ(
+        Items(editMenu),
+        QStringList({"元に戻す(&U)", "やり直し(&Y)", "-", "検索・置換(&F)...", "-",
+                     "編集前の状態に戻す(&R)", "外部エディタで編集(&O)", "-",
+                     "存在しないファイルを削除(&D)", "重複したファイルに連番(&E)", "ソート(&S)",
+                     "-", "矩形選択(&B)", "変換(&C)", "挿入(&I)", "-", "括弧選択(&L)"}));
     QStringList conversions{"⇒大文字(&U)", "⇒小文字(&L)",   "⇒先頭のみ大文字(&P)", "-", "⇒全角(&F)",
                             "⇒半角(&H)",   "⇒ひらがな(&I)", "⇒カタカナ(&K)",       "-"};
     for (int i = 0; i < SharedStringAnalyzer().Definitions.Count(); ++i) {
@@ -232,10 +233,10 @@ TEST_F(ActionTest, MenusFollowTheCategories) {
 
 TEST_F(ActionTest, ToolbarDesignAndStoredLayout) {
     Start({"a.txt"});
-    EXPECT_EQ(
-        ToolbarButtons(module.TbrMain()),
-        QStringList({"ActFileClear", "-", "ActEdtClearEdit", "ActExtEditable", "ActAllFullPath",
-                     "-", "ActViwTree", "ActViwDetail", "-", "ActExeCommit", "-"}));
+    EXPECT_EQ(ToolbarButtons(module.TbrMain()),
+              QStringList({"ActFileClear", "-", "ActFindReplace", "ActEdtClearEdit",
+                           "ActExtEditable", "ActAllFullPath", "-", "ActViwTree", "ActViwDetail",
+                           "-", "ActExeCommit", "-"}));
     EXPECT_TRUE(module.TbrMain()->IconLarge());
     EXPECT_EQ(Act("ActFileClear")->toolTip(), QString("クリア"));
 

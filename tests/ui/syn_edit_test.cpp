@@ -50,6 +50,30 @@ protected:
     TKvlSynEdit m_edit;
 };
 
+TEST_F(SynEditTest, ReplacedLinesAreOneEditAndOneUndoStep) {
+    SetLines(QStringLiteral("a\nb\n😀c\nd\ne"));
+    int changes = 0;
+    QObject::connect(&m_edit, &TMSynEdit::OnChange, [&] { ++changes; });
+    m_edit.ReplaceLines({{3, QStringLiteral("D𠀋")}, {1, QStringLiteral("")}});
+    EXPECT_EQ(Text(), QStringLiteral("a\n\n😀c\nD𠀋\ne"));
+    EXPECT_EQ(changes, 1);
+    // A line outside the text changes nothing.
+    m_edit.ReplaceLines({{0, QStringLiteral("x")}, {5, QStringLiteral("y")}});
+    EXPECT_EQ(changes, 1);
+    m_edit.undo();
+    EXPECT_EQ(Text(), QStringLiteral("a\nb\n😀c\nd\ne"));
+
+    // The undo brings the selection back, also by its key.
+    m_edit.setSelection(0, 1, 2, 1);
+    m_edit.ReplaceLines({{4, QStringLiteral("E")}});
+    m_edit.setCursorPosition(4, 1);
+    QTest::keyClick(&m_edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Text(), QStringLiteral("a\nb\n😀c\nd\ne"));
+    int l1, c1, l2, c2;
+    m_edit.getSelection(&l1, &c1, &l2, &c2);
+    EXPECT_EQ(QList<int>({l1, c1, l2, c2}), QList<int>({0, 1, 2, 1}));
+}
+
 // The examples count columns and lines from 1: column 3 is index 2 here, lines 2 to 4 are 1 to 3.
 TEST_F(SynEditTest, TypingGoesIntoEveryLineOfAColumnSelectionAndUndoesAtOnce) {
     SetLines(QStringLiteral("l1\nabcd\nefgh\nij\nlast"));

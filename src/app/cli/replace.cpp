@@ -84,6 +84,10 @@ int RunReplace(const QStringList& args, TCliIo& io) {
         io.err << EIllegalRegExpError().Message() << Qt::endl;
         return kExitRefused;
     }
+    if (preview.LineBreakInserted) {
+        io.err << MsgLineBreakInserted() << Qt::endl;
+        return kExitRefused;
+    }
 
     QStringList changed = lines;
     for (const TFindItem& item : preview.Items) {

@@ -4,6 +4,8 @@
 #include "core/search/wild_card.h"
 #include "core/text/code_points.h"
 
+#include <QCoreApplication>
+
 namespace kvl {
 
 namespace {
@@ -13,23 +15,31 @@ const QString kTop = QStringLiteral("<top>");
 const QString kLast = QStringLiteral("<last>");
 const QString kReferenceFormat = QStringLiteral("<%d>");
 
-// Regular-expression mode over the lines joined into one text. Returns false
-// when the expression is illegal; the lines then stay as they are.
+// Regular-expression mode, each line on its own: a match never spans or
+// removes a line break. Returns false when the expression is illegal; the
+// lines then stay as they are.
 bool ReplaceByRegExp(QStringList& lines, const TReplaceRequest& request) {
-    QString text = TrimRightBlanks(lines.join(kLineBreak));
-    text.replace(kLineBreak, QStringLiteral("\n"));
     RegExpFlags flags = rfGlobal | rfMultiline;
     if (!request.CaseSensitive)
         flags |= rfIgnoreCase;
+    QStringList replaced;
+    replaced.reserve(lines.size());
     try {
-        if (RegExpTest(text, request.Search, flags))
-            text = RegExpReplace(text, request.Search, request.Replacement, flags);
+        for (const QString& line : lines)
+            replaced << RegExpReplace(line, request.Search, request.Replacement, flags);
     } catch (const EIllegalRegExpError&) {
         return false;
     }
-    text.replace(u'\n', kLineBreak);
-    lines = text.split(kLineBreak);
+    lines = std::move(replaced);
     return true;
+}
+
+bool HoldsLineBreak(const QStringList& lines) {
+    for (const QString& line : lines) {
+        if (line.contains(u'\n') || line.contains(u'\r'))
+            return true;
+    }
+    return false;
 }
 
 // One line in wildcard mode with an anchor and a pattern: the first match
@@ -83,6 +93,12 @@ void ReplaceByWildcard(QStringList& lines, const TReplaceRequest& request) {
 
 } // namespace
 
+QString MsgLineBreakInserted() {
+    return QCoreApplication::translate(
+        "ReplacePreview", "置換後の文字列に改行が含まれています。\n"
+                          "1行が1つのファイルに対応するため、行数の変わる置換はできません。");
+}
+
 TReplacePreview MakeReplacePreview(const QStringList& lines, const TReplaceRequest& request,
                                    const TKvlFileList& list, const TVariableContext& context) {
     TReplacePreview preview;
@@ -95,10 +111,18 @@ TReplacePreview MakeReplacePreview(const QStringList& lines, const TReplaceReque
     if (request.Selection)
         firstLine = std::min(request.Selection->StartLine, request.Selection->EndLine);
 
-    if (request.UseRegExp)
+    if (request.UseRegExp) {
         preview.IllegalRegExp = !ReplaceByRegExp(work, request);
-    else
+        if (preview.IllegalRegExp && request.OnIllegalRegExp)
+            request.OnIllegalRegExp();
+    } else {
         ReplaceByWildcard(work, request);
+    }
+    // Each line is one item: a replacement may never add a line.
+    if (HoldsLineBreak(work)) {
+        preview.LineBreakInserted = true;
+        return preview;
+    }
 
     QString text = ExpandVariables(work.join(kLineBreak), firstLine, list, context);
     if (request.Selection)

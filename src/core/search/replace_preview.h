@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace kvl {
@@ -32,6 +33,9 @@ struct TReplaceRequest {
     bool CaseSensitive = false;
     // Only the selected text is searched; without one, the whole text.
     std::optional<TTextSelection> Selection;
+    // Told at once when the regular expression is illegal, before the
+    // variables are expanded (which may ask a question).
+    std::function<void()> OnIllegalRegExp;
 };
 
 struct TReplacePreview {
@@ -39,16 +43,23 @@ struct TReplacePreview {
     // The regular expression did not compile or exceeded the engine's limits:
     // the items were computed without the replacement.
     bool IllegalRegExp = false;
+    // The replacement would put a line break into a line, which would shift
+    // every line after it onto another item: nothing is listed.
+    bool LineBreakInserted = false;
 };
+
+// What the user is told when a replacement would insert a line break.
+QString MsgLineBreakInserted();
 
 // The lines of the text that the replacement would change, in line order.
 // A wildcard search applies to each line: every match is replaced, or with an
 // anchor only the first match (which must begin the line) or the last (which
 // must end it); an anchor with nothing else puts the replacement in front of
 // or behind the line, and "<top><last>" alone replaces an empty line. A
-// regular expression applies to the whole text at once, "^" and "$" at every
-// line. Then the variables are expanded with the entries of the file list
-// (raising what ExpandVariables raises). An empty search text gives no items.
+// regular expression also applies to each line on its own, so no match spans
+// a line break. A replacement that would insert a line break gives no items.
+// Then the variables are expanded with the entries of the file list (raising
+// what ExpandVariables raises). An empty search text gives no items.
 TReplacePreview MakeReplacePreview(const QStringList& lines, const TReplaceRequest& request,
                                    const TKvlFileList& list, const TVariableContext& context);
 

@@ -31,6 +31,13 @@ QString Utf8Prefix(const QString& text, qsizetype maxBytes) {
     return text.left(i);
 }
 
+// One pair of enclosing double quotes removed.
+QString Unquoted(const QString& value) {
+    if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
 QString OneLine(QString text) {
     text.replace(u'\r', u' ');
     text.replace(u'\n', u' ');
@@ -70,14 +77,15 @@ TIniFile::~TIniFile() {
     }
 }
 
+QString TIniFile::ReadWholeString(const QString& section, const QString& key,
+                                  const QString& def) const {
+    const std::optional<QString> raw = m_doc.Value(section, key);
+    return raw ? Unquoted(*raw) : def;
+}
+
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const {
     const std::optional<QString> raw = m_doc.Value(section, key);
-    if (!raw)
-        return def;
-    QString value = *raw;
-    if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
-        value = value.mid(1, value.size() - 2);
-    return Utf8Prefix(value, kMaxValueBytes);
+    return raw ? Utf8Prefix(Unquoted(*raw), kMaxValueBytes) : def;
 }
 
 int TIniFile::ReadInteger(const QString& section, const QString& key, int def) const {

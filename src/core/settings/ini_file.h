@@ -51,6 +51,9 @@ public:
     const QString& FileName() const { return m_fileName; }
 
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
+    // As ReadString, without the limit of 2047 bytes: for values the program
+    // writes longer itself, such as lists.
+    QString ReadWholeString(const QString& section, const QString& key, const QString& def) const;
     int ReadInteger(const QString& section, const QString& key, int def) const;
     bool ReadBool(const QString& section, const QString& key, bool def) const;
 

@@ -8,8 +8,10 @@
 #include "core/settings/main_config.h"
 #include "core/text/bracket_analyzer.h"
 #include "ui/dialogs/frm_commit.h"
+#include "ui/dialogs/frm_replace.h"
 #include "ui/dialogs/frm_rollback.h"
 #include "ui/mainwindow/action_icons.h"
+#include "ui/mainwindow/editor_selection.h"
 #include "ui/mainwindow/frm_main.h"
 #include "ui/mainwindow/menu_bar.h"
 #include "ui/mainwindow/menu_builder.h"
@@ -19,8 +21,10 @@
 #include "ui/textarea/kvl_syn_edit.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
 
@@ -149,13 +153,16 @@ void TDtmAction::CreateActions() {
     keys(Add("ActReload", view, QT_TR_NOOP("最新の情報に更新(&R)"), 4, QT_TR_NOOP("更新"),
              QT_TR_NOOP("テキストエリアのコンテンツを最新の状態に更新します。")),
          "F5");
-    keys(Add("ActEdtUndo", edit, QT_TR_NOOP("元に戻す(&U)"), 21, QT_TR_NOOP("元に戻す"),
+    keys(Add("ActEdtUndo", edit, QT_TR_NOOP("元に戻す(&U)"), 23, QT_TR_NOOP("元に戻す"),
              QT_TR_NOOP("テキストエリアの直前の編集を取り消します。")),
          "Ctrl+Z");
-    keys(Add("ActEdtRedo", edit, QT_TR_NOOP("やり直し(&Y)"), 22, QT_TR_NOOP("やり直し"),
+    keys(Add("ActEdtRedo", edit, QT_TR_NOOP("やり直し(&Y)"), 24, QT_TR_NOOP("やり直し"),
              QT_TR_NOOP("取り消した編集をやり直します。")),
          "Ctrl+Y", "Ctrl+Shift+Z");
     Add("ActEdtHr0", edit, kHrCaption);
+    keys(Add("ActFindReplace", edit, QT_TR_NOOP("検索・置換(&F)..."), 0, QT_TR_NOOP("検索・置換"),
+             QT_TR_NOOP("検索・置換ダイアログを開きます。")),
+         "Ctrl+F");
     Add("ActEdtHr1", edit, kHrCaption);
     Add("ActEdtClearEdit", edit, QT_TR_NOOP("編集前の状態に戻す(&R)"), 7,
         QT_TR_NOOP("編集前の状態に戻す(全体)"),
@@ -277,6 +284,7 @@ void TDtmAction::CreateActions() {
     Handle("ActAllFullPath", &TDtmAction::ActAllFullPathExecute);
     Handle("ActExtEditable", &TDtmAction::ActExtEditableExecute);
     Handle("ActReload", &TDtmAction::ActReloadExecute);
+    Handle("ActFindReplace", &TDtmAction::ActFindReplaceExecute);
     Handle("ActEdtClearEdit", &TDtmAction::ActEdtClearEditExecute);
     Handle("ActEditByEditor", &TDtmAction::ActEditByEditorExecute);
     Handle("ActEdtRemoveDisablePath", &TDtmAction::ActEdtRemoveDisablePathExecute);
@@ -566,6 +574,35 @@ void TDtmAction::ActExeRollbackExecute() {
 void TDtmAction::ActReloadExecute() {
     if (m_window)
         List().RefreshAll();
+}
+
+TFrmReplace* TDtmAction::FrmReplace() const {
+    return m_frmReplace;
+}
+
+void TDtmAction::ActFindReplaceExecute() {
+    if (!m_window)
+        return;
+    if (!m_frmReplace)
+        m_frmReplace = new TFrmReplace(m_window);
+    if (!m_frmReplace->isVisible()) {
+        // A selection over several lines is what to search; one on a single
+        // line is the text to search for.
+        const QString selected = TEditorSelection(Edit()).Text();
+        if (selected.contains(QLatin1Char('\n'))) {
+            m_frmReplace->SetScope(TFrmReplace::rsSelection);
+        } else {
+            m_frmReplace->SetScope(TFrmReplace::rsWhole);
+            if (!selected.isEmpty())
+                m_frmReplace->CmbSearch()->setEditText(selected);
+        }
+        m_frmReplace->show();
+    }
+    m_frmReplace->raise();
+    m_frmReplace->activateWindow();
+    // What is typed first replaces the search text.
+    m_frmReplace->CmbSearch()->setFocus();
+    m_frmReplace->CmbSearch()->lineEdit()->selectAll();
 }
 
 void TDtmAction::ActEdtClearEditExecute() {

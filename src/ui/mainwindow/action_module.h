@@ -19,6 +19,7 @@ namespace kvl {
 class TCoolBand;
 class TCoolBar;
 class TFrmMain;
+class TFrmReplace;
 class TIniFile;
 class TKvlFileList;
 class TKvlSynEdit;
@@ -83,6 +84,8 @@ public:
     // Ends the watch and deletes the work file; the main window calls it as
     // it goes.
     void StopEditorWatch();
+    // The find/replace dialog once it has been opened.
+    TFrmReplace* FrmReplace() const;
 
     TKvlToolBar* TbrMain() const { return m_tbrMain; }
     TCoolBand* MenuBand() const { return m_menuBand; }
@@ -113,6 +116,7 @@ private:
     void ActExeCommitExecute();
     void ActExeRollbackExecute();
     void ActReloadExecute();
+    void ActFindReplaceExecute();
     void ActEdtClearEditExecute();
     void ActExtEditableExecute();
     void ActAllFullPathExecute();
@@ -173,6 +177,8 @@ private:
     QList<QAction*> m_actions;
     QPointer<TFrmMain> m_window;
     TCoolBand* m_menuBand = nullptr;
+    // Created on first use, a window beside the main window until it goes.
+    QPointer<TFrmReplace> m_frmReplace;
     TKvlToolBar* m_tbrMain = nullptr;
     TCoolBar* m_cbrMain = nullptr;
     TMenuBar* m_mbrMain = nullptr;

@@ -54,6 +54,10 @@ TMSynEdit::TMSynEdit(QWidget* parent) : QsciScintilla(parent) {
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
     connect(this, &QsciScintilla::textChanged, this, &TMSynEdit::TextModified);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int type, const char*, int, int, int, int, int, int token, int) {
+                UndoneAction(type, token);
+            });
 }
 
 void TMSynEdit::TextModified() {
@@ -329,6 +333,8 @@ void TMSynEdit::RunPlatformCommand(TEditCommand command, const QString& text) {
     if (m_keyEvent) {
         if (!ExtendColumnSelection(m_keyEvent))
             QsciScintilla::keyPressEvent(m_keyEvent);
+        // The key may have been the editor's undo.
+        RestoreUndoneSelection();
         return;
     }
     if (m_imeEvent) {
@@ -461,6 +467,7 @@ void TMSynEdit::SetTextDirect(const QString& text) {
     m_direct = true;
     setText(text);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
+    m_undoSelections.clear();
     m_direct = false;
 }
 
@@ -478,7 +485,53 @@ void TMSynEdit::ReplaceAllText(const QString& text) {
     SendScintilla(SCI_SETFIRSTVISIBLELINE, top);
 }
 
-QString TMSynEdit::MergeSelectionText(const QString& text) const {
+TMSynEdit::TSavedSelection TMSynEdit::SavedSelection() const {
+    TSavedSelection saved;
+    saved.TopLine = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    saved.Rectangle = SendScintilla(SCI_SELECTIONISRECTANGLE);
+    if (saved.Rectangle) {
+        saved.Anchor = SendScintilla(SCI_GETRECTANGULARSELECTIONANCHOR);
+        saved.AnchorSpace = SendScintilla(SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE);
+        saved.Caret = SendScintilla(SCI_GETRECTANGULARSELECTIONCARET);
+        saved.CaretSpace = SendScintilla(SCI_GETRECTANGULARSELECTIONCARETVIRTUALSPACE);
+    } else {
+        saved.Anchor = SendScintilla(SCI_GETANCHOR);
+        saved.Caret = SendScintilla(SCI_GETCURRENTPOS);
+    }
+    return saved;
+}
+
+void TMSynEdit::UndoneAction(int modificationType, int token) {
+    if (!(modificationType & SC_MOD_CONTAINER) || !(modificationType & SC_PERFORMED_UNDO))
+        return;
+    const auto saved = m_undoSelections.find(token);
+    if (saved != m_undoSelections.end())
+        m_undoneSelection = saved->second;
+}
+
+void TMSynEdit::RestoreUndoneSelection() {
+    if (!m_undoneSelection)
+        return;
+    const TSavedSelection saved = *m_undoneSelection;
+    m_undoneSelection.reset();
+    if (saved.Rectangle) {
+        SendScintilla(SCI_SETRECTANGULARSELECTIONANCHOR, saved.Anchor);
+        SendScintilla(SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE, saved.AnchorSpace);
+        SendScintilla(SCI_SETRECTANGULARSELECTIONCARET, saved.Caret);
+        SendScintilla(SCI_SETRECTANGULARSELECTIONCARETVIRTUALSPACE, saved.CaretSpace);
+    } else {
+        SendScintilla(SCI_SETSEL, saved.Anchor, saved.Caret);
+    }
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, saved.TopLine);
+    SendScintilla(SCI_SCROLLCARET);
+}
+
+void TMSynEdit::undo() {
+    QsciScintilla::undo();
+    RestoreUndoneSelection();
+}
+
+TTextSelection TMSynEdit::TextSelection() const {
     TTextSelection selection;
     selection.Mode = SelectionMode();
     int l1, c1, l2, c2;
@@ -497,11 +550,44 @@ QString TMSynEdit::MergeSelectionText(const QString& text) const {
     selection.StartColumn = c1 + 1;
     selection.EndLine = l2;
     selection.EndColumn = c2 + 1;
+    return selection;
+}
+
+QString TMSynEdit::MergeSelectionText(const QString& text) const {
     // The lines are merged with CR LF between them; the text area's own lines
     // end in LF, and the given text may use any line break.
-    QString merged =
-        kvl::MergeSelectionText(SplitLines(this->text()), selection, SplitLines(text).join(kCrLf));
+    QString merged = kvl::MergeSelectionText(SplitLines(this->text()), TextSelection(),
+                                             SplitLines(text).join(kCrLf));
     return merged.replace(kCrLf, QStringLiteral("\n"));
+}
+
+void TMSynEdit::ReplaceLines(const QList<std::pair<int, QString>>& lines) {
+    // One replacement from the first line to the last: the editor reports
+    // every single change with the character offset of its position, which
+    // it counts from the start of the text, so a change per line would take
+    // time in the square of the line count.
+    int first = this->lines(), last = -1;
+    for (const auto& [line, text] : lines) {
+        first = std::min(first, line);
+        last = std::max(last, line);
+    }
+    if (lines.isEmpty() || first < 0 || last >= this->lines())
+        return;
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, first);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, last);
+    QStringList range = SplitLines(text(int(start), int(end)));
+    for (const auto& [line, text] : lines)
+        range[line - first] = text;
+    const QByteArray bytes = range.join(QLatin1Char('\n')).toUtf8();
+    Edit([&] {
+        beginUndoAction();
+        const int token = int(m_undoSelections.size()) + 1;
+        m_undoSelections[token] = SavedSelection();
+        SendScintilla(SCI_ADDUNDOACTION, static_cast<unsigned long>(token), 0L);
+        SendScintilla(SCI_SETTARGETRANGE, start, end);
+        SendScintilla(SCI_REPLACETARGET, bytes.size(), bytes.constData());
+        endUndoAction();
+    });
 }
 
 } // namespace kvl

@@ -2,10 +2,13 @@
 
 #include "core/text/selection_merge.h"
 
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <Qsci/qsciscintilla.h>
+#include <map>
 #include <optional>
+#include <utility>
 
 namespace kvl {
 
@@ -52,6 +55,14 @@ public:
 
     // The whole text with the selection replaced by the lines of text.
     QString MergeSelectionText(const QString& text) const;
+    // The current selection in the terms of lines of text (1-based columns;
+    // a column selection with its columns in virtual space).
+    TTextSelection TextSelection() const;
+
+    // Replaces whole lines (0-based, each text without a line break) as one
+    // edit and one undo step, which brings the selection back with the
+    // lines; nothing when a line lies outside the text.
+    void ReplaceLines(const QList<std::pair<int, QString>>& lines);
 
     // The gutter cell of a 1-based line: left 0, top (line - top line) x line
     // height, the gutter's width, one line high.
@@ -87,6 +98,7 @@ public:
     void ReplaceAllText(const QString& text);
 
     void paste() override;
+    void undo() override;
 
 signals:
     // An edit of the text by the user or a command (not SetTextDirect). Edits
@@ -145,6 +157,17 @@ private:
     // the reported delete commands; Other for any other key.
     TEditCommand BoundDeleteCommand(const QKeyEvent* e);
     void TextModified();
+    // The selection as the editor holds it, to be set again after an undo.
+    struct TSavedSelection {
+        bool Rectangle = false;
+        long Anchor = 0, AnchorSpace = 0, Caret = 0, CaretSpace = 0;
+        long TopLine = 0;
+    };
+    TSavedSelection SavedSelection() const;
+    void UndoneAction(int modificationType, int token);
+    // Sets the selection that the undone step recorded, once the editor has
+    // placed the caret after the undo.
+    void RestoreUndoneSelection();
 
     // Whether a mouse drag selects a rectangle: with Alt held, and every
     // drag while the selection mode is Column.
@@ -166,6 +189,9 @@ private:
     // composition shows on the caret line only, its result goes into every
     // line.
     std::optional<TColumnRange> m_imeRange;
+    // The selections recorded in the undo history, by their token.
+    std::map<int, TSavedSelection> m_undoSelections;
+    std::optional<TSavedSelection> m_undoneSelection;
 };
 
 } // namespace kvl

@@ -73,9 +73,30 @@ INSTANTIATE_TEST_SUITE_P(
         PreviewCase{"^(.*)$", "[$1]", true, false, {"a", "b"}, {"1:a>[a]", "2:b>[b]"}},
         PreviewCase{"A", "x", true, false, {"aA"}, {"1:aA>xx"}},
         PreviewCase{"A", "x", true, true, {"aA"}, {"1:aA>ax"}},
-        // Removed and added line breaks shift the following lines.
-        PreviewCase{"\\nb", "", true, false, {"a", "b", "c"}, {"2:b>c"}},
-        PreviewCase{"(a)(\\n)", "$1$2$2", true, false, {"a", "b", "c"}, {"2:b>", "3:c>b"}}));
+        // Each line is matched on its own: no match spans or removes a line
+        // break, so no line moves onto another line's item.
+        PreviewCase{"\\s+", "_", true, false, {"a b", "c", "d e"}, {"1:a b>a_b", "3:d e>d_e"}},
+        PreviewCase{
+            "\\s*\\[[^\\]]*\\]", "", true, false, {"a [draft", "b [x]", "c"}, {"2:b [x]>b"}},
+        PreviewCase{"\\nb", "", true, false, {"a", "b", "c"}, {}},
+        PreviewCase{"a$", "x", true, false, {"a", "ba", "c"}, {"1:a>x", "2:ba>bx"}}));
+
+TEST(PreviewErrors, AReplacementThatInsertsALineBreakListsNothing) {
+    TKvlFileList list;
+    for (const bool regExp : {false, true}) {
+        TReplaceRequest request;
+        request.Search = regExp ? "(b)" : "b";
+        request.Replacement = regExp ? "$1\nx" : "b\r\nx";
+        request.UseRegExp = regExp;
+        const TReplacePreview preview = MakeReplacePreview({"a ", "b", "c"}, request, list, {});
+        EXPECT_TRUE(preview.LineBreakInserted) << regExp;
+        EXPECT_TRUE(preview.Items.isEmpty()) << regExp;
+        // Where nothing matches, nothing is inserted.
+        const TReplacePreview none = MakeReplacePreview({"a ", "c"}, request, list, {});
+        EXPECT_FALSE(none.LineBreakInserted) << regExp;
+        EXPECT_EQ(Rows(none), QStringList({"1:a >a"})) << regExp;
+    }
+}
 
 TEST(PreviewErrors, AnIllegalRegExpLeavesTheTextAsItIs) {
     TReplaceRequest request;

@@ -84,6 +84,9 @@ TEST_F(IniFileTest, ReadsAtMost2047Bytes) {
     TIniFile ini(IniPath());
     EXPECT_EQ(ini.ReadString("S", "kana", ""), long3.left(682));
     EXPECT_EQ(ini.ReadString("S", "ascii", ""), ascii.left(2047));
+    // Values the program writes longer itself are read whole.
+    EXPECT_EQ(ini.ReadWholeString("S", "kana", ""), long3);
+    EXPECT_EQ(ini.ReadWholeString("S", "missing", "def"), "def");
 }
 
 TEST_F(IniFileTest, NamesIgnoreLetterCase) {

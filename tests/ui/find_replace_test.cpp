@@ -1,0 +1,473 @@
+// The find/replace dialog driven on a real main window over real files.
+#include "action_fixture.h"
+
+#include "core/settings/ini_file.h"
+#include "ui/dialogs/frm_replace.h"
+#include "ui/dialogs/replace_result_model.h"
+#include "ui/widgets/input_support_button.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QTreeView>
+#include <functional>
+
+using namespace kvl;
+using namespace kvl::test;
+
+namespace {
+
+// Answers every modal window that opens while it lives and notes what each
+// said: a message box by its text, any other window by its object name.
+class ModalAnswers {
+public:
+    explicit ModalAnswers(std::function<void(QWidget*)> answer) : m_answer(std::move(answer)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            Seen << (box ? box->text() : modal->objectName());
+            m_answer(modal);
+        });
+        m_timer.start(5);
+    }
+    // Message boxes take their first button, other windows are accepted.
+    static void Accept(QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            box->buttons().first()->click();
+        else if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->accept();
+    }
+
+    QStringList Seen;
+
+private:
+    std::function<void(QWidget*)> m_answer;
+    QTimer m_timer;
+};
+
+// Activation reaches a second window of the program some time after it is
+// asked for.
+bool WaitActive(QWidget* window) {
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+}
+
+bool Activate(QWidget* window) {
+    window->activateWindow();
+    return WaitActive(window);
+}
+
+void SetWriteTime(const QString& path, const QDateTime& when) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+class ReplaceTest : public ActionTest {
+protected:
+    // Starts the window on new files of the folder.
+    void StartOn(const QStringList& names) {
+        tree.Make(names);
+        Start(names);
+    }
+    TFrmReplace* Open() {
+        Act("ActFindReplace")->trigger();
+        TFrmReplace* dialog = module.FrmReplace();
+        EXPECT_TRUE(dialog && dialog->isVisible());
+        EXPECT_TRUE(WaitActive(dialog));
+        return dialog;
+    }
+    // Enters the texts and presses the preview button.
+    void Preview(TFrmReplace* dialog, const QString& search, const QString& replacement) {
+        dialog->CmbSearch()->setEditText(search);
+        dialog->CmbReplace()->setEditText(replacement);
+        QTest::mouseClick(dialog->BtnSearch(), Qt::LeftButton);
+    }
+    // The rows as "x line:old>new", x for a checked row and "-" for another.
+    static QStringList Rows(const TFrmReplace* dialog) {
+        const TReplaceResultModel* model = dialog->Results();
+        QStringList rows;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            rows << QString("%1 %2:%3>%4")
+                        .arg(model->Checked(row) ? "x" : "-",
+                             model->index(row, 0).data().toString().trimmed(),
+                             model->index(row, 1).data().toString(),
+                             model->index(row, 2).data().toString());
+        }
+        return rows;
+    }
+    static QStringList History(const QComboBox* combo) {
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        return items;
+    }
+    // A click on the box itself, not on the empty space beside its caption.
+    static void ClickBox(QCheckBox* box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    }
+    static void ClickRow(QTreeView* view, int row, int column = 1) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(row, column)).center());
+    }
+};
+
+TEST_F(ReplaceTest, NewUserReplacesAllButOneRowAndCommits) {
+    WriteIni("[MainConfig]\nUseConfirm=0\nMsgDispInSbar=1\n");
+    StartOn({"a (1).txt", "b (2).txt", "c (3).txt"});
+    const QStringList before = Lines();
+    ASSERT_EQ(before, QStringList({"a (1)", "b (2)", "c (3)"}));
+
+    // Ctrl+F in the text area opens the dialog with the focus in the search box.
+    ASSERT_TRUE(Activate(window.get()));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_F, Qt::ControlModifier);
+    TFrmReplace* dialog = module.FrmReplace();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), QString("検索・置換"));
+    ASSERT_TRUE(WaitActive(dialog));
+    EXPECT_EQ(QApplication::focusWidget(), dialog->CmbSearch());
+
+    // Typed texts, Enter makes the preview: every row checked.
+    QTest::keyClicks(dialog->CmbSearch()->lineEdit(), "(*)");
+    QTest::keyClicks(dialog->CmbReplace()->lineEdit(), "[<1>]");
+    QTest::keyClick(dialog->CmbReplace()->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(Rows(dialog), QStringList({"x 1:a (1)>a [1]", "x 2:b (2)>b [2]", "x 3:c (3)>c [3]"}));
+    EXPECT_EQ(dialog->ChkAllSelectOrNot()->checkState(), Qt::Checked);
+    EXPECT_TRUE(dialog->BtnReplace()->isEnabled());
+    EXPECT_EQ(History(dialog->CmbSearch()), QStringList({"(*)"}));
+
+    // Space on the second row's check box clears it.
+    ClickRow(dialog->LsvReplace(), 1, 0);
+    QTest::keyClick(dialog->LsvReplace(), Qt::Key_Space);
+    EXPECT_EQ(Rows(dialog)[1], QString("- 2:b (2)>b [2]"));
+    EXPECT_EQ(dialog->ChkAllSelectOrNot()->checkState(), Qt::PartiallyChecked);
+
+    // The checked rows go into the text in one push; the unchecked row stays.
+    QSignalSpy pushes(edit, &TMSynEdit::OnChange);
+    QTest::mouseClick(dialog->BtnReplace(), Qt::LeftButton);
+    EXPECT_EQ(Lines(), QStringList({"a [1]", "b (2)", "c [3]"}));
+    EXPECT_EQ(pushes.count(), 1);
+    EXPECT_EQ(window->FileList().GetEntry(0)->Status, stChanging);
+    EXPECT_EQ(Rows(dialog), QStringList({"- 2:b (2)>b [2]"}));
+    EXPECT_TRUE(dialog->PreviewValid());
+
+    // One undo in the text area takes the whole replacement back.
+    ASSERT_TRUE(Activate(window.get()));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Lines(), before);
+    QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Lines(), QStringList({"a [1]", "b (2)", "c [3]"}));
+
+    QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(tree.List(), QStringList({"a [1].txt", "a.txt", "b (2).txt", "b.txt", "c [3].txt",
+                                        "c.txt", "d.txt", "e.txt"}));
+}
+
+TEST_F(ReplaceTest, OpeningTakesTheScopeAndTheSearchTextFromTheSelection) {
+    Start({"a.txt", "b.txt", "c.txt"});
+    edit->setSelection(0, 0, 0, 1);
+    TFrmReplace* dialog = Open();
+    EXPECT_EQ(dialog->Scope(), TFrmReplace::rsWhole);
+    EXPECT_EQ(dialog->CmbSearch()->currentText(), QString("a"));
+    EXPECT_EQ(dialog->CmbSearch()->lineEdit()->selectedText(), QString("a"));
+    // Without a stored place it opens over the middle of the main window.
+    EXPECT_LT((dialog->geometry().center() - window->geometry().center()).manhattanLength(), 40)
+        << dialog->geometry().center().x() << "," << window->geometry().center().x();
+
+    // Esc hides it; the next opening finds the same dialog.
+    QTest::keyClick(dialog->CmbSearch()->lineEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    // The window manager's part: the main window is active again.
+    ASSERT_TRUE(Activate(window.get()));
+    edit->setSelection(0, 0, 1, 1);
+    EXPECT_EQ(Open(), dialog);
+    EXPECT_EQ(dialog->Scope(), TFrmReplace::rsSelection);
+    EXPECT_EQ(dialog->CmbSearch()->currentText(), QString("a"));
+
+    // While it is shown it only takes the focus.
+    edit->setSelection(2, 0, 2, 1);
+    Open();
+    EXPECT_EQ(dialog->Scope(), TFrmReplace::rsSelection);
+    EXPECT_EQ(dialog->CmbSearch()->currentText(), QString("a"));
+
+    dialog->hide();
+    ASSERT_TRUE(Activate(window.get()));
+    edit->setCursorPosition(1, 0);
+    Open();
+    EXPECT_EQ(dialog->Scope(), TFrmReplace::rsWhole);
+    EXPECT_EQ(dialog->CmbSearch()->currentText(), QString("a"));
+}
+
+TEST_F(ReplaceTest, ThePreviewHoldsUntilItsTextsOrTheTextAreaChange) {
+    Start({"a.txt", "b.txt", "c.txt"});
+    TFrmReplace* dialog = Open();
+    const QColor validColour = QApplication::palette().color(QPalette::Base);
+    Preview(dialog, "a", "x");
+    ASSERT_TRUE(dialog->PreviewValid());
+    EXPECT_EQ(dialog->LsvReplace()->palette().color(QPalette::Base), validColour);
+
+    // The case box and the scope leave it valid.
+    ClickBox(dialog->ChkIgnoreCases());
+    dialog->SetScope(TFrmReplace::rsSelection);
+    dialog->SetScope(TFrmReplace::rsWhole);
+    EXPECT_TRUE(dialog->PreviewValid());
+
+    // A changed text: invalid, the rows stay visible.
+    QTest::keyClicks(dialog->CmbReplace()->lineEdit(), "y");
+    EXPECT_FALSE(dialog->PreviewValid());
+    EXPECT_FALSE(dialog->BtnReplace()->isEnabled());
+    EXPECT_NE(dialog->LsvReplace()->palette().color(QPalette::Base), validColour);
+    EXPECT_EQ(Rows(dialog), QStringList({"x 1:a>x"}));
+
+    // The regular-expression box: invalid, and the input buttons swap.
+    Preview(dialog, "a", "x");
+    EXPECT_FALSE(dialog->IsbSearch()->isHidden());
+    ClickBox(dialog->ChkUseRE());
+    EXPECT_FALSE(dialog->PreviewValid());
+    EXPECT_TRUE(dialog->IsbSearch()->isHidden());
+    EXPECT_TRUE(dialog->IsbReplace()->isHidden());
+    EXPECT_FALSE(dialog->IsbReplaceForRE()->isHidden());
+    const QList<QAction*> variables = dialog->IsbReplaceForRE()->PopupMenu()->actions();
+    EXPECT_EQ(variables.last()->text(), QString("$3\t3つめのサブマッチに一致"));
+    EXPECT_EQ(dialog->IsbReplace()->PopupMenu()->actions().last()->text(),
+              QString("<3>\t3つめのサブマッチに一致"));
+    EXPECT_EQ(dialog->IsbSearch()->PopupMenu()->actions().size(), 5);
+
+    // An edit of the text area: invalid when the dialog is activated again.
+    Preview(dialog, "b", "x");
+    ASSERT_TRUE(dialog->PreviewValid());
+    ASSERT_TRUE(Activate(window.get()));
+    edit->setCursorPosition(1, 1);
+    QTest::keyClicks(edit, "q");
+    ASSERT_TRUE(Activate(dialog));
+    EXPECT_FALSE(dialog->PreviewValid());
+
+    // Rows made before an edit that no activation reported never overwrite it.
+    Preview(dialog, "c", "x");
+    ASSERT_TRUE(dialog->PreviewValid());
+    edit->setCursorPosition(2, 1);
+    QTest::keyClicks(edit, "r");
+    QTest::mouseClick(dialog->BtnReplace(), Qt::LeftButton);
+    EXPECT_EQ(Lines(), QStringList({"a", "bq", "cr"}));
+    EXPECT_FALSE(dialog->PreviewValid());
+}
+
+TEST_F(ReplaceTest, SelectAllBoxPopupAndJump) {
+    Start({"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"});
+    TFrmReplace* dialog = Open();
+    Preview(dialog, "*", "<0>_x");
+    TReplaceResultModel* model = dialog->Results();
+    ASSERT_EQ(model->Count(), 5);
+    QCheckBox* all = dialog->ChkAllSelectOrNot();
+
+    ClickBox(all);
+    EXPECT_EQ(all->checkState(), Qt::Unchecked);
+    EXPECT_EQ(model->CheckedCount(), 0);
+    ClickBox(all);
+    EXPECT_EQ(all->checkState(), Qt::Checked);
+    EXPECT_EQ(model->CheckedCount(), 5);
+    model->setData(model->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
+    EXPECT_EQ(all->checkState(), Qt::PartiallyChecked);
+    ClickBox(all);
+    EXPECT_EQ(all->checkState(), Qt::Checked);
+    EXPECT_EQ(model->CheckedCount(), 5);
+
+    // The popup's commands follow the selected rows.
+    QStringList popup;
+    for (const QAction* item : dialog->PumReplace()->actions())
+        popup << item->text();
+    EXPECT_EQ(popup, QStringList({"置換(&R)", "検索結果を選択(&J)"}));
+    EXPECT_FALSE(dialog->ActReplaceOne()->isEnabled());
+    QTreeView* view = dialog->LsvReplace();
+    ClickRow(view, 1);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      view->visualRect(model->index(3, 1)).center());
+    EXPECT_TRUE(dialog->ActReplaceOne()->isEnabled());
+    EXPECT_TRUE(dialog->ActJump()->isEnabled());
+    dialog->ActJump()->trigger();
+    int l1, c1, l2, c2;
+    edit->getSelection(&l1, &c1, &l2, &c2);
+    EXPECT_EQ(QList<int>({l1, c1, l2, c2}), QList<int>({3, 0, 3, 1}));
+
+    // The selected rows alone; the others stay listed and valid.
+    dialog->ActReplaceOne()->trigger();
+    EXPECT_EQ(Lines(), QStringList({"a", "b_x", "c", "d_x", "e"}));
+    EXPECT_EQ(Rows(dialog), QStringList({"x 1:a>a_x", "x 3:c>c_x", "x 5:e>e_x"}));
+    EXPECT_FALSE(dialog->ActReplaceOne()->isEnabled());
+
+    // A double-click selects the row's line; not over a selection scope.
+    const QPoint third = view->visualRect(model->index(2, 1)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, third);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, third);
+    edit->getSelection(&l1, &c1, &l2, &c2);
+    EXPECT_EQ(QList<int>({l1, c1, l2, c2}), QList<int>({4, 0, 4, 1}));
+    dialog->SetScope(TFrmReplace::rsSelection);
+    EXPECT_TRUE(dialog->ActReplaceOne()->isEnabled());
+    EXPECT_FALSE(dialog->ActJump()->isEnabled());
+
+    // Applying the last rows leaves nothing to apply.
+    QTest::mouseClick(dialog->BtnReplace(), Qt::LeftButton);
+    EXPECT_EQ(Lines(), QStringList({"a_x", "b_x", "c_x", "d_x", "e_x"}));
+    EXPECT_EQ(model->Count(), 0);
+    EXPECT_EQ(all->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(dialog->PreviewValid());
+}
+
+TEST_F(ReplaceTest, ASelectionIsSearchedAndKeptAtTheSameDistanceFromItsLineEnd) {
+    StartOn({"abc.txt", "def.txt", "ghi.txt"});
+    edit->setSelection(0, 1, 1, 2);
+    TFrmReplace* dialog = Open();
+    ASSERT_EQ(dialog->Scope(), TFrmReplace::rsSelection);
+    Preview(dialog, "?", "[<0>]");
+    EXPECT_EQ(Rows(dialog), QStringList({"x 1:abc>a[b][c]", "x 2:def>[d][e]f"}));
+    ClickRow(dialog->LsvReplace(), 0);
+    EXPECT_FALSE(dialog->ActJump()->isEnabled());
+
+    QTest::mouseClick(dialog->BtnReplace(), Qt::LeftButton);
+    EXPECT_EQ(Lines(), QStringList({"a[b][c]", "[d][e]f", "ghi"}));
+    int l1, c1, l2, c2;
+    edit->getSelection(&l1, &c1, &l2, &c2);
+    EXPECT_EQ(QList<int>({l1, c1, l2, c2}), QList<int>({0, 1, 1, 6}));
+    edit->undo();
+    EXPECT_EQ(Lines(), QStringList({"abc", "def", "ghi"}));
+    edit->getSelection(&l1, &c1, &l2, &c2);
+    EXPECT_EQ(QList<int>({l1, c1, l2, c2}), QList<int>({0, 1, 1, 2}));
+
+    // A caret at a line's end stays there and selects nothing.
+    edit->setCursorPosition(1, 3);
+    dialog->SetScope(TFrmReplace::rsWhole);
+    Preview(dialog, "d", "DD");
+    QTest::mouseClick(dialog->BtnReplace(), Qt::LeftButton);
+    EXPECT_EQ(Lines(), QStringList({"abc", "DDef", "ghi"}));
+    EXPECT_FALSE(edit->hasSelectedText());
+    edit->getCursorPosition(&l1, &c1);
+    EXPECT_EQ(QList<int>({l1, c1}), QList<int>({1, 4}));
+}
+
+TEST_F(ReplaceTest, NumbersAndDatesOfEachFile) {
+    StartOn({"n1", "n2", "n3"});
+    const QList<QDateTime> times{QDateTime(QDate(2009, 3, 5), QTime(14, 7, 9)),
+                                 QDateTime(QDate(2010, 1, 2), QTime(3, 4, 5)),
+                                 QDateTime(QDate(2011, 12, 31), QTime(23, 59, 0))};
+    for (int i = 0; i < 3; ++i)
+        SetWriteTime(tree.Path(QString("n%1").arg(i + 1)), times[i]);
+    window->FileList().RefreshAll();
+    TFrmReplace* dialog = Open();
+    Preview(dialog, "<top>", "<n001>_");
+    EXPECT_EQ(Rows(dialog), QStringList({"x 1:n1>001_n1", "x 2:n2>002_n2", "x 3:n3>003_n3"}));
+    QTest::mouseClick(dialog->BtnReplace(), Qt::LeftButton);
+
+    // The date format is asked once; each file gets its own date.
+    MainConfig().AlwaysAsk = true;
+    {
+        ModalAnswers answers([](QWidget* modal) {
+            if (auto* format = modal->findChild<QLineEdit*>("LbeDefTimeFormat"))
+                format->setText("yyyy_mm");
+            ModalAnswers::Accept(modal);
+        });
+        Preview(dialog, "<last>", "_<write>");
+        EXPECT_EQ(answers.Seen, QStringList({"TimeFormatConfirmDialog"}));
+    }
+    EXPECT_EQ(Rows(dialog), QStringList({"x 1:001_n1>001_n1_2009_03", "x 2:002_n2>002_n2_2010_01",
+                                         "x 3:003_n3>003_n3_2011_12"}));
+
+    // Cancelled: an empty list and no message.
+    {
+        ModalAnswers answers([](QWidget* modal) {
+            if (auto* box = qobject_cast<QDialog*>(modal))
+                box->reject();
+        });
+        Preview(dialog, "<last>", "_<now>");
+        EXPECT_EQ(answers.Seen, QStringList({"TimeFormatConfirmDialog"}));
+    }
+    EXPECT_EQ(dialog->Results()->Count(), 0);
+
+    // A number beyond an integer: the error, an empty list.
+    MainConfig().AlwaysAsk = false;
+    ModalAnswers answers(&ModalAnswers::Accept);
+    Preview(dialog, "<top>", "<n99999999999>");
+    EXPECT_EQ(answers.Seen, QStringList({"'99999999999' は有効な整数値ではありません"}));
+    EXPECT_EQ(dialog->Results()->Count(), 0);
+    EXPECT_EQ(Lines(), QStringList({"001_n1", "002_n2", "003_n3"}));
+}
+
+TEST_F(ReplaceTest, RegularExpressionsWorkLineByLine) {
+    StartOn({"a b", "c", "d e"});
+    TFrmReplace* dialog = Open();
+    ClickBox(dialog->ChkUseRE());
+    Preview(dialog, "\\s+", "_");
+    EXPECT_EQ(Rows(dialog), QStringList({"x 1:a b>a_b", "x 3:d e>d_e"}));
+
+    ModalAnswers answers(&ModalAnswers::Accept);
+    // An illegal expression: its message, and a preview without the replacement.
+    Preview(dialog, "(", "x");
+    EXPECT_EQ(answers.Seen, QStringList({"不正な正規表現です"}));
+    EXPECT_TRUE(dialog->PreviewValid());
+    EXPECT_EQ(dialog->Results()->Count(), 0);
+    // It is told before the date format is asked.
+    MainConfig().AlwaysAsk = true;
+    answers.Seen.clear();
+    Preview(dialog, "(", "<now>");
+    EXPECT_EQ(answers.Seen, QStringList({"不正な正規表現です", "TimeFormatConfirmDialog"}));
+    MainConfig().AlwaysAsk = false;
+
+    // A replacement that would insert a line break lists nothing and says so.
+    answers.Seen.clear();
+    Preview(dialog, "(c)", "$1\nz");
+    ASSERT_EQ(answers.Seen.size(), 1);
+    EXPECT_TRUE(answers.Seen[0].contains("改行")) << answers.Seen[0].toStdString();
+    EXPECT_EQ(dialog->Results()->Count(), 0);
+    EXPECT_EQ(Lines(), QStringList({"a b", "c", "d e"}));
+}
+
+TEST_F(ReplaceTest, SettingsAndHistoriesSurviveARestart) {
+    Start({"a.txt"});
+    auto dialog = std::make_unique<TFrmReplace>(window.get());
+    // Twenty long Japanese texts are far beyond what one ini value is read with.
+    QStringList searches;
+    for (int i = 0; i < 18; ++i)
+        searches << QString(100, QChar(0x3042 + i)) + QString::number(i);
+    searches << "a,b"
+             << "say \"hi\", then go"
+             << "  leading blanks";
+    for (const QString& search : searches)
+        Preview(dialog.get(), search, search.left(3));
+    QStringList newest(searches.rbegin(), searches.rend());
+    EXPECT_EQ(History(dialog->CmbSearch()), newest.mid(0, 20));
+
+    // An entry used again moves to the top.
+    Preview(dialog.get(), searches[5], "r");
+    newest.removeAll(searches[5]);
+    newest.prepend(searches[5]);
+    newest = newest.mid(0, 20);
+    ASSERT_EQ(History(dialog->CmbSearch()), newest);
+    EXPECT_EQ(History(dialog->CmbReplace()).first(), QString("r"));
+    ClickBox(dialog->ChkUseRE());
+    ClickBox(dialog->ChkIgnoreCases());
+    dialog->resize(600, 450);
+    dialog.reset();
+
+    const QString stored =
+        TIniFile(Home() + "/kavolin.ini").ReadWholeString("FrmReplace", "CmbSearch", QString());
+    EXPECT_GT(stored.toUtf8().size(), 2047);
+
+    dialog = std::make_unique<TFrmReplace>(window.get());
+    EXPECT_EQ(History(dialog->CmbSearch()), newest);
+    EXPECT_EQ(dialog->CmbSearch()->currentText(), searches[5]);
+    EXPECT_EQ(dialog->CmbReplace()->currentText(), QString("r"));
+    EXPECT_TRUE(dialog->ChkUseRE()->isChecked());
+    EXPECT_TRUE(dialog->ChkIgnoreCases()->isChecked());
+    EXPECT_FALSE(dialog->IsbReplaceForRE()->isHidden());
+    EXPECT_TRUE(dialog->IsbReplace()->isHidden());
+    EXPECT_EQ(dialog->size(), QSize(600, 450));
+}
+
+} // namespace

@@ -27,6 +27,18 @@ TEST_F(Replace, PrintsTheChangedRowsThenTheStatuses) {
     EXPECT_EQ(tree.List(), QStringList({"a (1).txt", "b (2).txt", "c.txt"}));
 }
 
+TEST_F(Replace, ANameEndingInABlankIsNotRenamedByASearchThatMissesIt) {
+    TempTree blanks({"trailing space .txt", "other.txt"});
+    TCliResult r = cli.Run({"replace", "--find", "zzz", "--replace", "y", blanks.Path()});
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.Out, "None\t" + blanks.Path("other.txt") + "\t" + blanks.Path("other.txt") +
+                         "\nNone\t" + blanks.Path("trailing space .txt") + "\t" +
+                         blanks.Path("trailing space .txt") + "\n");
+    r = cli.Run({"replace", "--find", "other", "--replace", "x", "--commit", blanks.Path()});
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(blanks.List(), QStringList({"trailing space .txt", "x.txt"}));
+}
+
 TEST_F(Replace, RegExpCaseAndVariables) {
     TCliResult r =
         cli.Run({"replace", "--regex", "--find", "^(.*)$", "--replace", "<n01>_$1", tree.Path()});

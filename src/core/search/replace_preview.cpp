@@ -1,5 +1,7 @@
 #include "core/search/replace_preview.h"
 
+#include "core/model/file_list.h"
+
 #include "core/search/vbs_reg_exp.h"
 #include "core/search/wild_card.h"
 #include "core/text/code_points.h"
@@ -111,6 +113,7 @@ TReplacePreview MakeReplacePreview(const QStringList& lines, const TReplaceReque
     if (request.Selection)
         firstLine = std::min(request.Selection->StartLine, request.Selection->EndLine);
 
+    const QStringList searched = work;
     if (request.UseRegExp) {
         preview.IllegalRegExp = !ReplaceByRegExp(work, request);
         if (preview.IllegalRegExp && request.OnIllegalRegExp)
@@ -125,12 +128,28 @@ TReplacePreview MakeReplacePreview(const QStringList& lines, const TReplaceReque
     }
 
     QString text = ExpandVariables(work.join(kLineBreak), firstLine, list, context);
+    // The lines the search, the replacement or the variables changed (the
+    // expansion trims the end of the whole text; that is no change of a line).
+    const QStringList expanded = text.split(kLineBreak);
+    std::vector<char> touched(size_t(lines.size()), 0);
+    for (qsizetype k = 0; k < work.size() && firstLine + k < lines.size(); ++k) {
+        const bool replaced = work[k] != searched[k];
+        const bool varied =
+            k < expanded.size() && TrimRightBlanks(expanded[k]) != TrimRightBlanks(work[k]);
+        touched[size_t(firstLine + k)] = replaced || varied;
+    }
     if (request.Selection)
         text = MergeSelectionText(lines, *request.Selection, text);
     work = text.split(kLineBreak);
 
+    // Posix names may end in blanks: a line nothing changed is no rename of
+    // its file, though it ends in blanks. Elsewhere the trim of the blanks is
+    // a change of its own.
+    const bool untouchedStay = list.Style() == PathStyle::Posix;
     const qsizetype count = std::min(work.size(), lines.size());
     for (qsizetype i = 0; i < count; ++i) {
+        if (untouchedStay && !touched[size_t(i)])
+            continue;
         const QString newText = TrimRightBlanks(work[i]);
         if (newText != lines[i])
             preview.Items << TFindItem{int(i), lines[i], newText};

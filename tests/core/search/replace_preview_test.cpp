@@ -67,8 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Both anchors and nothing between them stand for an empty line.
         PreviewCase{"<top><last>", "X", false, false, {"", "a"}, {"1:>X"}},
         PreviewCase{"*", "[<0>]", false, false, {"a", "b"}, {"1:a>[a]", "2:b>[b]"}},
-        // Trailing blanks go even where the pattern does not touch the line.
-        PreviewCase{"zzz", "y", false, false, {"a  ", "b"}, {"1:a  >a"}},
+        // A name that ends in blanks is no change where nothing touched it;
+        // where the replacement changed the line, its blanks go.
+        PreviewCase{"zzz", "y", false, false, {"a  ", "b"}, {}},
+        PreviewCase{"a", "c", false, false, {"a  ", "b "}, {"1:a  >c"}},
+        PreviewCase{" <last>", "", false, false, {"a ", "b"}, {"1:a >a"}},
         PreviewCase{"?", "[<0>]", false, false, {"😀x"}, {"1:😀x>[😀][x]"}},
         PreviewCase{"^(.*)$", "[$1]", true, false, {"a", "b"}, {"1:a>[a]", "2:b>[b]"}},
         PreviewCase{"A", "x", true, false, {"aA"}, {"1:aA>xx"}},
@@ -94,8 +97,16 @@ TEST(PreviewErrors, AReplacementThatInsertsALineBreakListsNothing) {
         // Where nothing matches, nothing is inserted.
         const TReplacePreview none = MakeReplacePreview({"a ", "c"}, request, list, {});
         EXPECT_FALSE(none.LineBreakInserted) << regExp;
-        EXPECT_EQ(Rows(none), QStringList({"1:a >a"})) << regExp;
+        EXPECT_EQ(Rows(none), QStringList()) << regExp;
     }
+}
+
+TEST(PreviewWindowsStyle, TrailingBlanksGoEvenWhereThePatternDoesNotTouchTheLine) {
+    TKvlFileList list(PathStyle::Windows);
+    TReplaceRequest request;
+    request.Search = "zzz";
+    request.Replacement = "y";
+    EXPECT_EQ(Rows(MakeReplacePreview({"a  ", "b"}, request, list, {})), QStringList({"1:a  >a"}));
 }
 
 TEST(PreviewErrors, AnIllegalRegExpLeavesTheTextAsItIs) {
@@ -106,7 +117,11 @@ TEST(PreviewErrors, AnIllegalRegExpLeavesTheTextAsItIs) {
     TKvlFileList list;
     const TReplacePreview preview = MakeReplacePreview({"a(", "b "}, request, list, {});
     EXPECT_TRUE(preview.IllegalRegExp);
-    EXPECT_EQ(Rows(preview), QStringList({"2:b >b"}));
+    EXPECT_EQ(Rows(preview), QStringList()) << "nothing changed a line";
+    // Under Windows rules the trim alone makes a row.
+    TKvlFileList windows(PathStyle::Windows);
+    EXPECT_EQ(Rows(MakeReplacePreview({"a(", "b "}, request, windows, {})),
+              QStringList({"2:b >b"}));
     request.Search.clear();
     EXPECT_TRUE(MakeReplacePreview({"a "}, request, list, {}).Items.isEmpty());
 }

@@ -235,10 +235,18 @@ TEST_F(ReplaceTest, ThePreviewHoldsUntilItsTextsOrTheTextAreaChange) {
     EXPECT_TRUE(dialog->IsbSearch()->isHidden());
     EXPECT_TRUE(dialog->IsbReplace()->isHidden());
     EXPECT_FALSE(dialog->IsbReplaceForRE()->isHidden());
-    const QList<QAction*> variables = dialog->IsbReplaceForRE()->PopupMenu()->actions();
-    EXPECT_EQ(variables.last()->text(), QString("$3\t3つめのサブマッチに一致"));
-    EXPECT_EQ(dialog->IsbReplace()->PopupMenu()->actions().last()->text(),
-              QString("<3>\t3つめのサブマッチに一致"));
+    auto texts = [](const QMenu* menu) {
+        QStringList out;
+        for (const QAction* a : menu->actions())
+            out << a->text();
+        return out;
+    };
+    const QStringList variables = texts(dialog->IsbReplaceForRE()->PopupMenu());
+    EXPECT_TRUE(variables.contains("$3\t3つめのサブマッチに一致"));
+    EXPECT_TRUE(texts(dialog->IsbReplace()->PopupMenu()).contains("<3>\t3つめのサブマッチに一致"));
+    // The modifiers, the same in both modes, close both menus.
+    EXPECT_EQ(variables.last(), QString("<ext:lower>\t拡張子を小文字に"));
+    EXPECT_EQ(texts(dialog->IsbReplace()->PopupMenu()).last(), variables.last());
     EXPECT_EQ(dialog->IsbSearch()->PopupMenu()->actions().size(), 5);
 
     // An edit of the text area: invalid when the dialog is activated again.

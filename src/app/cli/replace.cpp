@@ -39,7 +39,9 @@ int RunReplace(const QStringList& args, TCliIo& io) {
                   commit = QStringLiteral("commit");
     parser.addOption({find, Tr("検索文字列 (ワイルドカード、または --regex で正規表現)"),
                       QStringLiteral("TEXT")});
-    parser.addOption({replace, Tr("置換文字列"), QStringLiteral("TEXT")});
+    parser.addOption({replace,
+                      Tr("置換文字列 (<1:upper> <ext:lower> <1:0000> などの修飾子も使えます)"),
+                      QStringLiteral("TEXT")});
     parser.addOption({regex, Tr("検索文字列を正規表現として扱う")});
     parser.addOption({matchCase, Tr("大文字・小文字を区別する")});
     parser.addOption(

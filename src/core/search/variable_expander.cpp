@@ -1,6 +1,7 @@
 #include "core/search/variable_expander.h"
 
 #include "core/model/file_list.h"
+#include "core/search/value_modifier.h"
 #include "core/search/vbs_reg_exp.h"
 #include "core/text/code_points.h"
 #include "core/text/date_format.h"
@@ -58,11 +59,40 @@ bool ExpandNumbering(QString& line, qint64 counter) {
     return true;
 }
 
-// Replaces every occurrence of a variable by a value computed only when the
-// line holds the variable.
-template <typename Value> void ExpandOne(QString& line, QLatin1String variable, Value value) {
-    if (line.contains(variable))
-        line.replace(variable, value());
+// A variable's forms: "<file>", and "<file:" opening one with a modifier.
+struct TVariableName {
+    QLatin1String Plain;
+    QLatin1String Open;
+    QStringView Name;
+};
+
+const TVariableName kNow{QLatin1String("<now>"), QLatin1String("<now:"), u"now"};
+const TVariableName kAccess{QLatin1String("<access>"), QLatin1String("<access:"), u"access"};
+const TVariableName kWrite{QLatin1String("<write>"), QLatin1String("<write:"), u"write"};
+const TVariableName kCreate{QLatin1String("<create>"), QLatin1String("<create:"), u"create"};
+const TVariableName kExt{QLatin1String("<ext>"), QLatin1String("<ext:"), u"ext"};
+const TVariableName kFile{QLatin1String("<file>"), QLatin1String("<file:"), u"file"};
+const TVariableName kFolder{QLatin1String("<folder>"), QLatin1String("<folder:"), u"folder"};
+const TVariableName kClip{QLatin1String("<clip>"), QLatin1String("<clip:"), u"clip"};
+
+// Replaces every occurrence of a variable (plain, or with a modifier:
+// "<file:upper>") by a value computed only when the line holds the variable.
+template <typename Value>
+void ExpandOne(QString& line, const TVariableName& variable, Value value) {
+    const bool hasPlain = line.contains(variable.Plain);
+    const bool hasModified = line.contains(variable.Open);
+    if (!hasPlain && !hasModified)
+        return;
+    const QString text = value();
+    if (hasPlain)
+        line.replace(variable.Plain, text);
+    if (hasModified) {
+        line = ExpandModifiedValues(line, [&](QStringView name) -> std::optional<QString> {
+            if (name == variable.Name)
+                return text;
+            return std::nullopt;
+        });
+    }
 }
 
 } // namespace
@@ -89,17 +119,16 @@ QString ExpandVariables(const QString& text, int firstLine, const TKvlFileList& 
         auto date = [&](const QDateTime& time) {
             return FormatDateTime(*timeFormat, time);
         };
-        ExpandOne(line, QLatin1String("<now>"),
+        ExpandOne(line, kNow,
                   [&] { return date(context.Now ? context.Now() : QDateTime::currentDateTime()); });
-        ExpandOne(line, QLatin1String("<access>"),
-                  [&] { return date(entry->GetLastAccessTime()); });
-        ExpandOne(line, QLatin1String("<write>"), [&] { return date(entry->GetLastWriteTime()); });
-        ExpandOne(line, QLatin1String("<create>"), [&] { return date(entry->GetCreationTime()); });
-        ExpandOne(line, QLatin1String("<ext>"), [&] { return entry->GetExtension().remove(u'.'); });
-        ExpandOne(line, QLatin1String("<file>"), [&] { return entry->GetBaseName(); });
-        ExpandOne(line, QLatin1String("<folder>"),
+        ExpandOne(line, kAccess, [&] { return date(entry->GetLastAccessTime()); });
+        ExpandOne(line, kWrite, [&] { return date(entry->GetLastWriteTime()); });
+        ExpandOne(line, kCreate, [&] { return date(entry->GetCreationTime()); });
+        ExpandOne(line, kExt, [&] { return entry->GetExtension().remove(u'.'); });
+        ExpandOne(line, kFile, [&] { return entry->GetBaseName(); });
+        ExpandOne(line, kFolder,
                   [&] { return ParentFolderName(entry->GetFullPath(), entry->Style()); });
-        ExpandOne(line, QLatin1String("<clip>"), [&] { return clip; });
+        ExpandOne(line, kClip, [&] { return clip; });
     }
     return TrimRightBlanks(lines.join(kLineBreak));
 }

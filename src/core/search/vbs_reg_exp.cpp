@@ -1,5 +1,7 @@
 #include "core/search/vbs_reg_exp.h"
 
+#include "core/search/value_modifier.h"
+
 #include "core/text/code_points.h"
 
 #include <QRegularExpressionMatchIterator>
@@ -36,11 +38,33 @@ private:
     qsizetype m_chars = 0;
 };
 
-// A piece of a parsed replacement: literal text, or a group (0 = the match).
+// A piece of a parsed replacement: literal text, or a group (0 = the match),
+// with the modifier of a "<1:upper>" form.
 struct TReplacementPiece {
     QString Text;
     int Group = -1;
+    QString Modifier;
 };
+
+// A group reference with a modifier at i ("<2:lower>"), its group within
+// groupCount and its modifier known; returns its length, or 0.
+qsizetype ModifiedReferenceAt(const QString& replacement, qsizetype i, int groupCount,
+                              TReplacementPiece& piece) {
+    const qsizetype close = replacement.indexOf(u'>', i);
+    const qsizetype colon = replacement.indexOf(u':', i);
+    if (close < 0 || colon < 0 || colon > close)
+        return 0;
+    const QStringView digits = QStringView(replacement).sliced(i + 1, colon - i - 1);
+    if (digits.isEmpty() ||
+        !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return 0;
+    const int group = digits.toInt();
+    const QString modifier = replacement.mid(colon + 1, close - colon - 1);
+    if (group > groupCount || !ApplyValueModifier(QString(), modifier))
+        return 0;
+    piece = TReplacementPiece{QString(), group, modifier};
+    return close - i + 1;
+}
 
 QList<TReplacementPiece> ParseReplacement(const QString& replacement, int groupCount) {
     QList<TReplacementPiece> pieces;
@@ -57,6 +81,15 @@ QList<TReplacementPiece> ParseReplacement(const QString& replacement, int groupC
     };
     for (qsizetype i = 0; i < replacement.size(); ++i) {
         const QChar c = replacement[i];
+        TReplacementPiece modified;
+        if (c == u'<') {
+            if (const qsizetype used = ModifiedReferenceAt(replacement, i, groupCount, modified)) {
+                flush();
+                pieces << modified;
+                i += used - 1;
+                continue;
+            }
+        }
         if (c != u'$' || i + 1 == replacement.size()) {
             literal += c;
             continue;
@@ -187,8 +220,14 @@ QString TVbsRegExp::Replace(const QString& subject, const QString& replacement) 
     qsizetype copied = 0;
     ForEachMatch(re, subject, m_global, [&](const QRegularExpressionMatch& m) {
         result += QStringView(subject).mid(copied, m.capturedStart() - copied);
-        for (const TReplacementPiece& piece : pieces)
-            result += piece.Group < 0 ? QStringView(piece.Text) : m.capturedView(piece.Group);
+        for (const TReplacementPiece& piece : pieces) {
+            if (piece.Group < 0)
+                result += piece.Text;
+            else if (piece.Modifier.isEmpty())
+                result += m.capturedView(piece.Group);
+            else
+                result += *ApplyValueModifier(m.captured(piece.Group), piece.Modifier);
+        }
         copied = m.capturedEnd();
     });
     result += QStringView(subject).mid(copied);

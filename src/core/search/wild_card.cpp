@@ -1,5 +1,7 @@
 #include "core/search/wild_card.h"
 
+#include "core/search/value_modifier.h"
+
 #include "core/text/code_points.h"
 
 #include <algorithm>
@@ -277,6 +279,17 @@ TWildSubMatches WildcardSubMatches(const QString& pattern, const QString& matche
 QString ExpandReferences(const QString& replacement, const QStringList& values,
                          const QString& format) {
     QString result = replacement;
+    // A format in angle brackets also takes a modifier: "<1:upper>".
+    if (format == QLatin1String("<%d>") && result.contains(u':')) {
+        result =
+            ExpandModifiedValues(result, [&values](QStringView name) -> std::optional<QString> {
+                bool ok = false;
+                const int k = name.toInt(&ok);
+                if (!ok || k < 0 || k >= values.size() || name.startsWith(u'+'))
+                    return std::nullopt;
+                return values[k];
+            });
+    }
     for (qsizetype k = 0; k < values.size(); ++k) {
         QString reference = format;
         reference.replace(QLatin1String("%d"), QString::number(k));

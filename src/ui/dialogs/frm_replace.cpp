@@ -74,6 +74,16 @@ const char* const kReferenceDescriptions[] = {
     QT_TRANSLATE_NOOP("TFrmReplace", "3つめのサブマッチに一致"),
 };
 
+// Modifiers of a reference or a variable, the same in both modes.
+const TItemDesign kModifierItems[] = {
+    {"-", nullptr},
+    {"<1:upper>", QT_TRANSLATE_NOOP("TFrmReplace", "1つめのサブマッチを大文字に")},
+    {"<1:lower>", QT_TRANSLATE_NOOP("TFrmReplace", "1つめのサブマッチを小文字に")},
+    {"<1:proper>", QT_TRANSLATE_NOOP("TFrmReplace", "1つめのサブマッチを先頭のみ大文字に")},
+    {"<1:0000>", QT_TRANSLATE_NOOP("TFrmReplace", "1つめのサブマッチを4桁の数に(0で埋める)")},
+    {"<ext:lower>", QT_TRANSLATE_NOOP("TFrmReplace", "拡張子を小文字に")},
+};
+
 const TItemDesign kWildcardItems[] = {
     {"*", QT_TRANSLATE_NOOP("TFrmReplace", "任意の複数字")},
     {"?", QT_TRANSLATE_NOOP("TFrmReplace", "任意の1字")},
@@ -104,6 +114,8 @@ QStringList ReplacementItems(const char* format) {
     for (int k = 0; k < int(std::size(kReferenceDescriptions)); ++k)
         items << ItemLine(QString::asprintf(format, k).toLatin1().constData(),
                           kReferenceDescriptions[k]);
+    for (const TItemDesign& item : kModifierItems)
+        items << ItemLine(item.text, item.description);
     return items;
 }
 

@@ -159,6 +159,26 @@ TEST_F(PreviewWithFiles, VariablesNumberTheLines) {
     EXPECT_EQ(Rows(Run("<top>", "<file>_", false)), QStringList({"1:a>a_a", "2:b>b_b", "3:c>c_c"}));
 }
 
+TEST_F(PreviewWithFiles, ModifiersChangeCaseAndPadNumbersInBothModes) {
+    Load({"scan1.JPG", "scan22.Png", "artist - title.txt"});
+    // Zero-padding a sub-match; a value that is no number stays.
+    EXPECT_EQ(Rows(Run("scan*", "scan<1:0000>", false)),
+              QStringList({"1:scan1>scan0001", "2:scan22>scan0022"}));
+    EXPECT_EQ(Rows(Run("* - *", "<2:proper> - <1:proper>", false)),
+              QStringList({"3:artist - title>Title - Artist"}));
+    EXPECT_EQ(Rows(Run("^(\\w+) - (\\w+)$", "<2:upper> <1:0000>", true)),
+              QStringList({"3:artist - title>TITLE artist"}));
+    // Every extension lower-cased in one replacement, by variable or by group.
+    list.SetShowExt(true);
+    EXPECT_EQ(Rows(Run("*.*<last>", "<file>.<ext:lower>", false)),
+              QStringList({"1:scan1.JPG>scan1.jpg", "2:scan22.Png>scan22.png"}));
+    EXPECT_EQ(Rows(Run("\\.([^.]*)$", ".<1:lower>", true)),
+              QStringList({"1:scan1.JPG>scan1.jpg", "2:scan22.Png>scan22.png"}));
+    // Unknown forms stay as written.
+    EXPECT_EQ(Rows(Run("<top>", "<1:big><ext:wide><9:upper>", false)).first(),
+              QString("1:scan1.JPG><1:big><ext:wide><9:upper>scan1.JPG"));
+}
+
 TEST_F(PreviewWithFiles, ASelectionIsMergedBackIntoItsLines) {
     Load({"abc.txt", "def.txt", "ghi.txt"});
     // From column 2 of line 1 to column 3 of line 2: "bc" CR LF "de".

@@ -3,6 +3,8 @@
 // folder tree through its path box, which first asks about unapplied edits
 // and the item count and then replaces the list. Both answer the question
 // about more than 1000 items.
+#include "ui_bench_main.h"
+
 #include "bench_folder.h"
 #include "core/model/file_list.h"
 #include "ui/mainwindow/frm_main.h"
@@ -95,12 +97,5 @@ BENCHMARK(BM_ChooseInTree)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    shared.reset();
-    return 0;
+    return kvl::bench::RunWindowBenchmarks(argc, argv, [] { shared.reset(); });
 }

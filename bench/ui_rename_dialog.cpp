@@ -3,6 +3,8 @@
 // folder, on tmpfs where there is one): the rename rate of each, how steadily the dialog's rows
 // advance, how late the window answers a timer while the worker renames, and how fast a click on
 // "中止" posted in the middle of a run brings up its question.
+#include "ui_bench_main.h"
+
 #include "bench_folder.h"
 
 #include "core/logs/commit_transaction.h"
@@ -13,12 +15,12 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
@@ -236,14 +238,5 @@ BENCHMARK(BM_DialogStop)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The dialog stores its layout in a program folder of its own.
-    QTemporaryDir home;
-    qputenv("KAVOLIN_HOME", home.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kvl::bench::RunWindowBenchmarks(argc, argv);
 }

@@ -3,6 +3,8 @@
 // that changes every line, until its list is painted; and the application of
 // every row, as one edit and one push of the text, until the window is
 // painted (the undo that restores the text for the next round is not timed).
+#include "ui_bench_main.h"
+
 #include "bench_folder.h"
 
 #include "core/model/file_list.h"
@@ -98,15 +100,5 @@ BENCHMARK(BM_ReplaceApplyAll)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmar
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // The dialog stores its settings in a program folder of its own.
-    QTemporaryDir home;
-    qputenv("KAVOLIN_HOME", home.path().toLocal8Bit());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    windows.clear();
-    return 0;
+    return kvl::bench::RunWindowBenchmarks(argc, argv, [] { windows.clear(); });
 }

@@ -2,6 +2,8 @@
 // tmpfs): one keystroke typed into a line, with the push of the text into the
 // file list that it causes; and the same keystroke followed by the paint of
 // the text area, its gutter and the detail areas.
+#include "ui_bench_main.h"
+
 #include "core/model/file_list.h"
 #include "core/model/intake.h"
 #include "ui/mainwindow/frm_main.h"
@@ -115,12 +117,5 @@ BENCHMARK(BM_ScrollPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kM
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    windows.clear();
-    return 0;
+    return kvl::bench::RunWindowBenchmarks(argc, argv, [] { windows.clear(); });
 }

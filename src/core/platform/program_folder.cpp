@@ -9,6 +9,8 @@
 
 namespace kvl {
 
+const char* const kPortableMarker = "portable";
+
 namespace {
 
 // The executable's folder; without an application object (a test program)
@@ -32,8 +34,12 @@ QString ProgramFolder() {
     const QString home = qEnvironmentVariable("KAVOLIN_HOME");
     if (!home.isEmpty())
         return Ensured(home);
+    // An installed program never writes beside itself, even where it could;
+    // a folder that holds the marker file is a portable install (or a build).
     const QString exeFolder = ExecutableFolder();
-    if (!exeFolder.isEmpty() && QFileInfo(exeFolder).isWritable())
+    if (!exeFolder.isEmpty() && QFileInfo(exeFolder).isWritable() &&
+        QFileInfo::exists(IncludeTrailingSeparator(exeFolder, NativeStyle()) +
+                          QString::fromLatin1(kPortableMarker)))
         return Ensured(exeFolder);
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return Ensured(IncludeTrailingSeparator(config, NativeStyle()) + QStringLiteral("kavolin"));

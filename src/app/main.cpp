@@ -1,14 +1,13 @@
 #include "core/model/file_list.h"
 #include "core/platform/program_folder.h"
 #include "core/settings/ini_file.h"
+#include "core/settings/ui_language.h"
 #include "ui/mainwindow/action_module.h"
 #include "ui/mainwindow/frm_main.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
+#include <cstdio>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -17,15 +16,19 @@ int main(int argc, char** argv) {
     // Without a desktop's icon theme (a bare X server) file types and commands
     // still get their own icons.
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
-    // Standard buttons and dialogs of Qt read in Japanese.
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
+    // The language is chosen before the first text is made; Qt's standard
+    // buttons and dialogs follow it.
+    QStringList arguments = QApplication::arguments();
+    QString language;
+    if (!kvl::TakeLanguageOption(arguments, language))
+        std::fprintf(stderr, "%s\n", qPrintable(kvl::MsgLanguageMissing()));
+    language = kvl::UiLanguage(language);
+    if (!kvl::InstallTranslations(language))
+        std::fprintf(stderr, "%s\n", qPrintable(kvl::MsgNoTranslation(language)));
 
     kvl::TKvlFileList fileList;
     kvl::TDtmAction actions;
-    kvl::TFrmMain window(fileList);
+    kvl::TFrmMain window(fileList, arguments);
     window.AfterCreate();
     actions.Attach(&window);
     window.show();

@@ -27,8 +27,14 @@ public:
     QString Program = QStringLiteral(KVL_CLI_PATH);
     // Each run gets the test's environment as it is at that moment, with
     // KAVOLIN_HOME set to Home(), then these changes.
-    void SetEnv(const QString& name, const QString& value) { m_set.insert(name, value); }
-    void UnsetEnv(const QString& name) { m_unset << name; }
+    void SetEnv(const QString& name, const QString& value) {
+        m_unset.removeAll(name);
+        m_set.insert(name, value);
+    }
+    void UnsetEnv(const QString& name) {
+        m_set.remove(name);
+        m_unset << name;
+    }
 
 private:
     QTemporaryDir m_home;

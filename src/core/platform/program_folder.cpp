@@ -11,16 +11,14 @@ namespace kvl {
 
 const char* const kPortableMarker = "portable";
 
-namespace {
-
-// The executable's folder; without an application object (a test program)
-// the kernel's link to the running executable names it.
 QString ExecutableFolder() {
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
     QFileInfo exe(QStringLiteral("/proc/self/exe"));
     return exe.exists() ? QFileInfo(exe.canonicalFilePath()).absolutePath() : QString();
 }
+
+namespace {
 
 QString Ensured(const QString& folder) {
     QString path = QDir::cleanPath(QDir(folder).absolutePath());

@@ -14,6 +14,10 @@ namespace kvl {
 // a trailing separator.
 QString ProgramFolder();
 
+// The folder of the running executable; without an application object (a
+// test program) the kernel's link to the running executable names it.
+QString ExecutableFolder();
+
 // The name of the marker file of a portable install.
 extern const char* const kPortableMarker;
 

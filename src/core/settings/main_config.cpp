@@ -49,6 +49,7 @@ void TMainConfig::LoadFromIni(const TIniFile& ini) {
         ini.ReadString(s, QStringLiteral("EscapeDoubleFormat"), d.EscapeDoubleFormat);
     EditorPath = ini.ReadString(s, QStringLiteral("EditorPath"), d.EditorPath);
     EditorParam = ini.ReadString(s, QStringLiteral("EditorParam"), d.EditorParam);
+    Language = ini.ReadString(s, QStringLiteral("Language"), d.Language);
 }
 
 void TMainConfig::SaveToIni(TIniFile& ini) const {
@@ -78,6 +79,7 @@ void TMainConfig::SaveToIni(TIniFile& ini) const {
     ini.WriteString(s, QStringLiteral("EscapeDoubleFormat"), Quoted(EscapeDoubleFormat));
     ini.WriteString(s, QStringLiteral("EditorPath"), EditorPath);
     ini.WriteString(s, QStringLiteral("EditorParam"), EditorParam);
+    ini.WriteString(s, QStringLiteral("Language"), Language);
 }
 
 void TMainFont::LoadFromIni(const TIniFile& ini) {

@@ -41,6 +41,11 @@ public:
     QString EscapeDoubleFormat = QStringLiteral(" (*)");
     QString EditorPath;
     QString EditorParam;
+    // The language of the user interface: empty for the Japanese texts the
+    // program is written in, else a language code such as "en" (a
+    // translation of the program's own). The command line's --lang and the
+    // environment's KAVOLIN_LANG come before it.
+    QString Language;
 
     // Reads every key, each defaulting to its designed value.
     void LoadFromIni(const TIniFile& ini);

@@ -37,6 +37,7 @@ const QList<std::pair<QString, QString>> kKeys = {
     {"MainConfig", "EscapeDoubleFormat"},
     {"MainConfig", "EditorPath"},
     {"MainConfig", "EditorParam"},
+    {"MainConfig", "Language"},
 };
 
 QStringList KeysOf(const QList<std::pair<QString, QString>>& keys, const QString& section) {
@@ -90,6 +91,7 @@ TEST(MainConfig, FirstStartWritesEveryKeyWithItsDesignedValue) {
                                         "EscapeDoubleFormat=\" (*)\"\n"
                                         "EditorPath=\n"
                                         "EditorParam=\n"
+                                        "Language=\n"
                                         "[MutexForm]\n"
                                         "DoubleCreatable=0\n"
                                         "[FrmMainConfig]\n"
@@ -128,6 +130,7 @@ TEST(MainConfig, SaveAndLoadRoundTripEveryField) {
     saved.EscapeDoubleFormat = "  [*] ";
     saved.EditorPath = "/usr/bin/gedit";
     saved.EditorParam = "--new-window \"*\"";
+    saved.Language = "en";
     TMainFont font{"Sans", 16};
     {
         TIniFile ini(tree.Path("kavolin.ini"));
@@ -153,6 +156,7 @@ TEST(MainConfig, SaveAndLoadRoundTripEveryField) {
     EXPECT_EQ(loaded.EscapeDoubleFormat, "  [*] ");
     EXPECT_EQ(loaded.EditorParam, "--new-window \"*\"");
     EXPECT_TRUE(loaded.DoubleCreatable);
+    EXPECT_EQ(loaded.Language, "en");
     EXPECT_EQ(ini.ReadString("MutexForm", "DoubleCreatable", ""), "1");
 }
 

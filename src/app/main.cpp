@@ -13,6 +13,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kavolin"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kavolin"));
+    // The desktop matches the window to its launcher and icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KVL_APP_ID));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/kavolin.svg")));
     // Without a desktop's icon theme (a bare X server) file types and commands
     // still get their own icons.
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));

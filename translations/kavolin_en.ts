@@ -510,7 +510,7 @@ Check the renames again</translation>
     </message>
     <message>
         <source>ツリービュー(&amp;V)</source>
-        <translation>Folder Tree (&amp;V)</translation>
+        <translation>Folder Tr&amp;ee</translation>
     </message>
     <message>
         <source>ツリービュー</source>
@@ -582,7 +582,7 @@ Check the renames again</translation>
     </message>
     <message>
         <source>存在しないファイルを削除(&amp;D)</source>
-        <translation>Remove Missing Files (&amp;D)</translation>
+        <translation>Remove &amp;Missing Files</translation>
     </message>
     <message>
         <source>存在しないファイルを削除</source>
@@ -666,7 +666,7 @@ Check the renames again</translation>
     </message>
     <message>
         <source>エリアから削除(&amp;D)</source>
-        <translation>Remove from List (&amp;D)</translation>
+        <translation>Remove from Li&amp;st</translation>
     </message>
     <message>
         <source>エリアから削除</source>
@@ -690,7 +690,7 @@ Check the renames again</translation>
     </message>
     <message>
         <source>下へ移動(&amp;T)</source>
-        <translation>Move Down (&amp;T)</translation>
+        <translation>Move &amp;Down</translation>
     </message>
     <message>
         <source>下へ移動</source>
@@ -910,7 +910,7 @@ Check the renames again</translation>
     </message>
     <message>
         <source>ツールバーを固定する(&amp;B)</source>
-        <translation>Lock the Toolbars (&amp;B)</translation>
+        <translation>&amp;Lock Toolbars</translation>
     </message>
     <message>
         <source>ツールバー固定表示</source>

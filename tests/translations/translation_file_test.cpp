@@ -33,7 +33,9 @@ QList<TMessage> ReadTs(const QString& path) {
         if (name == QLatin1String("name")) {
             context = xml.readElementText();
         } else if (name == QLatin1String("message")) {
-            messages.append({context});
+            TMessage message;
+            message.Context = context;
+            messages.append(message);
         } else if (name == QLatin1String("source")) {
             messages.last().Source = xml.readElementText(QXmlStreamReader::IncludeChildElements);
         } else if (name == QLatin1String("translation")) {

@@ -1,20 +1,109 @@
 // kavolin-cli: the renaming engine without a window, for scripts.
 #include "cli/cli_command.h"
 
+#include "core/settings/ui_language.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
-#include <cstdio>
+#include <algorithm>
 
 using namespace kvl::cli;
+
+namespace {
+
+void PrintSynopses(QTextStream& to) {
+    to << QCoreApplication::translate("Cli",
+                                      "使い方: kavolin-cli [--lang 言語] サブコマンド [オプション]")
+       << '\n';
+    for (const TCliCommand& c : CliCommands())
+        to << "  kavolin-cli " << c.Summary << '\n';
+}
+
+using TRows = QList<std::pair<QString, QString>>;
+
+// Two columns, the first padded to its widest entry.
+void PrintRows(QTextStream& to, const QString& title, const TRows& rows) {
+    qsizetype width = 0;
+    for (const auto& row : rows)
+        width = std::max(width, row.first.size());
+    to << '\n' << title << '\n';
+    for (const auto& [left, right] : rows)
+        to << "  " << left.leftJustified(width) << "  " << right << '\n';
+}
+
+// The whole manual: what the program is, every subcommand with its own help,
+// the exit statuses and the environment.
+void PrintHelp(TCliIo& io) {
+    PrintSynopses(io.out);
+    io.out << '\n'
+           << QCoreApplication::translate(
+                  "Cli", "Kavolin のリネームエンジンをウィンドウなしで使います。設定 (kavolin.ini) "
+                         "とログはウィンドウと共有します。")
+           << '\n';
+    PrintRows(
+        io.out, QCoreApplication::translate("Cli", "共通のオプション:"),
+        {{QStringLiteral("--lang ") + QCoreApplication::translate("Cli", "言語"),
+          QCoreApplication::translate(
+              "Cli", "表示の言語 (en で英語、既定は日本語)。サブコマンドの前に置きます。")},
+         {QStringLiteral("-h, --help"), QCoreApplication::translate("Cli", "このヘルプを表示する")},
+         {QStringLiteral("--version"), QCoreApplication::translate("Cli", "版を表示する")}});
+    for (const TCliCommand& c : CliCommands()) {
+        io.out << "\n== kavolin-cli " << c.Name << '\n';
+        io.out.flush();
+        c.Run({QStringLiteral("--help")}, io);
+    }
+    PrintRows(
+        io.out, QCoreApplication::translate("Cli", "終了コード:"),
+        {{QStringLiteral("0"), QCoreApplication::translate("Cli", "完了した")},
+         {QStringLiteral("1"),
+          QCoreApplication::translate(
+              "Cli", "問題のある状態 (Double, Exists, Error, NotExists) の行がある、"
+                     "またはファイルの状態が変わっていた。何も変更していない")},
+         {QStringLiteral("2"),
+          QCoreApplication::translate(
+              "Cli", "入力を受け付けなかった (引数の誤り、行数の不一致、読めない名前のファイル、"
+                     "ないログ)。何も変更していない")},
+         {QStringLiteral("3"),
+          QCoreApplication::translate("Cli", "リネームに失敗し、それまでのリネームを元に戻した")},
+         {QStringLiteral("4"),
+          QCoreApplication::translate("Cli", "リネームしたが、ログを書き込めなかった")}});
+    PrintRows(io.out, QCoreApplication::translate("Cli", "環境変数:"),
+              {{QStringLiteral("KAVOLIN_HOME"),
+                QCoreApplication::translate(
+                    "Cli", "設定とログのフォルダ。ないときは、プログラムのフォルダに portable "
+                           "というファイルがあればそのフォルダ、なければ $XDG_CONFIG_HOME/kavolin "
+                           "(既定は ~/.config/kavolin)")},
+               {QStringLiteral("KAVOLIN_LANG"),
+                QCoreApplication::translate("Cli", "表示の言語 (--lang がないとき)")}});
+    io.out << '\n'
+           << QCoreApplication::translate(
+                  "Cli", "各行の状態名 (None, Changing, Renamed, Double, Exists, Error, NotExists) "
+                         "は表示の言語によらず同じです。")
+           << '\n';
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kavolin-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KVL_VERSION));
     QTextStream out(stdout);
     QTextStream err(stderr);
     TCliIo io{out, err};
 
-    QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments();
+    QString language;
+    const bool languageGiven = kvl::TakeLanguageOption(args, language);
+    language = kvl::UiLanguage(language);
+    if (!kvl::InstallTranslations(language))
+        err << kvl::MsgNoTranslation(language) << Qt::endl;
+    if (!languageGiven) {
+        err << kvl::MsgLanguageMissing() << Qt::endl;
+        return kExitRefused;
+    }
+
+    args.removeFirst();
     const QString name = args.isEmpty() ? QString() : args.takeFirst();
     for (const TCliCommand& c : CliCommands()) {
         if (c.Name == name) {
@@ -24,12 +113,17 @@ int main(int argc, char** argv) {
             return code;
         }
     }
-    QTextStream& to = name.isEmpty() || name == QLatin1String("--help") ? out : err;
-    if (!name.isEmpty() && name != QLatin1String("--help"))
-        to << QCoreApplication::translate("Cli", "不明なサブコマンドです: %1").arg(name) << '\n';
-    to << "kavolin-cli SUBCOMMAND [options]\n";
-    for (const TCliCommand& c : CliCommands())
-        to << "  kavolin-cli " << c.Summary << '\n';
-    to.flush();
-    return name.isEmpty() || name == QLatin1String("--help") ? kExitOk : kExitRefused;
+    if (name.isEmpty() || name == QLatin1String("--help") || name == QLatin1String("-h")) {
+        PrintHelp(io);
+        return kExitOk;
+    }
+    if (name == QLatin1String("--version")) {
+        out << "kavolin-cli " << QCoreApplication::applicationVersion() << '\n';
+        return kExitOk;
+    }
+    err << QCoreApplication::translate("Cli", "不明なサブコマンドです: %1").arg(name) << '\n';
+    PrintSynopses(err);
+    err << QCoreApplication::translate("Cli", "詳しくは kavolin-cli --help を見てください。")
+        << '\n';
+    return kExitRefused;
 }

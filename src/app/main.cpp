@@ -1,4 +1,5 @@
 #include "core/model/file_list.h"
+#include "core/settings/ui_language.h"
 #include "ui/mainwindow/action_module.h"
 #include "ui/mainwindow/frm_main.h"
 #include "ui/settings/instance_channel.h"
@@ -6,9 +7,7 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
+#include <cstdio>
 
 int main(int argc, char** argv) {
     // The token a launcher gives for raising a window, read before the
@@ -17,23 +16,30 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kavolin"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kavolin"));
+    // The desktop matches the window to its launcher and icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KVL_APP_ID));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/kavolin.svg")));
     // Without a desktop's icon theme (a bare X server) file types and commands
     // still get their own icons.
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
-    // Standard buttons and dialogs of Qt read in Japanese.
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
+    // The language is chosen before the first text is made; Qt's standard
+    // buttons and dialogs follow it.
+    QStringList arguments = QApplication::arguments();
+    QString language;
+    if (!kvl::TakeLanguageOption(arguments, language))
+        std::fprintf(stderr, "%s\n", qPrintable(kvl::MsgLanguageMissing()));
+    language = kvl::UiLanguage(language);
+    if (!kvl::InstallTranslations(language))
+        std::fprintf(stderr, "%s\n", qPrintable(kvl::MsgNoTranslation(language)));
 
     // A second start hands its paths to the running window and ends.
     kvl::TInstanceServer instance;
-    if (kvl::HandOverToRunningInstance(QApplication::arguments(), activationToken, instance))
+    if (kvl::HandOverToRunningInstance(arguments, activationToken, instance))
         return 0;
 
     kvl::TKvlFileList fileList;
     kvl::TDtmAction actions;
-    kvl::TFrmMain window(fileList, QApplication::arguments(), &actions);
+    kvl::TFrmMain window(fileList, arguments, &actions);
     window.ListenTo(&instance);
     window.AfterCreate();
     window.show();

@@ -1,7 +1,6 @@
 #include "cli_runner.h"
 
 #include <QProcess>
-#include <QProcessEnvironment>
 
 namespace kvl::test {
 
@@ -14,8 +13,11 @@ TCliResult TCliRunner::Run(const QStringList& args, const QByteArray& input,
         p.setWorkingDirectory(workingFolder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KAVOLIN_HOME"), m_home.path());
+    env.insert(m_set);
+    for (const QString& name : m_unset)
+        env.remove(name);
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(KVL_CLI_PATH), args);
+    p.start(Program, args);
     p.waitForStarted();
     p.write(input);
     p.closeWriteChannel();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -22,8 +23,23 @@ public:
                    const QString& workingFolder = {}) const;
     QString Home() const { return m_home.path(); }
 
+    // The program run: the built kavolin-cli unless a test copies it elsewhere.
+    QString Program = QStringLiteral(KVL_CLI_PATH);
+    // Each run gets the test's environment as it is at that moment, with
+    // KAVOLIN_HOME set to Home(), then these changes.
+    void SetEnv(const QString& name, const QString& value) {
+        m_unset.removeAll(name);
+        m_set.insert(name, value);
+    }
+    void UnsetEnv(const QString& name) {
+        m_set.remove(name);
+        m_unset << name;
+    }
+
 private:
     QTemporaryDir m_home;
+    QProcessEnvironment m_set;
+    QStringList m_unset;
 };
 
 } // namespace kvl::test

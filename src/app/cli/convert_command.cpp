@@ -12,10 +12,6 @@ namespace kvl::cli {
 
 namespace {
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("Cli", text);
-}
-
 struct TConversion {
     const char* option;
     const char* description;
@@ -34,14 +30,17 @@ const TConversion kConversions[] = {
 
 int RunConvert(const QStringList& args, TCliIo& io) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        Tr("パスを取り込み、各行を変換します (変換は指定した順に適用します)。"));
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "Cli", "パスを取り込み、各行を変換します (変換は指定した順に適用します)。"));
     AddListOptions(parser);
     for (const TConversion& c : kConversions)
-        parser.addOption({QString::fromLatin1(c.option), Tr(c.description)});
+        parser.addOption(
+            {QString::fromLatin1(c.option), QCoreApplication::translate("Cli", c.description)});
     const QString commit = QStringLiteral("commit");
-    parser.addOption({commit, Tr("変換した名前でリネームを実行する")});
-    parser.addPositionalArgument(QStringLiteral("PATH"), Tr("ファイルまたはフォルダ"));
+    parser.addOption(
+        {commit, QCoreApplication::translate("Cli", "変換した名前でリネームを実行する")});
+    parser.addPositionalArgument(QStringLiteral("PATH"),
+                                 QCoreApplication::translate("Cli", "ファイルまたはフォルダ"));
     if (!ParseArguments(parser, QStringLiteral("convert"), args, io))
         return parser.isSet(QStringLiteral("help")) ? kExitOk : kExitRefused;
     // The conversions in the order they were given (one may be given twice).
@@ -53,7 +52,7 @@ int RunConvert(const QStringList& args, TCliIo& io) {
         }
     }
     if (steps.isEmpty()) {
-        io.err << Tr("変換を一つ以上指定してください") << Qt::endl;
+        io.err << QCoreApplication::translate("Cli", "変換を一つ以上指定してください") << Qt::endl;
         return kExitRefused;
     }
 

@@ -36,15 +36,24 @@ TListOptions ReadListOptions(const QCommandLineParser& parser) {
 
 bool ParseArguments(QCommandLineParser& parser, const QString& name, const QStringList& args,
                     TCliIo& io) {
-    parser.addHelpOption();
-    QStringList all = args;
-    all.prepend(QStringLiteral("kavolin-cli ") + name);
-    if (!parser.parse(all)) {
+    // Qt's own help option would add --help-all, for the options of a
+    // graphical program.
+    parser.addOption({{QStringLiteral("h"), QStringLiteral("help")},
+                      QCoreApplication::translate("Cli", "このヘルプを表示する")});
+    const QString program = QStringLiteral("kavolin-cli ") + name;
+    if (!parser.parse(QStringList(program) + args)) {
         io.err << parser.errorText() << Qt::endl;
         return false;
     }
     if (parser.isSet(QStringLiteral("help"))) {
-        io.out << parser.helpText();
+        // The usage line names the program as it was started; it names the
+        // subcommand too.
+        QString help = parser.helpText();
+        const QString started = QCoreApplication::arguments().value(0);
+        const qsizetype at = help.indexOf(started);
+        if (!started.isEmpty() && at >= 0 && at < help.indexOf(u'\n'))
+            help.replace(at, started.size(), program);
+        io.out << help;
         return false;
     }
     // An empty argument names no item; taken as a path it would stand for

@@ -23,36 +23,42 @@ private:
     QString m_text;
 };
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("Cli", text);
-}
-
 } // namespace
 
 int RunReplace(const QStringList& args, TCliIo& io) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(Tr("パスを取り込み、検索・置換の結果を各行に反映します。"));
+    parser.setApplicationDescription(
+        QCoreApplication::translate("Cli", "パスを取り込み、検索・置換の結果を各行に反映します。"));
     AddListOptions(parser);
     const QString find = QStringLiteral("find"), replace = QStringLiteral("replace"),
                   regex = QStringLiteral("regex"), matchCase = QStringLiteral("case"),
                   timeFormat = QStringLiteral("time-format"), clip = QStringLiteral("clip"),
                   commit = QStringLiteral("commit");
-    parser.addOption({find, Tr("検索文字列 (ワイルドカード、または --regex で正規表現)"),
+    parser.addOption({find,
+                      QCoreApplication::translate(
+                          "Cli", "検索文字列 (ワイルドカード、または --regex で正規表現)"),
                       QStringLiteral("TEXT")});
-    parser.addOption({replace,
-                      Tr("置換文字列 (<1:upper> <ext:lower> <1:0000> などの修飾子も使えます)"),
-                      QStringLiteral("TEXT")});
-    parser.addOption({regex, Tr("検索文字列を正規表現として扱う")});
-    parser.addOption({matchCase, Tr("大文字・小文字を区別する")});
     parser.addOption(
-        {timeFormat, Tr("日時の書式 (既定は設定の DefTimeFormat)"), QStringLiteral("FMT")});
-    parser.addOption({clip, Tr("<clip> に入れるテキスト"), QStringLiteral("TEXT")});
-    parser.addOption({commit, Tr("置換した名前でリネームを実行する")});
-    parser.addPositionalArgument(QStringLiteral("PATH"), Tr("ファイルまたはフォルダ"));
+        {replace,
+         QCoreApplication::translate(
+             "Cli", "置換文字列 (<1:upper> <ext:lower> <1:0000> などの修飾子も使えます)"),
+         QStringLiteral("TEXT")});
+    parser.addOption({regex, QCoreApplication::translate("Cli", "検索文字列を正規表現として扱う")});
+    parser.addOption({matchCase, QCoreApplication::translate("Cli", "大文字・小文字を区別する")});
+    parser.addOption({timeFormat,
+                      QCoreApplication::translate("Cli", "日時の書式 (既定は設定の DefTimeFormat)"),
+                      QStringLiteral("FMT")});
+    parser.addOption({clip, QCoreApplication::translate("Cli", "<clip> に入れるテキスト"),
+                      QStringLiteral("TEXT")});
+    parser.addOption(
+        {commit, QCoreApplication::translate("Cli", "置換した名前でリネームを実行する")});
+    parser.addPositionalArgument(QStringLiteral("PATH"),
+                                 QCoreApplication::translate("Cli", "ファイルまたはフォルダ"));
     if (!ParseArguments(parser, QStringLiteral("replace"), args, io))
         return parser.isSet(QStringLiteral("help")) ? kExitOk : kExitRefused;
     if (parser.value(find).isEmpty() || !parser.isSet(replace)) {
-        io.err << Tr("--find と --replace を指定してください") << Qt::endl;
+        io.err << QCoreApplication::translate("Cli", "--find と --replace を指定してください")
+               << Qt::endl;
         return kExitRefused;
     }
 

@@ -9,16 +9,16 @@
 
 namespace kvl {
 
-namespace {
+const char* const kPortableMarker = "portable";
 
-// The executable's folder; without an application object (a test program)
-// the kernel's link to the running executable names it.
 QString ExecutableFolder() {
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
     QFileInfo exe(QStringLiteral("/proc/self/exe"));
     return exe.exists() ? QFileInfo(exe.canonicalFilePath()).absolutePath() : QString();
 }
+
+namespace {
 
 QString Ensured(const QString& folder) {
     QString path = QDir::cleanPath(QDir(folder).absolutePath());
@@ -32,8 +32,12 @@ QString ProgramFolder() {
     const QString home = qEnvironmentVariable("KAVOLIN_HOME");
     if (!home.isEmpty())
         return Ensured(home);
+    // An installed program never writes beside itself, even where it could;
+    // a folder that holds the marker file is a portable install (or a build).
     const QString exeFolder = ExecutableFolder();
-    if (!exeFolder.isEmpty() && QFileInfo(exeFolder).isWritable())
+    if (!exeFolder.isEmpty() && QFileInfo(exeFolder).isWritable() &&
+        QFileInfo::exists(IncludeTrailingSeparator(exeFolder, NativeStyle()) +
+                          QString::fromLatin1(kPortableMarker)))
         return Ensured(exeFolder);
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return Ensured(IncludeTrailingSeparator(config, NativeStyle()) + QStringLiteral("kavolin"));

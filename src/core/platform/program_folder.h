@@ -7,12 +7,19 @@ namespace kvl {
 // The folder of the ini file, "Separator.txt", the log folder and the editor's
 // temporary file, in this order of choice:
 //   1. the folder named by the environment variable KAVOLIN_HOME;
-//   2. the executable's folder when it is writable (a portable install or a
-//      build tree);
+//   2. the executable's folder when it holds a file named "portable" and is
+//      writable (a portable install; the build tree holds the marker too);
 //   3. $XDG_CONFIG_HOME/kavolin (by default ~/.config/kavolin).
 // The chosen folder is created when it does not exist yet. Absolute, without
 // a trailing separator.
 QString ProgramFolder();
+
+// The folder of the running executable; without an application object (a
+// test program) the kernel's link to the running executable names it.
+QString ExecutableFolder();
+
+// The name of the marker file of a portable install.
+extern const char* const kPortableMarker;
 
 // The ini file that kavolin and kavolin-cli share: "kavolin.ini" in the
 // program folder.

@@ -51,6 +51,7 @@ void TMainConfig::LoadFromIni(const TIniFile& ini) {
     EditorParam = ini.ReadString(s, QStringLiteral("EditorParam"), d.EditorParam);
     NaturalSort = ini.ReadBool(s, QStringLiteral("NaturalSort"), d.NaturalSort);
     LoadHidden = ini.ReadBool(s, QStringLiteral("LoadHidden"), d.LoadHidden);
+    Language = ini.ReadString(s, QStringLiteral("Language"), d.Language);
 }
 
 void TMainConfig::SaveToIni(TIniFile& ini) const {
@@ -82,6 +83,7 @@ void TMainConfig::SaveToIni(TIniFile& ini) const {
     ini.WriteString(s, QStringLiteral("EditorParam"), EditorParam);
     ini.WriteBool(s, QStringLiteral("NaturalSort"), NaturalSort);
     ini.WriteBool(s, QStringLiteral("LoadHidden"), LoadHidden);
+    ini.WriteString(s, QStringLiteral("Language"), Language);
 }
 
 void TMainFont::LoadFromIni(const TIniFile& ini) {

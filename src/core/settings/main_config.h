@@ -46,6 +46,11 @@ public:
     // Names that start with a dot are taken in with the other entries of a
     // folder; off, a folder's entries leave them out.
     bool LoadHidden = true;
+    // The language of the user interface: empty for the Japanese texts the
+    // program is written in, else a language code such as "en" (a
+    // translation of the program's own). The command line's --lang and the
+    // environment's KAVOLIN_LANG come before it.
+    QString Language;
 
     // Reads every key, each defaulting to its designed value.
     void LoadFromIni(const TIniFile& ini);

@@ -61,12 +61,12 @@ struct TSectionDesign {
 };
 
 const TSectionDesign kSections[] = {
-    {QT_TRANSLATE_NOOP("TFrmMain", "名前"), 50, Qt::AlignLeft},
-    {QT_TRANSLATE_NOOP("TFrmMain", "ﾌﾙﾊﾟｽ"), 50, Qt::AlignLeft},
-    {QT_TRANSLATE_NOOP("TFrmMain", "編集名"), 300, Qt::AlignLeft},
-    {QT_TRANSLATE_NOOP("TFrmMain", "サイズ"), 50, Qt::AlignRight},
-    {QT_TRANSLATE_NOOP("TFrmMain", "更新日時"), 65, Qt::AlignLeft},
-    {QT_TRANSLATE_NOOP("TFrmMain", "種類"), 50, Qt::AlignLeft},
+    {QT_TRANSLATE_NOOP("kvl::TFrmMain", "名前"), 50, Qt::AlignLeft},
+    {QT_TRANSLATE_NOOP("kvl::TFrmMain", "ﾌﾙﾊﾟｽ"), 50, Qt::AlignLeft},
+    {QT_TRANSLATE_NOOP("kvl::TFrmMain", "編集名"), 300, Qt::AlignLeft},
+    {QT_TRANSLATE_NOOP("kvl::TFrmMain", "サイズ"), 50, Qt::AlignRight},
+    {QT_TRANSLATE_NOOP("kvl::TFrmMain", "更新日時"), 65, Qt::AlignLeft},
+    {QT_TRANSLATE_NOOP("kvl::TFrmMain", "種類"), 50, Qt::AlignLeft},
 };
 
 QString FormatNumber(qint64 value) {

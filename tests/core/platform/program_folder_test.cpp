@@ -36,11 +36,6 @@ private:
     std::optional<QString> m_old;
 };
 
-QString TestExecutableFolder() {
-    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath())
-        .absolutePath();
-}
-
 TEST(ProgramFolder, KavolinHomeComesFirstAndIsCreated) {
     test::TempTree tree;
     ScopedEnv home("KAVOLIN_HOME", tree.Path("home/sub"));
@@ -60,21 +55,19 @@ TEST(ProgramFolder, RelativeKavolinHomeIsMadeAbsolute) {
     EXPECT_EQ(folder, QFileInfo(tree.Path("rel")).canonicalFilePath());
 }
 
-TEST(ProgramFolder, WithoutKavolinHomeTheWritableExecutableFolder) {
-    const QString exeFolder = TestExecutableFolder();
-    if (!QFileInfo(exeFolder).isWritable())
-        GTEST_SKIP() << "the test program's folder is not writable";
-    ScopedEnv home("KAVOLIN_HOME", std::nullopt);
-    EXPECT_EQ(ProgramFolder(), exeFolder);
-    EXPECT_EQ(IniFilePath(), exeFolder + "/kavolin.ini");
-}
-
-TEST(ProgramFolder, EmptyKavolinHomeCountsAsUnset) {
-    const QString exeFolder = TestExecutableFolder();
-    if (!QFileInfo(exeFolder).isWritable())
-        GTEST_SKIP() << "the test program's folder is not writable";
-    ScopedEnv home("KAVOLIN_HOME", QString());
-    EXPECT_EQ(ProgramFolder(), exeFolder);
+// The test program's folder is writable but holds no portable marker: the
+// user's configuration folder is chosen, an empty KAVOLIN_HOME counting as
+// unset. (The marker's effect is tested on a copy of kavolin-cli.)
+TEST(ProgramFolder, WithoutKavolinHomeOrMarkerTheUsersConfigFolder) {
+    for (const std::optional<QString>& value :
+         {std::optional<QString>(), std::optional(QString())}) {
+        test::TempTree tree;
+        ScopedEnv home("KAVOLIN_HOME", value);
+        ScopedEnv config("XDG_CONFIG_HOME", tree.Path("config"));
+        EXPECT_EQ(ProgramFolder(), tree.Path("config/kavolin"));
+        EXPECT_TRUE(QFileInfo(tree.Path("config/kavolin")).isDir());
+        EXPECT_EQ(IniFilePath(), tree.Path("config/kavolin/kavolin.ini"));
+    }
 }
 
 } // namespace

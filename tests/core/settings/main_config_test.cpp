@@ -39,6 +39,7 @@ const QList<std::pair<QString, QString>> kKeys = {
     {"MainConfig", "EditorParam"},
     {"MainConfig", "NaturalSort"},
     {"MainConfig", "LoadHidden"},
+    {"MainConfig", "Language"},
 };
 
 QStringList KeysOf(const QList<std::pair<QString, QString>>& keys, const QString& section) {
@@ -94,6 +95,7 @@ TEST(MainConfig, FirstStartWritesEveryKeyWithItsDesignedValue) {
                                         "EditorParam=\n"
                                         "NaturalSort=0\n"
                                         "LoadHidden=1\n"
+                                        "Language=\n"
                                         "[MutexForm]\n"
                                         "DoubleCreatable=0\n"
                                         "[FrmMainConfig]\n"
@@ -133,6 +135,7 @@ TEST(MainConfig, SaveAndLoadRoundTripEveryField) {
     saved.EditorPath = "/usr/bin/gedit";
     saved.EditorParam = "--new-window \"*\"";
     saved.LoadHidden = false;
+    saved.Language = "en";
     TMainFont font{"Sans", 16};
     {
         TIniFile ini(tree.Path("kavolin.ini"));
@@ -159,6 +162,7 @@ TEST(MainConfig, SaveAndLoadRoundTripEveryField) {
     EXPECT_EQ(loaded.EditorParam, "--new-window \"*\"");
     EXPECT_TRUE(loaded.DoubleCreatable);
     EXPECT_FALSE(loaded.LoadHidden);
+    EXPECT_EQ(loaded.Language, "en");
     EXPECT_EQ(ini.ReadString("MutexForm", "DoubleCreatable", ""), "1");
 }
 

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix and checks what a desktop expects
+# there: the programs, the launcher, the icons, the AppStream metadata, the
+# translations and the manual pages; the launcher and the metadata pass
+# their validators; the installed programs find their translation and write
+# nothing into the prefix.
+# Usage: install_test.sh BUILD_DIR APP_ID
+set -euo pipefail
+build="$1"
+id="$2"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+prefix="$scratch/prefix with blank"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+expected="bin/kavolin
+bin/kavolin-cli
+share/applications/$id.desktop
+share/icons/hicolor/128x128/apps/$id.png
+share/icons/hicolor/16x16/apps/$id.png
+share/icons/hicolor/22x22/apps/$id.png
+share/icons/hicolor/24x24/apps/$id.png
+share/icons/hicolor/256x256/apps/$id.png
+share/icons/hicolor/32x32/apps/$id.png
+share/icons/hicolor/48x48/apps/$id.png
+share/icons/hicolor/64x64/apps/$id.png
+share/icons/hicolor/scalable/apps/$id.svg
+share/kavolin/translations/kavolin_en.qm
+share/man/man1/kavolin-cli.1
+share/man/man1/kavolin.1
+share/metainfo/$id.metainfo.xml"
+actual="$(cd "$prefix" && find . -type f -printf '%P\n' | LC_ALL=C sort)"
+[ "$actual" = "$expected" ] || fail "installed files differ:"$'\n'"$(diff <(echo "$expected") <(echo "$actual"))"
+
+desktop="$prefix/share/applications/$id.desktop"
+desktop-file-validate "$desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >/dev/null ||
+  fail "appstreamcli validate: $(appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml")"
+grep -qxF "Exec=\"$prefix/bin/kavolin\" %F" "$desktop" || fail "Exec line: $(grep ^Exec "$desktop")"
+grep -qxF "MimeType=inode/directory;" "$desktop" || fail "MimeType line"
+grep -qxF "Icon=$id" "$desktop" || fail "Icon line"
+for size in 16 48 256; do
+  file "$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png" | grep -q "$size x $size" ||
+    fail "PNG icon of size $size"
+done
+
+# The installed kavolin-cli, without KAVOLIN_HOME: English found beside it,
+# logs in the user's folder, nothing written into the prefix.
+mkdir -p "$scratch/items" "$scratch/config"
+touch "$scratch/items/a.txt"
+before="$(cd "$prefix" && find . | LC_ALL=C sort)"
+run() { env -u KAVOLIN_HOME -u KAVOLIN_LANG XDG_CONFIG_HOME="$scratch/config" "$prefix/bin/kavolin-cli" "$@"; }
+out="$(run --lang en nosuch 2>&1 || true)"
+grep -q "Unknown subcommand: nosuch" <<<"$out" || fail "no English from the installed program: $out"
+[ "$(run list "$scratch/items")" = "a" ] || fail "list"
+echo b | run rename --names - "$scratch/items/a.txt" >/dev/null || fail "rename"
+[ -f "$scratch/items/b.txt" ] || fail "renamed file"
+ls "$scratch/config/kavolin/log/"*.log >/dev/null || fail "no log in the user's folder"
+after="$(cd "$prefix" && find . | LC_ALL=C sort)"
+[ "$before" = "$after" ] || fail "the programs wrote into the prefix"
+echo "install test passed"

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Packs the build with CPack and checks the Debian package: its dependencies
+# (the linked libraries and what the programs load without a link), and
+# kavolin-cli run from the package unpacked into a scratch root.
+# Usage: package_test.sh BUILD_DIR
+set -euo pipefail
+build="$1"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+(cd "$build" && cpack -B "$scratch/out" >/dev/null) || fail "cpack"
+deb="$(ls "$scratch"/out/kavolin_*_amd64.deb)"
+depends="$(dpkg-deb -f "$deb" Depends)"
+for package in libqt6core6 libqt6widgets6 libqscintilla2-qt6-15 fonts-noto-cjk \
+  qt6-translations-l10n libqt6svg6; do
+  grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
+done
+[ "$(dpkg-deb -f "$deb" Package)" = kavolin ] || fail "package name"
+
+root="$scratch/root"
+dpkg -x "$deb" "$root"
+grep -qxF "Exec=/usr/bin/kavolin %F" "$root/usr/share/applications/"*.desktop || fail "Exec line"
+cli="$root/usr/bin/kavolin-cli"
+run() { env -u KAVOLIN_HOME -u KAVOLIN_LANG XDG_CONFIG_HOME="$scratch/config" "$cli" "$@"; }
+run --help | grep -q "kavolin-cli rollback" || fail "kavolin-cli --help"
+run --lang en --help | grep -q "^Exit status:" || fail "kavolin-cli --help in English"
+mkdir -p "$scratch/items/sub"
+touch "$scratch/items/b.txt" "$scratch/items/a.txt"
+[ "$(run list "$scratch/items")" = $'a\nb\nsub' ] || fail "kavolin-cli list: $(run list "$scratch/items")"
+echo "package test passed"

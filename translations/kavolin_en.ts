@@ -1,0 +1,1571 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="ja">
+<context>
+    <name>Cli</name>
+    <message>
+        <source>ログを書き込めません: %1</source>
+        <translation>Cannot write the log: %1</translation>
+    </message>
+    <message>
+        <source>パスを取り込み、一行ずつ表示します。</source>
+        <translation>Takes in the paths and prints one line for each item.</translation>
+    </message>
+    <message>
+        <source>ファイルまたはフォルダ</source>
+        <translation>A file or folder</translation>
+    </message>
+    <message>
+        <source>パスを取り込み、名前のファイルの内容を反映して各行の状態を表示します。</source>
+        <translation>Takes in the paths, applies the names file and prints the status of each line.</translation>
+    </message>
+    <message>
+        <source>行に拡張子を表示する</source>
+        <translation>Show the extension in the lines</translation>
+    </message>
+    <message>
+        <source>すべての行をフルパスで表示する</source>
+        <translation>Show every line as a full path</translation>
+    </message>
+    <message>
+        <source>行の区切り文字をフォルダの区切りとして扱わない</source>
+        <translation>Do not take a separator in a line as a folder separator</translation>
+    </message>
+    <message>
+        <source>このヘルプを表示する</source>
+        <translation>Show this help</translation>
+    </message>
+    <message>
+        <source>空の引数は指定できません</source>
+        <translation>An empty argument is not allowed</translation>
+    </message>
+    <message>
+        <source>新しい名前のファイル (- は標準入力)</source>
+        <translation>The file of new names (- for standard input)</translation>
+    </message>
+    <message>
+        <source>--names を指定してください</source>
+        <translation>Give --names</translation>
+    </message>
+    <message>
+        <source>リネームに失敗しました: %1 -&gt; %2: %3</source>
+        <translation>Rename failed: %1 -&gt; %2: %3</translation>
+    </message>
+    <message>
+        <source>元に戻せませんでした (Renamed の項目は新しい名前のままです): %1 -&gt; %2: %3</source>
+        <translation>Could not move back (the Renamed items keep their new names): %1 -&gt; %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 を読み込めません: %2</source>
+        <translation>Cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 はテキストファイルではありません</source>
+        <translation>%1 is not a text file</translation>
+    </message>
+    <message>
+        <source>復元できるログを新しい順に表示します (番号、ファイル名、行数)。</source>
+        <translation>Prints the logs that can be rolled back, newest first (number, file name, line count).</translation>
+    </message>
+    <message>
+        <source>パスを取り込み、名前のファイルの内容でリネームしてログを書きます。</source>
+        <translation>Takes in the paths, renames them as the names file says and writes a log.</translation>
+    </message>
+    <message>
+        <source>リネームせずに各行の状態だけを表示する</source>
+        <translation>Only print the status of each line; rename nothing</translation>
+    </message>
+    <message>
+        <source>パスを取り込み、検索・置換の結果を各行に反映します。</source>
+        <translation>Takes in the paths and applies a find and replace to each line.</translation>
+    </message>
+    <message>
+        <source>検索文字列 (ワイルドカード、または --regex で正規表現)</source>
+        <translation>The text to find (wildcards, or a regular expression with --regex)</translation>
+    </message>
+    <message>
+        <source>検索文字列を正規表現として扱う</source>
+        <translation>Take the text to find as a regular expression</translation>
+    </message>
+    <message>
+        <source>大文字・小文字を区別する</source>
+        <translation>Match case</translation>
+    </message>
+    <message>
+        <source>日時の書式 (既定は設定の DefTimeFormat)</source>
+        <translation>The date and time format (by default the setting DefTimeFormat)</translation>
+    </message>
+    <message>
+        <source>&lt;clip&gt; に入れるテキスト</source>
+        <translation>The text that &lt;clip&gt; stands for</translation>
+    </message>
+    <message>
+        <source>置換した名前でリネームを実行する</source>
+        <translation>Rename to the replaced names</translation>
+    </message>
+    <message>
+        <source>--find と --replace を指定してください</source>
+        <translation>Give --find and --replace</translation>
+    </message>
+    <message>
+        <source>ログの時点までのリネームを元に戻します。</source>
+        <translation>Rolls the renames back to the state before the log.</translation>
+    </message>
+    <message>
+        <source>ログの番号 (logs の表示、0 が最新)</source>
+        <translation>The number of the log (as logs prints it; 0 is the newest)</translation>
+    </message>
+    <message>
+        <source>選択したログ以外のアイテムを隠す</source>
+        <translation>Hide the items of the other logs</translation>
+    </message>
+    <message>
+        <source>すべての行を復元する</source>
+        <translation>Restore every line</translation>
+    </message>
+    <message>
+        <source>復元せずに行だけを表示する</source>
+        <translation>Only print the lines; restore nothing</translation>
+    </message>
+    <message>
+        <source>ログ %1 はありません (ログの数: %2)</source>
+        <translation>There is no log %1 (number of logs: %2)</translation>
+    </message>
+    <message>
+        <source>使い方: kavolin-cli [--lang 言語] サブコマンド [オプション]</source>
+        <translation>Usage: kavolin-cli [--lang LANGUAGE] SUBCOMMAND [options]</translation>
+    </message>
+    <message>
+        <source>Kavolin のリネームエンジンをウィンドウなしで使います。設定 (kavolin.ini) とログはウィンドウと共有します。</source>
+        <translation>Runs the renaming engine of Kavolin without a window. The settings (kavolin.ini) and the logs are those of the window.</translation>
+    </message>
+    <message>
+        <source>共通のオプション:</source>
+        <translation>Common options:</translation>
+    </message>
+    <message>
+        <source>言語</source>
+        <translation>LANGUAGE</translation>
+    </message>
+    <message>
+        <source>表示の言語 (en で英語、既定は日本語)。サブコマンドの前に置きます。</source>
+        <translation>The language of the messages (en for English; Japanese by default). Goes before the subcommand.</translation>
+    </message>
+    <message>
+        <source>版を表示する</source>
+        <translation>Show the version</translation>
+    </message>
+    <message>
+        <source>終了コード:</source>
+        <translation>Exit status:</translation>
+    </message>
+    <message>
+        <source>完了した</source>
+        <translation>done</translation>
+    </message>
+    <message>
+        <source>問題のある状態 (Double, Exists, Error, NotExists) の行がある、またはファイルの状態が変わっていた。何も変更していない</source>
+        <translation>a line has a problem status (Double, Exists, Error, NotExists), or the files changed meanwhile; nothing was changed</translation>
+    </message>
+    <message>
+        <source>入力を受け付けなかった (引数の誤り、行数の不一致、読めない名前のファイル、ないログ)。何も変更していない</source>
+        <translation>the input was refused (wrong arguments, a line count that does not match, an unreadable names file, no such log); nothing was changed</translation>
+    </message>
+    <message>
+        <source>リネームに失敗し、それまでのリネームを元に戻した</source>
+        <translation>a rename failed and the renames before it were moved back</translation>
+    </message>
+    <message>
+        <source>リネームしたが、ログを書き込めなかった</source>
+        <translation>renamed, but the log could not be written</translation>
+    </message>
+    <message>
+        <source>環境変数:</source>
+        <translation>Environment:</translation>
+    </message>
+    <message>
+        <source>設定とログのフォルダ。ないときは、プログラムのフォルダに portable というファイルがあればそのフォルダ、なければ $XDG_CONFIG_HOME/kavolin (既定は ~/.config/kavolin)</source>
+        <translation>The folder of the settings and the logs. Without it: the program&apos;s folder when it holds a file named portable, else $XDG_CONFIG_HOME/kavolin (by default ~/.config/kavolin)</translation>
+    </message>
+    <message>
+        <source>表示の言語 (--lang がないとき)</source>
+        <translation>The language of the messages (where --lang is not given)</translation>
+    </message>
+    <message>
+        <source>各行の状態名 (None, Changing, Renamed, Double, Exists, Error, NotExists) は表示の言語によらず同じです。</source>
+        <translation>The status names of the lines (None, Changing, Renamed, Double, Exists, Error, NotExists) are the same in every language.</translation>
+    </message>
+    <message>
+        <source>不明なサブコマンドです: %1</source>
+        <translation>Unknown subcommand: %1</translation>
+    </message>
+    <message>
+        <source>詳しくは kavolin-cli --help を見てください。</source>
+        <translation>See kavolin-cli --help for more.</translation>
+    </message>
+    <message>
+        <source>大文字にする</source>
+        <translation>Convert to upper case</translation>
+    </message>
+    <message>
+        <source>小文字にする</source>
+        <translation>Convert to lower case</translation>
+    </message>
+    <message>
+        <source>先頭のみ大文字にする</source>
+        <translation>Convert to lower case with the first letter in upper case</translation>
+    </message>
+    <message>
+        <source>全角にする</source>
+        <translation>Convert to full width</translation>
+    </message>
+    <message>
+        <source>半角にする</source>
+        <translation>Convert to half width</translation>
+    </message>
+    <message>
+        <source>ひらがなにする</source>
+        <translation>Convert katakana to hiragana</translation>
+    </message>
+    <message>
+        <source>カタカナにする</source>
+        <translation>Convert hiragana to katakana</translation>
+    </message>
+    <message>
+        <source>パスを取り込み、各行を変換します (変換は指定した順に適用します)。</source>
+        <translation>Takes the paths in and converts every line (the conversions apply in the order given).</translation>
+    </message>
+    <message>
+        <source>変換した名前でリネームを実行する</source>
+        <translation>Rename to the converted names</translation>
+    </message>
+    <message>
+        <source>変換を一つ以上指定してください</source>
+        <translation>Give at least one conversion</translation>
+    </message>
+    <message>
+        <source>数字の並びを数の大きさで並べる (scan2 を scan10 の前に)</source>
+        <translation>Sort runs of digits by their value (scan2 before scan10)</translation>
+    </message>
+    <message>
+        <source>置換文字列 (&lt;1:upper&gt; &lt;ext:lower&gt; &lt;1:0000&gt; などの修飾子も使えます)</source>
+        <translation>Replacement text (modifiers such as &lt;1:upper&gt; &lt;ext:lower&gt; &lt;1:0000&gt; may be used)</translation>
+    </message>
+</context>
+<context>
+    <name>EConvertError</name>
+    <message>
+        <source>&apos;%1&apos; は有効な整数値ではありません</source>
+        <translation>&apos;%1&apos; is not a valid integer</translation>
+    </message>
+</context>
+<context>
+    <name>EIllegalRegExpError</name>
+    <message>
+        <source>不正な正規表現です</source>
+        <translation>Invalid regular expression</translation>
+    </message>
+</context>
+<context>
+    <name>EShortcutError</name>
+    <message>
+        <source>ファイルを変換できません。</source>
+        <translation>The file cannot be resolved.</translation>
+    </message>
+</context>
+<context>
+    <name>EStringAnalyzerError</name>
+    <message>
+        <source>手動で生成されたオブジェクトであるため TStringAnalyzer を取得できません。</source>
+        <translation>TStringAnalyzer cannot be obtained from an object that was created by hand.</translation>
+    </message>
+</context>
+<context>
+    <name>EUserCancelException</name>
+    <message>
+        <source>操作を中止しました。</source>
+        <translation>The operation was cancelled.</translation>
+    </message>
+</context>
+<context>
+    <name>Intake</name>
+    <message>
+        <source>名前に表示できない文字を含む %1 個の項目は追加しませんでした。</source>
+        <translation>%1 items whose names hold characters that cannot be shown were not added.</translation>
+    </message>
+    <message>
+        <source>フォルダ %1 の内容を読み込めません。</source>
+        <translation>Cannot read the contents of the folder %1.</translation>
+    </message>
+</context>
+<context>
+    <name>Language</name>
+    <message>
+        <source>言語 %1 の翻訳がありません。日本語で表示します。</source>
+        <translation>There is no translation into %1; the texts stay in Japanese.</translation>
+    </message>
+    <message>
+        <source>--lang には言語を指定してください (例: --lang en)</source>
+        <translation>Give a language after --lang (for example --lang en)</translation>
+    </message>
+</context>
+<context>
+    <name>Log</name>
+    <message>
+        <source>フォルダを作成できません</source>
+        <translation>Cannot create the folder</translation>
+    </message>
+    <message>
+        <source>ごみ箱に移動できません</source>
+        <translation>Cannot move to the trash</translation>
+    </message>
+</context>
+<context>
+    <name>Rename</name>
+    <message>
+        <source>状態が変わりました: %1</source>
+        <translation>The item has changed: %1</translation>
+    </message>
+    <message>
+        <source>フォルダ %1 が実行中に移動されました。</source>
+        <translation>The folder %1 was moved while the renames ran.</translation>
+    </message>
+</context>
+<context>
+    <name>ReplacePreview</name>
+    <message>
+        <source>置換後の文字列に改行が含まれています。
+1行が1つのファイルに対応するため、行数の変わる置換はできません。</source>
+        <translation>The replaced text contains a line break.
+Each line stands for one file, so a replacement may not change the number of lines.</translation>
+    </message>
+</context>
+<context>
+    <name>ShellOpen</name>
+    <message>
+        <source>指定されたファイルが見つかりませんでした。</source>
+        <translation>The file was not found.</translation>
+    </message>
+    <message>
+        <source>指定されたファイル拡張子に関連付けられたアプリケーションがありません。</source>
+        <translation>No application is associated with this file type.</translation>
+    </message>
+    <message>
+        <source>オペレーティングシステムが、指定されたファイルへのアクセスを拒否しました。</source>
+        <translation>The operating system denied access to the specified file.</translation>
+    </message>
+    <message>
+        <source>メモリまたはリソースが不足しています。</source>
+        <translation>Not enough memory or resources.</translation>
+    </message>
+</context>
+<context>
+    <name>Status</name>
+    <message>
+        <source>差異がありません</source>
+        <translation>Nothing has changed</translation>
+    </message>
+    <message>
+        <source>二つ以上の異なるファイルに同じパスを指定しようとしています</source>
+        <translation>Two or more different files are given the same path</translation>
+    </message>
+    <message>
+        <source>リネーム先のファイル名が既に存在します</source>
+        <translation>The new name already exists</translation>
+    </message>
+    <message>
+        <source>パスに不正な文字が使われています</source>
+        <translation>The path holds characters that are not allowed</translation>
+    </message>
+    <message>
+        <source>リネーム元のファイルが存在しません</source>
+        <translation>The file to rename does not exist</translation>
+    </message>
+    <message>
+        <source>リネーム対象にしているファイルと行数が異なっています。処理を実行できません</source>
+        <translation>The number of lines differs from the number of files. Nothing can be done</translation>
+    </message>
+    <message>
+        <source>テキストエリアにエラーが残っています。処理を実行できません。</source>
+        <translation>The text area still holds errors. Nothing can be done.</translation>
+    </message>
+    <message>
+        <source>ファイル構成が変更しています。<byte value="xd"/>
+リネーム内容を再確認してください</source>
+        <translation>The files have changed.<byte value="xd"/>
+Check the renames again</translation>
+    </message>
+    <message>
+        <source>親子関係にあるファイルは同時にリネームできません</source>
+        <translation>An item and an item inside it cannot be renamed together</translation>
+    </message>
+    <message>
+        <source>テキストエリアにファイルがありません</source>
+        <translation>The text area holds no files</translation>
+    </message>
+    <message>
+        <source>実行を完了しました</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>「.」と「..」は名前に使えません（フォルダ自身と親フォルダを指します）</source>
+        <translation>&quot;.&quot; and &quot;..&quot; cannot be names (they stand for the folder itself and its parent)</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmReplace</name>
+    <message>
+        <source>1桁連番(開始値&quot;0&quot;)</source>
+        <translation>1-digit serial number (starting at &quot;0&quot;)</translation>
+    </message>
+    <message>
+        <source>1桁連番(開始値&quot;1&quot;)</source>
+        <translation>1-digit serial number (starting at &quot;1&quot;)</translation>
+    </message>
+    <message>
+        <source>2桁連番(開始値&quot;0&quot;)</source>
+        <translation>2-digit serial number (starting at &quot;0&quot;)</translation>
+    </message>
+    <message>
+        <source>2桁連番(開始値&quot;1&quot;)</source>
+        <translation>2-digit serial number (starting at &quot;1&quot;)</translation>
+    </message>
+    <message>
+        <source>例：4桁連番(開始値&quot;12&quot;)</source>
+        <translation>Example: 4-digit serial number (starting at &quot;12&quot;)</translation>
+    </message>
+    <message>
+        <source>現在日時</source>
+        <translation>Now</translation>
+    </message>
+    <message>
+        <source>作成日時</source>
+        <translation>Creation time</translation>
+    </message>
+    <message>
+        <source>更新日時</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>アクセス日時</source>
+        <translation>Last access time</translation>
+    </message>
+    <message>
+        <source>ファイル名</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>フォルダ名</source>
+        <translation>Folder name</translation>
+    </message>
+    <message>
+        <source>拡張子</source>
+        <translation>Extension</translation>
+    </message>
+    <message>
+        <source>クリップボードテキスト（１行目のみ）</source>
+        <translation>Clipboard text (first line only)</translation>
+    </message>
+    <message>
+        <source>マッチに一致</source>
+        <translation>The whole match</translation>
+    </message>
+    <message>
+        <source>1つめのサブマッチに一致</source>
+        <translation>The first sub-match</translation>
+    </message>
+    <message>
+        <source>2つめのサブマッチに一致</source>
+        <translation>The second sub-match</translation>
+    </message>
+    <message>
+        <source>3つめのサブマッチに一致</source>
+        <translation>The third sub-match</translation>
+    </message>
+    <message>
+        <source>1つめのサブマッチを大文字に</source>
+        <translation>The first sub-match in upper case</translation>
+    </message>
+    <message>
+        <source>1つめのサブマッチを小文字に</source>
+        <translation>The first sub-match in lower case</translation>
+    </message>
+    <message>
+        <source>1つめのサブマッチを先頭のみ大文字に</source>
+        <translation>The first sub-match with its first letter in upper case</translation>
+    </message>
+    <message>
+        <source>1つめのサブマッチを4桁の数に(0で埋める)</source>
+        <translation>The first sub-match as a 4-digit number (padded with 0)</translation>
+    </message>
+    <message>
+        <source>拡張子を小文字に</source>
+        <translation>The extension in lower case</translation>
+    </message>
+    <message>
+        <source>任意の複数字</source>
+        <translation>Any characters</translation>
+    </message>
+    <message>
+        <source>任意の1字</source>
+        <translation>Any one character</translation>
+    </message>
+    <message>
+        <source>先頭</source>
+        <translation>Start of the line</translation>
+    </message>
+    <message>
+        <source>末尾</source>
+        <translation>End of the line</translation>
+    </message>
+</context>
+<context>
+    <name>TIniFile</name>
+    <message>
+        <source>%1 に書き込めません</source>
+        <translation>Cannot write %1</translation>
+    </message>
+</context>
+<context>
+    <name>TInstanceServer</name>
+    <message>
+        <source>%1 で待ち受けられません。ほかの起動は別のウィンドウで開きます。</source>
+        <translation>Cannot listen on %1. Other starts open windows of their own.</translation>
+    </message>
+</context>
+<context>
+    <name>TMutexForm</name>
+    <message>
+        <source>パスが多すぎるため、実行中のウィンドウに渡せません。</source>
+        <translation>Too many paths to hand over to the running window.</translation>
+    </message>
+</context>
+<context>
+    <name>TimeFormatItems</name>
+    <message>
+        <source>年(２桁で出力)</source>
+        <translation>Year (two digits)</translation>
+    </message>
+    <message>
+        <source>年(４桁で出力)</source>
+        <translation>Year (four digits)</translation>
+    </message>
+    <message>
+        <source>月</source>
+        <translation>Month</translation>
+    </message>
+    <message>
+        <source>月(２桁で出力)</source>
+        <translation>Month (two digits)</translation>
+    </message>
+    <message>
+        <source>日付</source>
+        <translation>Day</translation>
+    </message>
+    <message>
+        <source>日付(２桁で出力)</source>
+        <translation>Day (two digits)</translation>
+    </message>
+    <message>
+        <source>時</source>
+        <translation>Hour</translation>
+    </message>
+    <message>
+        <source>時(２桁で出力)</source>
+        <translation>Hour (two digits)</translation>
+    </message>
+    <message>
+        <source>分</source>
+        <translation>Minute</translation>
+    </message>
+    <message>
+        <source>分(２桁で出力)</source>
+        <translation>Minute (two digits)</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>Second</translation>
+    </message>
+    <message>
+        <source>秒(２桁で出力)</source>
+        <translation>Second (two digits)</translation>
+    </message>
+</context>
+<context>
+    <name>kvl::TDtmAction</name>
+    <message>
+        <source>ファイル(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>実行(&amp;X)</source>
+        <translation>&amp;Run</translation>
+    </message>
+    <message>
+        <source>表示(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>ツールバー(&amp;T)</source>
+        <translation>&amp;Toolbar</translation>
+    </message>
+    <message>
+        <source>編集(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>テキストエリア(&amp;A)</source>
+        <translation>Text &amp;Area</translation>
+    </message>
+    <message>
+        <source>変換(&amp;C)</source>
+        <translation>&amp;Convert</translation>
+    </message>
+    <message>
+        <source>挿入(&amp;I)</source>
+        <translation>&amp;Insert</translation>
+    </message>
+    <message>
+        <source>クリア(&amp;C)</source>
+        <translation>&amp;Clear</translation>
+    </message>
+    <message>
+        <source>クリア</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>リネーム対象にしているファイルをクリアします。</source>
+        <translation>Clears the files to rename.</translation>
+    </message>
+    <message>
+        <source>終了(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>終了します。</source>
+        <translation>Quits Kavolin.</translation>
+    </message>
+    <message>
+        <source>実行(&amp;E)...</source>
+        <translation>&amp;Rename...</translation>
+    </message>
+    <message>
+        <source>実行</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>リネーム処理を実行します。</source>
+        <translation>Renames the files.</translation>
+    </message>
+    <message>
+        <source>復元(&amp;R)...</source>
+        <translation>Roll &amp;Back...</translation>
+    </message>
+    <message>
+        <source>復元</source>
+        <translation>Roll Back</translation>
+    </message>
+    <message>
+        <source>指定したログファイルの状態を復元します。</source>
+        <translation>Restores the names as they were before a log.</translation>
+    </message>
+    <message>
+        <source>ステータスバー(&amp;S)</source>
+        <translation>&amp;Status Bar</translation>
+    </message>
+    <message>
+        <source>ステータスバー</source>
+        <translation>Status bar</translation>
+    </message>
+    <message>
+        <source>ステータスバーの表示を切り替えます。</source>
+        <translation>Shows or hides the status bar.</translation>
+    </message>
+    <message>
+        <source>ヘッダー(&amp;H)</source>
+        <translation>&amp;Header</translation>
+    </message>
+    <message>
+        <source>ヘッダー</source>
+        <translation>Header</translation>
+    </message>
+    <message>
+        <source>ソート用ヘッダーの表示を切り替えます。</source>
+        <translation>Shows or hides the header used for sorting.</translation>
+    </message>
+    <message>
+        <source>ツリービュー(&amp;V)</source>
+        <translation>Folder Tr&amp;ee</translation>
+    </message>
+    <message>
+        <source>ツリービュー</source>
+        <translation>Folder tree</translation>
+    </message>
+    <message>
+        <source>ツリービューの表示を切り替えます。</source>
+        <translation>Shows or hides the folder tree.</translation>
+    </message>
+    <message>
+        <source>詳細カラム(&amp;D)</source>
+        <translation>&amp;Detail Columns</translation>
+    </message>
+    <message>
+        <source>詳細カラム</source>
+        <translation>Detail columns</translation>
+    </message>
+    <message>
+        <source>詳細カラム表示を切り替えます。</source>
+        <translation>Shows or hides the detail columns.</translation>
+    </message>
+    <message>
+        <source>フルパス表示(&amp;F)</source>
+        <translation>&amp;Full Paths</translation>
+    </message>
+    <message>
+        <source>フルパス表示</source>
+        <translation>Full paths</translation>
+    </message>
+    <message>
+        <source>各ファイルおよび新しく追加するファイルの表示をフルパスに切り替えます。</source>
+        <translation>Shows every file, and every file added later, as a full path.</translation>
+    </message>
+    <message>
+        <source>拡張子表示(&amp;X)</source>
+        <translation>E&amp;xtensions</translation>
+    </message>
+    <message>
+        <source>拡張子表示</source>
+        <translation>Extensions</translation>
+    </message>
+    <message>
+        <source>各ファイルの拡張子表示を切り替えます。</source>
+        <translation>Shows or hides the extension of each file.</translation>
+    </message>
+    <message>
+        <source>最新の情報に更新(&amp;R)</source>
+        <translation>&amp;Refresh</translation>
+    </message>
+    <message>
+        <source>更新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>テキストエリアのコンテンツを最新の状態に更新します。</source>
+        <translation>Reads the files of the text area afresh.</translation>
+    </message>
+    <message>
+        <source>編集前の状態に戻す(&amp;R)</source>
+        <translation>&amp;Revert Edits</translation>
+    </message>
+    <message>
+        <source>編集前の状態に戻す(全体)</source>
+        <translation>Revert edits (all)</translation>
+    </message>
+    <message>
+        <source>テキストエリアを編集前の状態に戻します。</source>
+        <translation>Undoes every edit of the text area.</translation>
+    </message>
+    <message>
+        <source>存在しないファイルを削除(&amp;D)</source>
+        <translation>Remove &amp;Missing Files</translation>
+    </message>
+    <message>
+        <source>存在しないファイルを削除</source>
+        <translation>Remove missing files</translation>
+    </message>
+    <message>
+        <source>パスが有効でないファイルをテキストエリアから削除します。</source>
+        <translation>Removes the files whose paths no longer exist from the text area.</translation>
+    </message>
+    <message>
+        <source>重複したファイルに連番(&amp;E)</source>
+        <translation>&amp;Number Duplicates</translation>
+    </message>
+    <message>
+        <source>重複したファイルに連番</source>
+        <translation>Number duplicates</translation>
+    </message>
+    <message>
+        <source>重複状態(緑色表示)のファイルに連番をつけて重複状態を回避します。</source>
+        <translation>Numbers the duplicate names (shown in green) so that they no longer collide.</translation>
+    </message>
+    <message>
+        <source>ソート(&amp;S)</source>
+        <translation>&amp;Sort</translation>
+    </message>
+    <message>
+        <source>ソート</source>
+        <translation>Sort</translation>
+    </message>
+    <message>
+        <source>ソートを実行します。</source>
+        <translation>Sorts the list.</translation>
+    </message>
+    <message>
+        <source>矩形選択(&amp;B)</source>
+        <translation>&amp;Block Selection</translation>
+    </message>
+    <message>
+        <source>矩形選択</source>
+        <translation>Block selection</translation>
+    </message>
+    <message>
+        <source>選択範囲を矩形で行うかどうか切り替えます。</source>
+        <translation>Switches between rectangular and normal selection.</translation>
+    </message>
+    <message>
+        <source>括弧選択(&amp;L)</source>
+        <translation>Se&amp;lect Brackets</translation>
+    </message>
+    <message>
+        <source>括弧選択</source>
+        <translation>Select brackets</translation>
+    </message>
+    <message>
+        <source>カーソル位置の括弧を選択します。二度押しで外側を選択します。</source>
+        <translation>Selects the brackets at the cursor; pressed again, the brackets around them.</translation>
+    </message>
+    <message>
+        <source>切り取り(&amp;T)</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>コピー(&amp;C)</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>貼り付け(&amp;P)</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <source>関連付け実行(&amp;E)</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <source>関連付け実行</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>選択範囲のファイルを関連付けに従って実行します。</source>
+        <translation>Opens the selected files with their associated programs.</translation>
+    </message>
+    <message>
+        <source>エリアから削除(&amp;D)</source>
+        <translation>Remove from Li&amp;st</translation>
+    </message>
+    <message>
+        <source>エリアから削除</source>
+        <translation>Remove from list</translation>
+    </message>
+    <message>
+        <source>選択範囲のファイルをテキストエリアから削除します。</source>
+        <translation>Removes the selected files from the text area.</translation>
+    </message>
+    <message>
+        <source>上へ移動(&amp;U)</source>
+        <translation>Move &amp;Up</translation>
+    </message>
+    <message>
+        <source>上へ移動</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>選択範囲のファイルを一つ上へ移動します。</source>
+        <translation>Moves the selected files up by one line.</translation>
+    </message>
+    <message>
+        <source>下へ移動(&amp;T)</source>
+        <translation>Move &amp;Down</translation>
+    </message>
+    <message>
+        <source>下へ移動</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>選択範囲のファイルを一つ下へ移動します。</source>
+        <translation>Moves the selected files down by one line.</translation>
+    </message>
+    <message>
+        <source>1階層上を表示(&amp;L)</source>
+        <translation>Show One &amp;Level More</translation>
+    </message>
+    <message>
+        <source>1階層上を表示</source>
+        <translation>Show one level more</translation>
+    </message>
+    <message>
+        <source>選択範囲のファイルを1階層上のフォルダ名まで表示するようにします。</source>
+        <translation>Shows the selected files with one more folder level of their paths.</translation>
+    </message>
+    <message>
+        <source>1階層下を表示(&amp;V)</source>
+        <translation>Show One Le&amp;vel Less</translation>
+    </message>
+    <message>
+        <source>1階層下を表示</source>
+        <translation>Show one level less</translation>
+    </message>
+    <message>
+        <source>選択範囲のファイルを1階層下のフォルダ名まで表示するようにします。</source>
+        <translation>Shows the selected files with one folder level less of their paths.</translation>
+    </message>
+    <message>
+        <source>フォルダを展開(&amp;O)</source>
+        <translation>E&amp;xpand Folder</translation>
+    </message>
+    <message>
+        <source>フォルダを展開</source>
+        <translation>Expand folder</translation>
+    </message>
+    <message>
+        <source>選択範囲のフォルダ内のアイテムを追加して選択中フォルダを取り除きます。</source>
+        <translation>Adds the items inside the selected folders and removes the folders.</translation>
+    </message>
+    <message>
+        <source>親フォルダにまとめる(&amp;N)</source>
+        <translation>Collapse i&amp;nto Parent Folder</translation>
+    </message>
+    <message>
+        <source>親フォルダにまとめる</source>
+        <translation>Collapse into parent folder</translation>
+    </message>
+    <message>
+        <source>選択範囲のファイルの親フォルダを追加して選択中ファイルを取り除きます。</source>
+        <translation>Adds the parent folders of the selected files and removes the files.</translation>
+    </message>
+    <message>
+        <source>編集前の状態に戻す(選択範囲)</source>
+        <translation>Revert edits (selection)</translation>
+    </message>
+    <message>
+        <source>選択範囲のファイルを編集前の状態に戻します。</source>
+        <translation>Undoes the edits of the selected files.</translation>
+    </message>
+    <message>
+        <source>ツールバー</source>
+        <translation>Toolbar</translation>
+    </message>
+    <message>
+        <source>ツールバーの表示を切り替えます。</source>
+        <translation>Shows or hides the toolbar.</translation>
+    </message>
+    <message>
+        <source>⇒大文字(&amp;U)</source>
+        <translation>⇒&amp;Upper Case</translation>
+    </message>
+    <message>
+        <source>⇒大文字</source>
+        <translation>⇒Upper case</translation>
+    </message>
+    <message>
+        <source>選択文字列を大文字に変換します。</source>
+        <translation>Converts the selected text to upper case.</translation>
+    </message>
+    <message>
+        <source>⇒小文字(&amp;L)</source>
+        <translation>⇒&amp;Lower Case</translation>
+    </message>
+    <message>
+        <source>⇒小文字</source>
+        <translation>⇒Lower case</translation>
+    </message>
+    <message>
+        <source>選択文字列を小文字に変換します。</source>
+        <translation>Converts the selected text to lower case.</translation>
+    </message>
+    <message>
+        <source>⇒先頭のみ大文字(&amp;P)</source>
+        <translation>⇒&amp;Proper Case</translation>
+    </message>
+    <message>
+        <source>⇒先頭のみ大文字</source>
+        <translation>⇒Proper case</translation>
+    </message>
+    <message>
+        <source>選択文字列を先頭のみ大文字に変換します。</source>
+        <translation>Converts the selected text to proper case (first letter upper case).</translation>
+    </message>
+    <message>
+        <source>⇒全角(&amp;F)</source>
+        <translation>⇒&amp;Full Width</translation>
+    </message>
+    <message>
+        <source>⇒全角</source>
+        <translation>⇒Full width</translation>
+    </message>
+    <message>
+        <source>選択文字列を全角に変換します。</source>
+        <translation>Converts the selected text to full-width characters.</translation>
+    </message>
+    <message>
+        <source>⇒半角(&amp;H)</source>
+        <translation>⇒&amp;Half Width</translation>
+    </message>
+    <message>
+        <source>⇒半角</source>
+        <translation>⇒Half width</translation>
+    </message>
+    <message>
+        <source>選択文字列を半角に変換します。</source>
+        <translation>Converts the selected text to half-width characters.</translation>
+    </message>
+    <message>
+        <source>現在日時(&amp;N)</source>
+        <translation>&amp;Now</translation>
+    </message>
+    <message>
+        <source>現在日時</source>
+        <translation>Now</translation>
+    </message>
+    <message>
+        <source>現在日時を挿入します。</source>
+        <translation>Inserts the current date and time.</translation>
+    </message>
+    <message>
+        <source>作成日時(&amp;C)</source>
+        <translation>&amp;Creation Time</translation>
+    </message>
+    <message>
+        <source>作成日時</source>
+        <translation>Creation time</translation>
+    </message>
+    <message>
+        <source>作成日時を挿入します。</source>
+        <translation>Inserts the creation time.</translation>
+    </message>
+    <message>
+        <source>更新日時(&amp;W)</source>
+        <translation>Last &amp;Write Time</translation>
+    </message>
+    <message>
+        <source>更新日時</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>更新日時を挿入します。</source>
+        <translation>Inserts the last write time.</translation>
+    </message>
+    <message>
+        <source>アクセス日時(&amp;A)</source>
+        <translation>Last &amp;Access Time</translation>
+    </message>
+    <message>
+        <source>アクセス日時</source>
+        <translation>Last access time</translation>
+    </message>
+    <message>
+        <source>アクセス日時を挿入します。</source>
+        <translation>Inserts the last access time.</translation>
+    </message>
+    <message>
+        <source>ファイル名(&amp;F)</source>
+        <translation>&amp;File Name</translation>
+    </message>
+    <message>
+        <source>ファイル名</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>ファイル名を挿入します。</source>
+        <translation>Inserts the file name.</translation>
+    </message>
+    <message>
+        <source>フォルダ名(&amp;D)</source>
+        <translation>Fol&amp;der Name</translation>
+    </message>
+    <message>
+        <source>フォルダ名</source>
+        <translation>Folder name</translation>
+    </message>
+    <message>
+        <source>フォルダ名を挿入します。</source>
+        <translation>Inserts the folder name.</translation>
+    </message>
+    <message>
+        <source>拡張子(&amp;E)</source>
+        <translation>&amp;Extension</translation>
+    </message>
+    <message>
+        <source>拡張子</source>
+        <translation>Extension</translation>
+    </message>
+    <message>
+        <source>拡張子を挿入します。</source>
+        <translation>Inserts the extension.</translation>
+    </message>
+    <message>
+        <source>ツールバーを固定する(&amp;B)</source>
+        <translation>&amp;Lock Toolbars</translation>
+    </message>
+    <message>
+        <source>ツールバー固定表示</source>
+        <translation>Lock the toolbars</translation>
+    </message>
+    <message>
+        <source>ツールバーを固定し各バンドの長さを変更できないようにします。</source>
+        <translation>Locks the toolbars so that their bands cannot be resized.</translation>
+    </message>
+    <message>
+        <source>選択範囲内またはカーソル位置のブロックを%1に変換します。</source>
+        <translation>Converts the block in the selection or at the cursor to %1.</translation>
+    </message>
+    <message>
+        <source>設定(&amp;C)</source>
+        <translation>&amp;Settings</translation>
+    </message>
+    <message>
+        <source>編集内容は反映されていません。
+クリアしますか？</source>
+        <translation>The edits have not been applied.
+Clear anyway?</translation>
+    </message>
+    <message>
+        <source>%1個のファイルは連番を付けても重複を回避できませんでした。
+連番の書式を確認してください。</source>
+        <translation>Numbering could not resolve the duplicates of %1 files.
+Check the numbering format.</translation>
+    </message>
+    <message>
+        <source>ファイルを追加(&amp;A)...</source>
+        <translation>&amp;Add Files...</translation>
+    </message>
+    <message>
+        <source>ファイルを追加</source>
+        <translation>Add files</translation>
+    </message>
+    <message>
+        <source>選択したファイルをテキストエリアに追加します。</source>
+        <translation>Adds the chosen files to the text area.</translation>
+    </message>
+    <message>
+        <source>フォルダを追加(&amp;D)...</source>
+        <translation>Add Fol&amp;der...</translation>
+    </message>
+    <message>
+        <source>フォルダを追加</source>
+        <translation>Add a folder</translation>
+    </message>
+    <message>
+        <source>選択したフォルダ、またはフォルダ内のアイテムをテキストエリアに追加します。</source>
+        <translation>Adds the chosen folder, or the items in it, to the text area.</translation>
+    </message>
+    <message>
+        <source>元に戻す(&amp;U)</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>元に戻す</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>テキストエリアの直前の編集を取り消します。</source>
+        <translation>Undoes the last edit of the text area.</translation>
+    </message>
+    <message>
+        <source>やり直し(&amp;Y)</source>
+        <translation>Redo (&amp;Y)</translation>
+    </message>
+    <message>
+        <source>やり直し</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>取り消した編集をやり直します。</source>
+        <translation>Redoes the undone edit.</translation>
+    </message>
+    <message>
+        <source>検索・置換(&amp;F)...</source>
+        <translation>&amp;Find and Replace...</translation>
+    </message>
+    <message>
+        <source>検索・置換</source>
+        <translation>Find and replace</translation>
+    </message>
+    <message>
+        <source>検索・置換ダイアログを開きます。</source>
+        <translation>Opens the find and replace dialog.</translation>
+    </message>
+    <message>
+        <source>外部エディタで編集(&amp;O)</source>
+        <translation>Edit in an &amp;Outside Editor</translation>
+    </message>
+    <message>
+        <source>外部エディタで編集</source>
+        <translation>Edit in an outside editor</translation>
+    </message>
+    <message>
+        <source>編集内容を外部エディタで開きます。</source>
+        <translation>Opens the text in an outside editor.</translation>
+    </message>
+    <message>
+        <source>⇒ひらがな(&amp;I)</source>
+        <translation>→ H&amp;iragana</translation>
+    </message>
+    <message>
+        <source>⇒ひらがな</source>
+        <translation>→ Hiragana</translation>
+    </message>
+    <message>
+        <source>選択文字列（選択がなければカーソル行）のカタカナをひらがなに変換します。</source>
+        <translation>Converts the katakana of the selected text (or of the caret line) to hiragana.</translation>
+    </message>
+    <message>
+        <source>⇒カタカナ(&amp;K)</source>
+        <translation>→ &amp;Katakana</translation>
+    </message>
+    <message>
+        <source>⇒カタカナ</source>
+        <translation>→ Katakana</translation>
+    </message>
+    <message>
+        <source>選択文字列（選択がなければカーソル行）のひらがなをカタカナに変換します。</source>
+        <translation>Converts the hiragana of the selected text (or of the caret line) to katakana.</translation>
+    </message>
+    <message>
+        <source>フォルダ内のアイテムを追加する(&amp;E)</source>
+        <translation>Add the &amp;entries of the folder</translation>
+    </message>
+    <message>
+        <source>編集用の一時ファイル %1 に書き込めません。
+%2</source>
+        <translation>Cannot write the editing file %1.
+%2</translation>
+    </message>
+    <message>
+        <source>編集用の一時ファイル %1 を読み込めません。
+%2</source>
+        <translation>Cannot read the editing file %1.
+%2</translation>
+    </message>
+    <message>
+        <source>編集用の一時ファイルが UTF-8 で保存されていないため、読み込みませんでした。
+エディタで文字コードを UTF-8 にして保存し直してください。</source>
+        <translation>The editing file was not saved in UTF-8, so it was not read back.
+Save it again in UTF-8 from the editor.</translation>
+    </message>
+</context>
+<context>
+    <name>kvl::TFrmCommit</name>
+    <message>
+        <source>実行</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>リネーム対象のファイル</source>
+        <translation>Files to rename</translation>
+    </message>
+    <message>
+        <source>実行中...</source>
+        <translation>Renaming...</translation>
+    </message>
+</context>
+<context>
+    <name>kvl::TFrmMain</name>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>ﾌﾙﾊﾟｽ</source>
+        <translation>Full path</translation>
+    </message>
+    <message>
+        <source>編集名</source>
+        <translation>Edited name</translation>
+    </message>
+    <message>
+        <source>サイズ</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>更新日時</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>種類</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>ここにファイルやフォルダをドロップ</source>
+        <translation>Drop files and folders here</translation>
+    </message>
+    <message>
+        <source>%1個を超えるファイルを追加しようとしています。
+長時間反応がない可能性があります。実行してよろしいですか？</source>
+        <translation>You are adding more than %1 files.
+Kavolin may not respond for a long time. Go on?</translation>
+    </message>
+    <message>
+        <source>%1 ファイル</source>
+        <translation>%1 files</translation>
+    </message>
+    <message>
+        <source>%1 (%2)
+%3</source>
+        <translation>%1 (%2)
+%3</translation>
+    </message>
+    <message>
+        <source>%1 (%2)
+%3
+%4 Bytes</source>
+        <translation>%1 (%2)
+%3
+%4 bytes</translation>
+    </message>
+    <message>
+        <source>編集内容は反映されていません。
+終了しますか？</source>
+        <translation>The edits have not been applied.
+Quit anyway?</translation>
+    </message>
+    <message>
+        <source>編集内容は反映されていません。
+フォルダの内容を読み込みますか？</source>
+        <translation>The edits have not been committed.
+Load the folder&apos;s contents anyway?</translation>
+    </message>
+</context>
+<context>
+    <name>kvl::TFrmRename</name>
+    <message>
+        <source>リネーム実行</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>ログ履歴</source>
+        <translation>Logs</translation>
+    </message>
+    <message>
+        <source>ログ名称</source>
+        <translation>Log name</translation>
+    </message>
+    <message>
+        <source>リネーム対象のファイル</source>
+        <translation>Files to rename</translation>
+    </message>
+    <message>
+        <source>ファイル名</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>新しいファイル名</source>
+        <translation>New file name</translation>
+    </message>
+    <message>
+        <source>フォルダ</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>サイズ</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>更新日時</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>全アイテムを選択 / 選択解除</source>
+        <translation>Select / deselect all items</translation>
+    </message>
+    <message>
+        <source>選択したログ以外のアイテムを隠す</source>
+        <translation>Hide the items of the other logs</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>リネーム済みのファイルです</source>
+        <translation>This file has been renamed</translation>
+    </message>
+    <message>
+        <source>%1 を %2 にできませんでした: %3</source>
+        <translation>Could not rename %1 to %2: %3</translation>
+    </message>
+    <message>
+        <source>&lt;フォルダ&gt;</source>
+        <translation>&lt;folder&gt;</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>エラーが発生しました</source>
+        <translation>An error occurred</translation>
+    </message>
+    <message>
+        <source>再実行</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>取り消し</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>中止しますか？</source>
+        <translation>Stop the renames?</translation>
+    </message>
+    <message>
+        <source>リネーム処理を取り消します。よろしいですか？</source>
+        <translation>The renames done so far will be undone. Go on?</translation>
+    </message>
+</context>
+<context>
+    <name>kvl::TFrmReplace</name>
+    <message>
+        <source>検索・置換</source>
+        <translation>Find and Replace</translation>
+    </message>
+    <message>
+        <source>検索文字列</source>
+        <translation>Search for</translation>
+    </message>
+    <message>
+        <source>置換文字列</source>
+        <translation>Replace with</translation>
+    </message>
+    <message>
+        <source>変数(&amp;V)...</source>
+        <translation>&amp;Variables...</translation>
+    </message>
+    <message>
+        <source>変数(&amp;T)...</source>
+        <translation>Varia&amp;bles...</translation>
+    </message>
+    <message>
+        <source>プレビュー(&amp;P)</source>
+        <translation>&amp;Preview</translation>
+    </message>
+    <message>
+        <source>置換(&amp;R)</source>
+        <translation>&amp;Replace</translation>
+    </message>
+    <message>
+        <source>大文字・小文字を区別する(&amp;U)</source>
+        <translation>Match &amp;upper and lower case</translation>
+    </message>
+    <message>
+        <source>正規表現(&amp;E)</source>
+        <translation>R&amp;egular expression</translation>
+    </message>
+    <message>
+        <source>範囲</source>
+        <translation>Scope</translation>
+    </message>
+    <message>
+        <source>選択範囲</source>
+        <translation>Selection</translation>
+    </message>
+    <message>
+        <source>全体</source>
+        <translation>Whole text</translation>
+    </message>
+    <message>
+        <source>検索結果</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>全て選択/全て非選択(&amp;A)</source>
+        <translation>Select &amp;all / none</translation>
+    </message>
+    <message>
+        <source>検索結果を選択(&amp;J)</source>
+        <translation>&amp;Jump to the result</translation>
+    </message>
+</context>
+<context>
+    <name>kvl::TFrmRollback</name>
+    <message>
+        <source>復元</source>
+        <translation>Roll Back</translation>
+    </message>
+    <message>
+        <source>実行</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>終了</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>選択したログファイルの時点までの変更</source>
+        <translation>The changes back to the selected log</translation>
+    </message>
+    <message>
+        <source>復元中...</source>
+        <translation>Rolling back...</translation>
+    </message>
+</context>
+<context>
+    <name>kvl::TReplaceResultModel</name>
+    <message>
+        <source>行</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>置換前</source>
+        <translation>Before</translation>
+    </message>
+    <message>
+        <source>置換後</source>
+        <translation>After</translation>
+    </message>
+</context>
+<context>
+    <name>kvl::TTimeFormatConfirmDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>日時の書式設定</source>
+        <translation>Date and Time Format</translation>
+    </message>
+    <message>
+        <source>書式</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>変数(&amp;V)...</source>
+        <translation>&amp;Variables...</translation>
+    </message>
+    <message>
+        <source>サンプル：</source>
+        <translation>Sample: </translation>
+    </message>
+</context>
+<context>
+    <name>kvl::TTreeFrame</name>
+    <message>
+        <source>アドレス バー</source>
+        <translation>Address bar</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;はディレクトリではありません。</source>
+        <translation>&apos;%1&apos; is not a folder.</translation>
+    </message>
+</context>
+</TS>

@@ -3,12 +3,14 @@
 #include "core/settings/ini_file.h"
 #include "ui/mainwindow/action_module.h"
 #include "ui/mainwindow/toolbar.h"
+#include "ui/mainwindow/tree_frame.h"
 #include "ui/settings/cool_bar.h"
 
 #include <QAction>
 #include <QFile>
 #include <QHeaderView>
 #include <QScreen>
+#include <QSplitter>
 #include <QStatusBar>
 #include <Qsci/qscilexer.h>
 
@@ -101,6 +103,20 @@ TEST_F(LayoutTest, TheHeaderKeepsItsOrderAndWidths) {
     EXPECT_EQ(again.Header()->logicalIndex(0), int(TFrmMain::siSize));
     EXPECT_EQ(again.Header()->sectionSize(TFrmMain::siSize), 77);
     EXPECT_EQ(again.Header()->logicalIndex(3), int(TFrmMain::siEditName));
+}
+
+TEST_F(LayoutTest, TheTreeKeepsItsWidth) {
+    TFrmMain& w = Open();
+    Settle();
+    QList<int> sizes = w.SplTree()->sizes();
+    sizes[1] += sizes[0] - 230;
+    sizes[0] = 230;
+    w.SplTree()->setSizes(sizes);
+    Close();
+    EXPECT_EQ(Ini().ReadInteger("FrmMain", "TreeFrame_Width", -1), 230);
+    TFrmMain& again = Open();
+    Settle();
+    EXPECT_EQ(again.TreeFrame()->width(), 230);
 }
 
 TEST_F(LayoutTest, ViewTogglesToolbarAndFontComeBackWithTheirEffects) {

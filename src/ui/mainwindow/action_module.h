@@ -17,6 +17,7 @@ namespace kvl {
 class TCoolBand;
 class TCoolBar;
 class TFrmMain;
+class TFrmMainConfig;
 class TIniFile;
 class TKvlFileList;
 class TKvlSynEdit;
@@ -32,7 +33,9 @@ class TStringBlockBase;
 // status tip its long part. Separators are separator actions, their caption
 // "-" kept as the property "caption" (their text stays empty); a
 // placeholder (caption of a submenu, no handler) marks where a menu builder
-// puts that submenu.
+// puts that submenu (the property "placeholder" marks it). The shortcuts are
+// kept as the key assignment knows them (TActionShortcuts); the main window's
+// shortcut table dispatches them.
 class TDtmAction : public QObject {
     Q_OBJECT
 
@@ -63,6 +66,9 @@ public:
     // One bracket-conversion command per bracket kind of the analyzer.
     void CreateBlockActions();
 
+    // The settings dialog, alive as long as the module.
+    TFrmMainConfig* FrmMainConfig() const;
+
     // The toolbar layout and its icon size.
     void LoadToolbarSettings(const TIniFile& ini);
     void SaveToolbarSettings(TIniFile& ini) const;
@@ -75,22 +81,20 @@ public:
     QMenu* TextAreaPopup() const { return m_textAreaPopup; }
     QMenu* CoolBarPopup() const { return m_coolBarPopup; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
     QAction* Add(const char* name, const char* category, const char* caption, int icon = -1,
                  const char* shortHint = nullptr, const char* longHint = nullptr);
     void CreateActions();
     void Handle(const char* name, void (TDtmAction::*handler)());
     void BuildMenus();
-    QList<QAction*> ShortcutActions() const;
 
     // Commands on the whole list and the window.
     void ActFileClearExecute();
     void ActFileQuitExecute();
     void ActExeCommitExecute();
     void ActExeRollbackExecute();
+    void ActCnfConfigExecute();
+    void ActToolbarConfigExecute();
     void ActReloadExecute();
     void ActEdtClearEditExecute();
     void ActExtEditableExecute();
@@ -157,6 +161,7 @@ private:
     QMenu* m_mmnMain = nullptr;
     QMenu* m_textAreaPopup = nullptr;
     QMenu* m_coolBarPopup = nullptr;
+    QPointer<TFrmMainConfig> m_config;
     std::vector<const TStringBlockBase*> m_blockKinds;
     bool m_canCommit = false;
     bool m_editEnabled = true;

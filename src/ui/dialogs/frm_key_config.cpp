@@ -273,7 +273,17 @@ void TFrmKeyConfig::CaptureKey(const QKeyEvent* key) {
 bool TFrmKeyConfig::eventFilter(QObject* watched, QEvent* e) {
     if (watched == m_lsvActions && e->type() == QEvent::Resize) {
         FitColumns();
-    } else if (watched == m_edtHotKey && !m_chkDirectInput->isChecked()) {
+    } else if (watched == m_edtHotKey && m_chkDirectInput->isChecked()) {
+        // Enter assigns the text written out, instead of closing the dialog.
+        if (e->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(e);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                BtnRegisterClick();
+                return true;
+            }
+        }
+    } else if (watched == m_edtHotKey) {
         switch (e->type()) {
         case QEvent::ShortcutOverride: {
             // Keys that would be the dialog's mnemonics are captured too.

@@ -21,7 +21,7 @@ namespace kvl {
 // The key assignment: the commands of the main command list with their
 // shortcuts, edited in a working copy that reaches the commands only through
 // ApplyShortcuts. A shortcut is entered by pressing it in the capture box, or
-// written out there with "直接入力" checked.
+// written out there with "直接入力" checked (Enter then assigns it).
 class TFrmKeyConfig : public QWidget {
     Q_OBJECT
 

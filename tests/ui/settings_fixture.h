@@ -61,11 +61,13 @@ protected:
     }
 
     // Opens the settings dialog through its command, runs the script on it
-    // and closes it with OK or with Cancel.
+    // and closes it with OK or with Cancel, unless the script closed it.
     void RunSettings(const std::function<void(TFrmMainConfig&)>& script, bool ok = true) {
         WithModal<TFrmMainConfig, bool>(
             [&](TFrmMainConfig& d) {
                 script(d);
+                if (!d.isVisible())
+                    return;
                 if (ok)
                     d.accept();
                 else

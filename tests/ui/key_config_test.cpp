@@ -103,6 +103,10 @@ TEST_F(KeyConfigTest, RowsNameCategoryAndCommandInTheCategoryOrder) {
               "クリア");
     EXPECT_EQ(ActionLabel("開く/閉じる(&O)", ""), "開く");
     EXPECT_EQ(ActionLabel("切り取り(&T)", ""), "切り取り");
+    // A command given key sequences directly comes under the key assignment.
+    QAction plain;
+    plain.setShortcuts({QKeySequence("Ctrl+F"), QKeySequence("Shift+F3")});
+    EXPECT_EQ(ActionShortcuts(&plain).Texts(), QStringList({"Ctrl+F", "Shift+F3"}));
 }
 
 TEST_F(KeyConfigTest, TheCaptureBoxShowsThePressedShortcutAndWhoHoldsIt) {

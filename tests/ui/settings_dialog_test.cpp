@@ -261,32 +261,26 @@ TEST_F(SettingsDialogTest, TheFontChooserOffersFixedPitchFontsAndTheChoiceIsKept
     Open();
     RunSettings([&](TFrmMainConfig& d) {
         auto* button = Control<QPushButton>(d, "BtnMainFontEdit");
-        WithModal<TFontChooser, bool>(
-            [&](TFontChooser& chooser) {
-                ASSERT_NE(chooser.LsbFamilies()->currentItem(), nullptr);
-                EXPECT_EQ(chooser.LsbFamilies()->currentItem()->text(), "Noto Sans Mono CJK JP");
-                EXPECT_EQ(chooser.EdtSize()->value(), 10);
-                chooser.LsbFamilies()->setCurrentItem(
-                    chooser.LsbFamilies()->findItems("DejaVu Sans Mono", Qt::MatchExactly)[0]);
-                chooser.EdtSize()->setValue(14);
-                chooser.reject();
-            },
-            [&] {
-                button->click();
-                return true;
-            });
+        auto choose = [&](bool ok) {
+            WithModal<TFontChooser, bool>(
+                [&](TFontChooser& chooser) {
+                    ASSERT_NE(chooser.LsbFamilies()->currentItem(), nullptr);
+                    EXPECT_EQ(chooser.LsbFamilies()->currentItem()->text(),
+                              button->font().family());
+                    chooser.LsbFamilies()->setCurrentItem(
+                        chooser.LsbFamilies()->findItems("DejaVu Sans Mono", Qt::MatchExactly)[0]);
+                    chooser.EdtSize()->setValue(14);
+                    ok ? chooser.accept() : chooser.reject();
+                },
+                [&] {
+                    button->click();
+                    return true;
+                });
+        };
+        choose(false);
         EXPECT_EQ(button->font().family(), "Noto Sans Mono CJK JP") << "cancelled";
-        WithModal<TFontChooser, bool>(
-            [&](TFontChooser& chooser) {
-                chooser.LsbFamilies()->setCurrentItem(
-                    chooser.LsbFamilies()->findItems("DejaVu Sans Mono", Qt::MatchExactly)[0]);
-                chooser.EdtSize()->setValue(14);
-                chooser.accept();
-            },
-            [&] {
-                button->click();
-                return true;
-            });
+        EXPECT_EQ(button->font().pointSize(), 10);
+        choose(true);
         EXPECT_EQ(button->font().family(), "DejaVu Sans Mono");
         EXPECT_EQ(button->font().pointSize(), 14);
     });

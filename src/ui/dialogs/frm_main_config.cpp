@@ -41,6 +41,17 @@ QVBoxLayout* AddGroup(QBoxLayout* column, const QString& title) {
     return layout;
 }
 
+// A page of two columns of groups.
+QWidget* TwoColumnPage(QVBoxLayout*& left, QVBoxLayout*& right) {
+    auto* page = new QWidget;
+    auto* columns = new QHBoxLayout(page);
+    left = new QVBoxLayout;
+    right = new QVBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right);
+    return page;
+}
+
 // The program's picture: a sheet of names, one of them renamed.
 QPixmap ProgramPicture() {
     QPixmap picture(kPictureSize, kPictureSize);
@@ -107,12 +118,8 @@ TFrmMainConfig::~TFrmMainConfig() {
 }
 
 QWidget* TFrmMainConfig::CreateGeneralTab() {
-    auto* page = new QWidget;
-    auto* columns = new QHBoxLayout(page);
-    auto* left = new QVBoxLayout;
-    auto* right = new QVBoxLayout;
-    columns->addLayout(left);
-    columns->addLayout(right);
+    QVBoxLayout *left, *right;
+    QWidget* page = TwoColumnPage(left, right);
 
     QVBoxLayout* behaviour = AddGroup(left, tr("動作"));
     AddCheck(behaviour, "ChkDoubleCreatable", tr("二重起動を許可する(再起動後反映)"), QString(),
@@ -183,12 +190,8 @@ QWidget* TFrmMainConfig::CreateGeneralTab() {
 }
 
 QWidget* TFrmMainConfig::CreateEditTab() {
-    auto* page = new QWidget;
-    auto* columns = new QHBoxLayout(page);
-    auto* left = new QVBoxLayout;
-    auto* right = new QVBoxLayout;
-    columns->addLayout(left);
-    columns->addLayout(right);
+    QVBoxLayout *left, *right;
+    QWidget* page = TwoColumnPage(left, right);
 
     QVBoxLayout* edit = AddGroup(left, tr("編集"));
     AddCheck(edit, "ChkUseEn",

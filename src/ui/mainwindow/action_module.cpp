@@ -362,6 +362,10 @@ void TDtmAction::Attach(TFrmMain* window) {
     m_window = window;
     window->SetDtmAction(this);
     CreateBlockActions();
+    // Every command's keys go through the key assignment and the window's
+    // shortcut table, also those given to an action as key sequences.
+    for (QAction* action : m_actions)
+        SetActionShortcuts(action, ActionShortcuts(action));
 
     m_menuBand = new TCoolBand(window);
     m_menuBand->setObjectName(QStringLiteral("MbrMainBand"));

@@ -33,8 +33,21 @@ bool TActionShortcuts::Holds(TShortCut value) const {
 
 TActionShortcuts ActionShortcuts(const QAction* action) {
     TActionShortcuts shortcuts;
-    shortcuts.Primary = TShortCut(action->property(kPrimary).toUInt());
-    shortcuts.Secondary = action->property(kSecondary).toStringList();
+    const QVariant primary = action->property(kPrimary);
+    if (primary.isValid()) {
+        shortcuts.Primary = TShortCut(primary.toUInt());
+        shortcuts.Secondary = action->property(kSecondary).toStringList();
+        return shortcuts;
+    }
+    // Key sequences given to the action directly.
+    const QList<QKeySequence> sequences = action->shortcuts();
+    for (qsizetype k = 0; k < sequences.size(); ++k) {
+        const TShortCut value = sequences[k].isEmpty() ? 0 : ShortCutFromKey(sequences[k][0]);
+        if (k == 0)
+            shortcuts.Primary = value;
+        else if (value != 0)
+            shortcuts.Secondary << ShortCutToText(value);
+    }
     return shortcuts;
 }
 

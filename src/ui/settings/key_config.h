@@ -25,9 +25,10 @@ struct TActionShortcuts {
 };
 
 // An action's shortcuts, kept in its properties "primaryShortCut" and
-// "secondaryShortCuts". Setting them also gives the action the key sequences
-// that its menu items show; those never fire by themselves (the context is
-// the action's own widget), since the window's shortcut table dispatches the
+// "secondaryShortCuts" (before they are set, the key sequences the action
+// was given). Setting them also gives the action the key sequences that its
+// menu items show; those never fire by themselves (the context is the
+// action's own widget), since the window's shortcut table dispatches the
 // keys.
 TActionShortcuts ActionShortcuts(const QAction* action);
 void SetActionShortcuts(QAction* action, const TActionShortcuts& shortcuts);

@@ -24,6 +24,15 @@ QString FirstPath(const QMimeData* data) {
     return QString();
 }
 
+// Accepts a drag that brings files, as a copy.
+bool TakeFiles(QDropEvent* e) {
+    if (FirstPath(e->mimeData()).isEmpty())
+        return false;
+    e->setDropAction(Qt::CopyAction);
+    e->accept();
+    return true;
+}
+
 } // namespace
 
 TDropPathEdit::TDropPathEdit(QWidget* parent) : QLineEdit(parent) {
@@ -31,21 +40,13 @@ TDropPathEdit::TDropPathEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 void TDropPathEdit::dragEnterEvent(QDragEnterEvent* e) {
-    if (FirstPath(e->mimeData()).isEmpty()) {
+    if (!TakeFiles(e))
         QLineEdit::dragEnterEvent(e);
-        return;
-    }
-    e->setDropAction(Qt::CopyAction);
-    e->accept();
 }
 
 void TDropPathEdit::dragMoveEvent(QDragMoveEvent* e) {
-    if (FirstPath(e->mimeData()).isEmpty()) {
+    if (!TakeFiles(e))
         QLineEdit::dragMoveEvent(e);
-        return;
-    }
-    e->setDropAction(Qt::CopyAction);
-    e->accept();
 }
 
 void TDropPathEdit::dropEvent(QDropEvent* e) {
@@ -54,8 +55,7 @@ void TDropPathEdit::dropEvent(QDropEvent* e) {
         QLineEdit::dropEvent(e);
         return;
     }
-    e->setDropAction(Qt::CopyAction);
-    e->accept();
+    TakeFiles(e);
     try {
         setText(ResolveShortcutPath(path));
     } catch (const EShortcutError& error) {

@@ -116,6 +116,9 @@ TFrmKeyConfig::TFrmKeyConfig(QWidget* parent)
     m_btnRegister->setAutoDefault(false);
     m_btnRemove->setAutoDefault(false);
     m_lblMessage->setWordWrap(true);
+    // Room for a message of two lines, so that the lists keep their size.
+    m_lblMessage->setMinimumHeight(2 * m_lblMessage->fontMetrics().lineSpacing());
+    m_lblMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto* side = new QVBoxLayout;
     side->addWidget(lblHotKey);
@@ -131,7 +134,7 @@ TFrmKeyConfig::TFrmKeyConfig(QWidget* parent)
     grid->addLayout(side, 0, 1);
     grid->addWidget(m_lblMessage, 1, 0, 1, 2);
     grid->setColumnStretch(0, 1);
-    m_lsvActions->setMinimumSize(380, 300);
+    m_lsvActions->setMinimumSize(460, 320);
     m_edtHotKey->setMinimumWidth(160);
 
     connect(m_lsvActions, &QTreeWidget::itemSelectionChanged, this, &TFrmKeyConfig::RefreshKeys);

@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -237,6 +238,11 @@ TEST_F(SettingsDialogTest, OkRefusesABadLogFolderOrSuffixAndKeepsTheDialogOpen) 
 TEST_F(SettingsDialogTest, CancelKeepsSettingsAndFontButReappliesThem) {
     Open();
     const QString font = MainFont().Name;
+    const auto table = [&] {
+        return window->findChild<QObject*>("AclCopiedList", Qt::FindDirectChildrenOnly);
+    };
+    const QPointer<QObject> before = table();
+    ASSERT_NE(before, nullptr);
     RunSettings(
         [&](TFrmMainConfig& d) {
             Check(d, "ChkUseConfirm")->setChecked(false);
@@ -250,6 +256,8 @@ TEST_F(SettingsDialogTest, CancelKeepsSettingsAndFontButReappliesThem) {
     EXPECT_EQ(MainConfig().LogPath, "log");
     EXPECT_EQ(MainFont().Name, font);
     EXPECT_EQ(edit->lexer()->font(0).family(), font) << "the main font applied again";
+    EXPECT_TRUE(before.isNull()) << "the shortcut table rebuilt";
+    EXPECT_NE(table(), nullptr);
 }
 
 TEST_F(SettingsDialogTest, TheFontChooserOffersFixedPitchFontsAndTheChoiceIsKept) {
@@ -371,6 +379,14 @@ TEST_F(SettingsDialogTest, CommitAndRollbackFollowTheirSettings) {
         });
     EXPECT_EQ(tree.List(), QStringList({"a.txt", "b.txt", "c.txt"}));
     EXPECT_TRUE(QDir(Home() + "/mylogs").entryList({"*.log"}, QDir::Files).isEmpty());
+
+    // Without "実行したファイルのみクリアする" a commit clears the whole text.
+    RunSettings([&](TFrmMainConfig& d) { Check(d, "ChkRemoveSelACom")->setChecked(false); });
+    TypeLine(0, "b2");
+    QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(tree.List(), QStringList({"a.txt", "b2.txt", "c.txt"}));
+    EXPECT_EQ(window->FileList().Count(), 0);
+    EXPECT_EQ(edit->text(), "");
 }
 
 TEST_F(SettingsDialogTest, EditingSortingAndDatesFollowTheirSettings) {

@@ -65,7 +65,7 @@ TFontChooser::TFontChooser(const QFont& initial, QWidget* parent)
         m_families->setCurrentItem(found.front());
     m_size->setRange(kMinSize, kMaxSize);
     m_size->setValue(qBound(kMinSize, initial.pointSize(), kMaxSize));
-    m_sample->setText(QStringLiteral("AaBbYyZz 0123 ＡａあアＺｚ亜"));
+    m_sample->setText(tr("AaBbYyZz 0123 ＡａあアＺｚ亜"));
     m_sample->setFrameShape(QFrame::StyledPanel);
     m_sample->setAlignment(Qt::AlignCenter);
     m_sample->setMinimumSize(320, 64);

@@ -51,7 +51,6 @@ public:
 
     // The working commands that hold the shortcut and run something visible.
     QList<const TKeyAction*> ShortcutOwners(TShortCut shortCut) const;
-    const QList<TKeyAction>& WorkingCopy() const { return m_working; }
 
     QTreeWidget* LsvActions() const { return m_lsvActions; }
     QLineEdit* EdtHotKey() const { return m_edtHotKey; }

@@ -48,10 +48,6 @@ TDtmAction::~TDtmAction() {
     delete m_config;
 }
 
-TFrmMainConfig* TDtmAction::FrmMainConfig() const {
-    return m_config;
-}
-
 QAction* TDtmAction::Add(const char* name, const char* category, const char* caption, int icon,
                          const char* shortHint, const char* longHint) {
     auto* action = new QAction(this);

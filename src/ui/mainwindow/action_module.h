@@ -66,9 +66,6 @@ public:
     // One bracket-conversion command per bracket kind of the analyzer.
     void CreateBlockActions();
 
-    // The settings dialog, alive as long as the module.
-    TFrmMainConfig* FrmMainConfig() const;
-
     // The toolbar layout and its icon size.
     void LoadToolbarSettings(const TIniFile& ini);
     void SaveToolbarSettings(TIniFile& ini) const;

@@ -1247,6 +1247,69 @@ Check the numbering format.</translation>
         <translation>The editing file was not saved in UTF-8, so it was not read back.
 Save it again in UTF-8 from the editor.</translation>
     </message>
+    <message>
+        <source>設定(&amp;C)...</source>
+        <translation>&amp;Settings...</translation>
+    </message>
+    <message>
+        <source>設定</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>設定ダイアログを開きます。</source>
+        <translation>Opens the settings dialog.</translation>
+    </message>
+    <message>
+        <source>ツールバーの変更(&amp;C)...</source>
+        <translation>&amp;Customize Toolbar...</translation>
+    </message>
+    <message>
+        <source>ツールバーの変更</source>
+        <translation>Customize the toolbar</translation>
+    </message>
+    <message>
+        <source>ツールバーをカスタマイズします。</source>
+        <translation>Customizes the toolbar.</translation>
+    </message>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>選択範囲移動(&amp;S)</source>
+        <translation>Move &amp;Selection</translation>
+    </message>
+</context>
+<context>
+    <name>kvl::TFontChooser</name>
+    <message>
+        <source>フォント</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>AaBbYyZz 0123 ＡａあアＺｚ亜</source>
+        <translation>AaBbYyZz 0123 ＡａあアＺｚ亜</translation>
+    </message>
+    <message>
+        <source>フォント名(&amp;F):</source>
+        <translation>&amp;Font:</translation>
+    </message>
+    <message>
+        <source>サイズ(&amp;S):</source>
+        <translation>&amp;Size:</translation>
+    </message>
+    <message>
+        <source>サンプル</source>
+        <translation>Sample</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
 </context>
 <context>
     <name>kvl::TFrmCommit</name>
@@ -1269,6 +1332,41 @@ Save it again in UTF-8 from the editor.</translation>
     <message>
         <source>実行中...</source>
         <translation>Renaming...</translation>
+    </message>
+</context>
+<context>
+    <name>kvl::TFrmKeyConfig</name>
+    <message>
+        <source>直接入力</source>
+        <translation>Type in</translation>
+    </message>
+    <message>
+        <source>割り当て</source>
+        <translation>Assign</translation>
+    </message>
+    <message>
+        <source>解除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>アクション</source>
+        <translation>Command</translation>
+    </message>
+    <message>
+        <source>ショートカットキー</source>
+        <translation>Shortcut</translation>
+    </message>
+    <message>
+        <source>現在の割り当て</source>
+        <translation>Current shortcuts</translation>
+    </message>
+    <message>
+        <source>割り当て済み：</source>
+        <translation>Already assigned: </translation>
+    </message>
+    <message>
+        <source>このショートカットキーは適切ではありません。</source>
+        <translation>This shortcut is not valid.</translation>
     </message>
 </context>
 <context>
@@ -1336,6 +1434,349 @@ Quit anyway?</translation>
 フォルダの内容を読み込みますか？</source>
         <translation>The edits have not been committed.
 Load the folder&apos;s contents anyway?</translation>
+    </message>
+</context>
+<context>
+    <name>kvl::TFrmMainConfig</name>
+    <message>
+        <source>設定</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>全般</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>編集</source>
+        <translation>Editing</translation>
+    </message>
+    <message>
+        <source>キー設定</source>
+        <translation>Keys</translation>
+    </message>
+    <message>
+        <source>バージョン情報</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>動作</source>
+        <translation>Behaviour</translation>
+    </message>
+    <message>
+        <source>二重起動を許可する(再起動後反映)</source>
+        <translation>Allow more than one window (after a restart)</translation>
+    </message>
+    <message>
+        <source>編集中に終了しようとした場合確認する</source>
+        <translation>Ask before quitting with edits</translation>
+    </message>
+    <message>
+        <source>メニューやメッセージの言語を選びます</source>
+        <translation>Chooses the language of menus and messages</translation>
+    </message>
+    <message>
+        <source>表示言語(再起動後反映)</source>
+        <translation>Language (after a restart)</translation>
+    </message>
+    <message>
+        <source>実行</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>実行前の確認を有効にする</source>
+        <translation>Confirm before renaming</translation>
+    </message>
+    <message>
+        <source>実行時に確認ダイアログを表示します</source>
+        <translation>Shows the confirmation dialog when renaming</translation>
+    </message>
+    <message>
+        <source>各種メッセージをステータスバーに表示</source>
+        <translation>Show messages in the status bar</translation>
+    </message>
+    <message>
+        <source>完了時メッセージやエラーメッセージをダイアログではなくステータスバーに表示します。表示が省略される場合があります</source>
+        <translation>Shows completion and error messages in the status bar instead of a dialog. Long messages may be cut</translation>
+    </message>
+    <message>
+        <source>実行後にテキストエリアをクリアする</source>
+        <translation>Clear the text area after renaming</translation>
+    </message>
+    <message>
+        <source>リネーム実行後にテキストエリアをクリアします</source>
+        <translation>Clears the text area after the renames</translation>
+    </message>
+    <message>
+        <source>実行したファイルのみクリアする</source>
+        <translation>Clear only the renamed files</translation>
+    </message>
+    <message>
+        <source>リネームを実行したファイルのみテキストエリアから取り除きます</source>
+        <translation>Removes only the renamed files from the text area</translation>
+    </message>
+    <message>
+        <source>ログ</source>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <source>復元時に過去のログを修正する</source>
+        <translation>Correct the older logs when restoring</translation>
+    </message>
+    <message>
+        <source>オフだと復元時に新しくログを作成します</source>
+        <translation>Off: a restore writes a log of its own</translation>
+    </message>
+    <message>
+        <source>ログ保存ディレクトリ</source>
+        <translation>Log folder</translation>
+    </message>
+    <message>
+        <source>ログが保存されるディレクトリを指定します</source>
+        <translation>The folder the logs are written to</translation>
+    </message>
+    <message>
+        <source>外部エディタ</source>
+        <translation>Outside editor</translation>
+    </message>
+    <message>
+        <source>パス</source>
+        <translation>Path</translation>
+    </message>
+    <message>
+        <source>※ドラッグアンドドロップで登録可。空の場合は標準のテキストエディタを使用</source>
+        <translation>You may drop the program here. Empty: the desktop&apos;s text editor</translation>
+    </message>
+    <message>
+        <source>引数</source>
+        <translation>Arguments</translation>
+    </message>
+    <message>
+        <source>変数(&amp;V)...</source>
+        <translation>&amp;Variables...</translation>
+    </message>
+    <message>
+        <source>編集用一時ファイルのフルパス</source>
+        <translation>Full path of the editing file</translation>
+    </message>
+    <message>
+        <source>テキストエリアで&quot;%1&quot;を有効にする</source>
+        <translation>Allow &quot;%1&quot; in the text area</translation>
+    </message>
+    <message>
+        <source>リネームと同時にファイル移動も行うようにします</source>
+        <translation>Lets a rename also move the file to another folder</translation>
+    </message>
+    <message>
+        <source>隠しファイルも読み込む</source>
+        <translation>Load hidden files too</translation>
+    </message>
+    <message>
+        <source>フォルダの中身を読み込むとき、名前が「.」で始まるファイルやフォルダも読み込みます</source>
+        <translation>When a folder&apos;s contents are loaded, names starting with &quot;.&quot; are loaded too</translation>
+    </message>
+    <message>
+        <source>ソート</source>
+        <translation>Sort</translation>
+    </message>
+    <message>
+        <source>自動的にソートする</source>
+        <translation>Sort automatically</translation>
+    </message>
+    <message>
+        <source>読み込み時とリネーム実行時に自動的にソートを行います</source>
+        <translation>Sorts after loading files and after renaming</translation>
+    </message>
+    <message>
+        <source>ソート時にファイルとフォルダを混ぜる</source>
+        <translation>Mix files and folders when sorting</translation>
+    </message>
+    <message>
+        <source>オフの場合はソートしてもファイルとフォルダは混ざりません</source>
+        <translation>Off: folders and files stay apart when sorted</translation>
+    </message>
+    <message>
+        <source>数字を数の大きさの順に並べる</source>
+        <translation>Sort numbers by their value</translation>
+    </message>
+    <message>
+        <source>scan2 を scan10 の前に並べます。読み込みと自動ソートの順にも使います</source>
+        <translation>Puts scan2 before scan10; also used for loading and the automatic sort</translation>
+    </message>
+    <message>
+        <source>ソートルール</source>
+        <translation>Sort rule</translation>
+    </message>
+    <message>
+        <source>ファイル名でソート</source>
+        <translation>By file name</translation>
+    </message>
+    <message>
+        <source>パスでソート</source>
+        <translation>By path</translation>
+    </message>
+    <message>
+        <source>編集内容でソート</source>
+        <translation>By edited text</translation>
+    </message>
+    <message>
+        <source>ソート時の並び順を変更します</source>
+        <translation>Changes the sort order</translation>
+    </message>
+    <message>
+        <source>選択範囲</source>
+        <translation>Selection</translation>
+    </message>
+    <message>
+        <source>ダブルクリック時の選択範囲</source>
+        <translation>Double-click selects</translation>
+    </message>
+    <message>
+        <source>ブロックの外側を選択</source>
+        <translation>The outer block</translation>
+    </message>
+    <message>
+        <source>ブロックの内側を選択</source>
+        <translation>The inner block</translation>
+    </message>
+    <message>
+        <source>全文を選択</source>
+        <translation>The whole line</translation>
+    </message>
+    <message>
+        <source>エディタ標準</source>
+        <translation>The editor&apos;s default</translation>
+    </message>
+    <message>
+        <source>テキストエリアで左クリックによるダブルクリックをした場合に選択する範囲を設定します</source>
+        <translation>What a left double-click in the text area selects</translation>
+    </message>
+    <message>
+        <source>ブロック末尾の半角スペースを含める</source>
+        <translation>Include a trailing space in a block</translation>
+    </message>
+    <message>
+        <source>ブロック末尾に半角スペースがある場合、選択範囲に含めます</source>
+        <translation>Includes a space after a block&apos;s closing bracket in the selection</translation>
+    </message>
+    <message>
+        <source>ユーザーインターフェイス</source>
+        <translation>User interface</translation>
+    </message>
+    <message>
+        <source>フォントの設定</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>矩形選択モード</source>
+        <translation>Rectangular selection</translation>
+    </message>
+    <message>
+        <source>入力時に選択範囲を削除する</source>
+        <translation>Delete the selection when typing</translation>
+    </message>
+    <message>
+        <source>通常入力時と同様に選択範囲を削除して文字入力を行います</source>
+        <translation>Deletes the selected text before typing, as in normal mode</translation>
+    </message>
+    <message>
+        <source>削除時にモードを解除する</source>
+        <translation>Leave the mode when deleting</translation>
+    </message>
+    <message>
+        <source>文字列削除時に矩形選択モードを通常選択に切り替えます</source>
+        <translation>Switches back to normal selection when text is deleted</translation>
+    </message>
+    <message>
+        <source>終了時にモードを解除する</source>
+        <translation>Leave the mode when quitting</translation>
+    </message>
+    <message>
+        <source>Kavolin 終了時に通常選択モードに切り替えます</source>
+        <translation>Starts the next time in normal selection</translation>
+    </message>
+    <message>
+        <source>書式設定</source>
+        <translation>Formats</translation>
+    </message>
+    <message>
+        <source>重複回避連番</source>
+        <translation>Duplicate numbering</translation>
+    </message>
+    <message>
+        <source>「重複したファイルに連番」実行時にファイル末尾に追加する文字列の書式を設定します。&quot;*&quot;には連番が自動で入ります</source>
+        <translation>The suffix that numbering duplicates adds; &quot;*&quot; stands for the number</translation>
+    </message>
+    <message>
+        <source>連番</source>
+        <translation>Numbering</translation>
+    </message>
+    <message>
+        <source>書式を毎回訊ねる</source>
+        <translation>Ask for the format every time</translation>
+    </message>
+    <message>
+        <source>日時を使用するたびに書式を尋ねるダイアログを表示します</source>
+        <translation>Asks for the date format every time a date is used</translation>
+    </message>
+    <message>
+        <source>日時の標準書式</source>
+        <translation>Default date format</translation>
+    </message>
+    <message>
+        <source>標準で使われる日時書式を設定します</source>
+        <translation>The date format used by default</translation>
+    </message>
+    <message>
+        <source>変数(&amp;A)...</source>
+        <translation>V&amp;ariables...</translation>
+    </message>
+    <message>
+        <source>Kavolin ver. </source>
+        <translation>Kavolin ver. </translation>
+    </message>
+    <message>
+        <source>テキストを編集する感覚でファイルやフォルダの名前を一括して変更します。
+変更の内容はログに残り、いつでも元の名前に戻せます。
+大切なファイルの名前を変える前には、念のためバックアップを取ってください。</source>
+        <translation>Renames files and folders in bulk by editing their names as text.
+Every change is logged and can be rolled back at any time.
+Back up important files before you rename them.</translation>
+    </message>
+    <message>
+        <source>ログの保存サイズ(K Byte)</source>
+        <translation>Log size (KB)</translation>
+    </message>
+    <message>
+        <source>自動的な変更・エラーチェックを有効にする</source>
+        <translation>Check for changes and errors automatically</translation>
+    </message>
+    <message>
+        <source>連番書式設定</source>
+        <translation>Numbering format</translation>
+    </message>
+    <message>
+        <source>連番を“0”からはじめるようにする</source>
+        <translation>Start numbering at &quot;0&quot;</translation>
+    </message>
+    <message>
+        <source>%1に正しくないパスを指定しようとしました</source>
+        <translation>An invalid path was given for %1</translation>
+    </message>
+    <message>
+        <source>重複回避連番は必ず&quot;*&quot;を一つ含めて指定してください。</source>
+        <translation>The duplicate numbering must hold exactly one &quot;*&quot;.</translation>
+    </message>
+    <message>
+        <source>サンプル：</source>
+        <translation>Sample: </translation>
     </message>
 </context>
 <context>
@@ -1555,6 +1996,57 @@ Load the folder&apos;s contents anyway?</translation>
     <message>
         <source>サンプル：</source>
         <translation>Sample: </translation>
+    </message>
+</context>
+<context>
+    <name>kvl::TToolbarConfigForm</name>
+    <message>
+        <source>追加(&amp;A) -&gt;</source>
+        <translation>&amp;Add -&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;- 削除(&amp;R)</source>
+        <translation>&lt;- &amp;Remove</translation>
+    </message>
+    <message>
+        <source>上へ(&amp;U)</source>
+        <translation>Move &amp;Up</translation>
+    </message>
+    <message>
+        <source>下へ(&amp;D)</source>
+        <translation>Move &amp;Down</translation>
+    </message>
+    <message>
+        <source>閉じる(&amp;C)</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>ツールバーの変更</source>
+        <translation>Customize Toolbar</translation>
+    </message>
+    <message>
+        <source>小さいアイコン</source>
+        <translation>Small icons</translation>
+    </message>
+    <message>
+        <source>大きいアイコン</source>
+        <translation>Large icons</translation>
+    </message>
+    <message>
+        <source>利用できるツール バー ボタン(&amp;V):</source>
+        <translation>A&amp;vailable toolbar buttons:</translation>
+    </message>
+    <message>
+        <source>現在のツール バー ボタン(&amp;T):</source>
+        <translation>Curren&amp;t toolbar buttons:</translation>
+    </message>
+    <message>
+        <source>アイコンのオプション(&amp;N):</source>
+        <translation>Ico&amp;n options:</translation>
+    </message>
+    <message>
+        <source>区切り</source>
+        <translation>Separator</translation>
     </message>
 </context>
 <context>

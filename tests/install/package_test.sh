@@ -23,8 +23,12 @@ dpkg -x "$deb" "$root"
 grep -qxF "Exec=/usr/bin/kavolin %F" "$root/usr/share/applications/"*.desktop || fail "Exec line"
 cli="$root/usr/bin/kavolin-cli"
 run() { env -u KAVOLIN_HOME -u KAVOLIN_LANG XDG_CONFIG_HOME="$scratch/config" "$cli" "$@"; }
-run --help | grep -q "kavolin-cli rollback" || fail "kavolin-cli --help"
-run --lang en --help | grep -q "^Exit status:" || fail "kavolin-cli --help in English"
+# The whole output first: grep -q would end the pipe before the program has
+# written everything, and pipefail would count that as a failure.
+help="$(run --help)" || fail "kavolin-cli --help"
+grep -q "kavolin-cli rollback" <<<"$help" || fail "kavolin-cli --help lists rollback"
+help="$(run --lang en --help)" || fail "kavolin-cli --help in English"
+grep -q "^Exit status:" <<<"$help" || fail "kavolin-cli --help in English"
 mkdir -p "$scratch/items/sub"
 touch "$scratch/items/b.txt" "$scratch/items/a.txt"
 [ "$(run list "$scratch/items")" = $'a\nb\nsub' ] || fail "kavolin-cli list: $(run list "$scratch/items")"

@@ -179,7 +179,9 @@ TEST_F(ActionTest, EditCommandsFollowTheLineCount) {
 TEST_F(ActionTest, MenusFollowTheCategories) {
     Start({"a.txt"});
     QMenu* main = module.MmnMain();
-    EXPECT_EQ(Items(main), QStringList({"ファイル(&F)", "編集(&E)", "表示(&V)", "実行(&X)"}));
+    EXPECT_EQ(Items(main),
+              QStringList({"ファイル(&F)", "編集(&E)", "表示(&V)", "実行(&X)", "設定(&C)"}));
+    EXPECT_EQ(Items(Submenu(main, "設定(&C)")), QStringList({"設定(&C)..."}));
     EXPECT_EQ(module.MbrMain()->actions().size(), main->actions().size());
     EXPECT_EQ(Items(Submenu(main, "ファイル(&F)")),
               QStringList({"クリア(&C)", "ファイルを追加(&A)...", "フォルダを追加(&D)...", "-",
@@ -210,7 +212,8 @@ TEST_F(ActionTest, MenusFollowTheCategories) {
                            "ツリービュー(&V)", "詳細カラム(&D)", "-", "フルパス表示(&F)",
                            "拡張子表示(&X)", "最新の情報に更新(&R)"}));
     EXPECT_EQ(Items(Submenu(view, "ツールバー(&T)")),
-              QStringList({"ツールバー(&T)", "-", "ツールバーを固定する(&B)"}));
+              QStringList(
+                  {"ツールバー(&T)", "ツールバーの変更(&C)...", "-", "ツールバーを固定する(&B)"}));
     EXPECT_EQ(
         Items(module.TextAreaPopup()),
         QStringList({"切り取り(&T)", "コピー(&C)", "貼り付け(&P)", "-", "関連付け実行(&E)",
@@ -219,7 +222,8 @@ TEST_F(ActionTest, MenusFollowTheCategories) {
                      "編集前の状態に戻す(&R)", "変換(&C)", "挿入(&I)"}));
     EXPECT_EQ(Items(Submenu(module.TextAreaPopup(), "挿入(&I)")), inserts);
     EXPECT_EQ(Items(module.CoolBarPopup()),
-              QStringList({"ツールバー(&T)", "-", "ツールバーを固定する(&B)"}));
+              QStringList(
+                  {"ツールバー(&T)", "ツールバーの変更(&C)...", "-", "ツールバーを固定する(&B)"}));
 
     // Hovering an item shows its long hint in the status bar.
     QMenu* fileMenu = Submenu(main, "ファイル(&F)");
@@ -236,7 +240,7 @@ TEST_F(ActionTest, ToolbarDesignAndStoredLayout) {
     EXPECT_EQ(ToolbarButtons(module.TbrMain()),
               QStringList({"ActFileClear", "-", "ActFindReplace", "ActEdtClearEdit",
                            "ActExtEditable", "ActAllFullPath", "-", "ActViwTree", "ActViwDetail",
-                           "-", "ActExeCommit", "-"}));
+                           "-", "ActExeCommit", "-", "ActCnfConfig"}));
     EXPECT_TRUE(module.TbrMain()->IconLarge());
     EXPECT_EQ(Act("ActFileClear")->toolTip(), QString("クリア"));
 

@@ -39,7 +39,8 @@ QString DelimitedText(const QStringList& items, QChar delimiter) {
     return text;
 }
 
-QStringList ParseDelimitedText(const QString& text, QChar delimiter) {
+QStringList ParseDelimitedText(const QString& text, QChar delimiter, bool* wellFormed) {
+    bool complete = true;
     QStringList items;
     const qsizetype n = text.size();
     qsizetype i = 0;
@@ -52,6 +53,7 @@ QStringList ParseDelimitedText(const QString& text, QChar delimiter) {
         QString item;
         if (text[i] == kQuote) {
             ++i;
+            bool closed = false;
             while (i < n) {
                 if (text[i] == kQuote) {
                     if (i + 1 < n && text[i + 1] == kQuote) {
@@ -60,10 +62,12 @@ QStringList ParseDelimitedText(const QString& text, QChar delimiter) {
                         continue;
                     }
                     ++i;
+                    closed = true;
                     break;
                 }
                 item += text[i++];
             }
+            complete = complete && closed;
         } else {
             qsizetype begin = i;
             while (i < n && !IsBlank(text[i]) && text[i] != delimiter)
@@ -71,14 +75,21 @@ QStringList ParseDelimitedText(const QString& text, QChar delimiter) {
             item = text.mid(begin, i - begin);
         }
         items.append(item);
+        const qsizetype itemEnd = i;
         skipBlanks();
+        // A blank delimiter is among the blanks just skipped.
+        const bool blankDelimited = IsBlank(delimiter) && i > itemEnd;
         if (i < n && text[i] == delimiter) {
             ++i;
             if (i == n)
                 items.append(QString());
             skipBlanks();
+        } else if (i < n && !blankDelimited) {
+            complete = false;
         }
     }
+    if (wellFormed)
+        *wellFormed = complete;
     return items;
 }
 

@@ -21,6 +21,9 @@ QString DelimitedText(const QStringList& items, QChar delimiter);
 // runs up to the next blank or delimiter. After each item blanks are skipped
 // and a delimiter is stepped over with the blanks after it; a delimiter that
 // ends the text adds one empty item.
-QStringList ParseDelimitedText(const QString& text, QChar delimiter);
+// wellFormed, when given, tells whether the text is such a list as written:
+// false when a quoted item has no closing quote or two items stand without a
+// delimiter between them.
+QStringList ParseDelimitedText(const QString& text, QChar delimiter, bool* wellFormed = nullptr);
 
 } // namespace kvl

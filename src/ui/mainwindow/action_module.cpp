@@ -8,22 +8,27 @@
 #include "core/settings/main_config.h"
 #include "core/text/bracket_analyzer.h"
 #include "ui/dialogs/frm_commit.h"
+#include "ui/dialogs/frm_key_config.h"
+#include "ui/dialogs/frm_main_config.h"
 #include "ui/dialogs/frm_replace.h"
 #include "ui/dialogs/frm_rollback.h"
+#include "ui/dialogs/toolbar_config_form.h"
 #include "ui/mainwindow/action_icons.h"
 #include "ui/mainwindow/editor_selection.h"
 #include "ui/mainwindow/frm_main.h"
+#include "ui/mainwindow/kvl_util.h"
 #include "ui/mainwindow/menu_bar.h"
 #include "ui/mainwindow/menu_builder.h"
 #include "ui/mainwindow/shell_change_notifier.h"
 #include "ui/mainwindow/toolbar.h"
 #include "ui/settings/cool_bar.h"
+#include "ui/settings/key_config.h"
+#include "ui/settings/shortcut_table.h"
 #include "ui/textarea/kvl_syn_edit.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
@@ -43,9 +48,14 @@ TDtmAction::TDtmAction(QObject* parent) : QObject(parent), m_editorWorkFile(Work
     m_scnEditByEditor->setObjectName(QStringLiteral("ScnEditByEditor"));
     connect(m_scnEditByEditor, &TShellChangeNotifier::OnChange, this,
             &TDtmAction::ScnEditByEditorChange);
+    // The settings dialog lives as long as the module; creating it reads the
+    // main font.
+    m_config = new TFrmMainConfig;
 }
 
-TDtmAction::~TDtmAction() = default;
+TDtmAction::~TDtmAction() {
+    delete m_config;
+}
 
 QAction* TDtmAction::Add(const char* name, const char* category, const char* caption, int icon,
                          const char* shortHint, const char* longHint) {
@@ -87,10 +97,18 @@ void TDtmAction::Handle(const char* name, void (TDtmAction::*handler)()) {
 
 void TDtmAction::CreateActions() {
     auto keys = [](QAction* action, const char* primary, const char* secondary = nullptr) {
-        QList<QKeySequence> list{QKeySequence(QString::fromLatin1(primary))};
+        auto value = [](const char* text) {
+            const QKeySequence sequence(QString::fromLatin1(text));
+            return sequence.isEmpty() ? TShortCut(0) : ShortCutFromKey(sequence[0]);
+        };
+        TActionShortcuts shortcuts{value(primary), {}};
         if (secondary)
-            list << QKeySequence(QString::fromLatin1(secondary));
-        action->setShortcuts(list);
+            shortcuts.Secondary << ShortCutToText(value(secondary));
+        SetActionShortcuts(action, shortcuts);
+    };
+    // A submenu's place in its menu: no command of its own.
+    auto placeholder = [](QAction* action) {
+        action->setProperty("placeholder", true);
     };
     auto check = [](QAction* action, bool on) {
         action->setCheckable(true);
@@ -121,12 +139,14 @@ void TDtmAction::CreateActions() {
     keys(Add("ActFileQuit", file, QT_TR_NOOP("終了(&X)"), 6, QT_TR_NOOP("閉じる"),
              QT_TR_NOOP("終了します。")),
          "Esc");
+    Add("ActCnfConfig", QT_TR_NOOP("設定(&C)"), QT_TR_NOOP("設定(&C)..."), 2, QT_TR_NOOP("設定"),
+        QT_TR_NOOP("設定ダイアログを開きます。"));
     keys(Add("ActExeCommit", exec, QT_TR_NOOP("実行(&E)..."), 1, QT_TR_NOOP("実行"),
              QT_TR_NOOP("リネーム処理を実行します。")),
          "Ctrl+S");
     Add("ActExeRollback", exec, QT_TR_NOOP("復元(&R)..."), 5, QT_TR_NOOP("復元"),
         QT_TR_NOOP("指定したログファイルの状態を復元します。"));
-    Add("ActViwToolBar", view, QT_TR_NOOP("ツールバー(&T)"));
+    placeholder(Add("ActViwToolBar", view, QT_TR_NOOP("ツールバー(&T)")));
     check(Add("ActStatusBarVisible", view, QT_TR_NOOP("ステータスバー(&S)"), -1,
               QT_TR_NOOP("ステータスバー"), QT_TR_NOOP("ステータスバーの表示を切り替えます。")),
           true);
@@ -185,8 +205,8 @@ void TDtmAction::CreateActions() {
             QT_TR_NOOP("選択範囲を矩形で行うかどうか切り替えます。"));
     check(block, false);
     keys(block, "Ctrl+B");
-    Add("ActCnv", edit, QT_TR_NOOP("変換(&C)"));
-    Add("ActEdtIns", edit, QT_TR_NOOP("挿入(&I)"));
+    placeholder(Add("ActCnv", edit, QT_TR_NOOP("変換(&C)")));
+    placeholder(Add("ActEdtIns", edit, QT_TR_NOOP("挿入(&I)")));
     Add("ActEdtHr4", edit, kHrCaption);
     keys(Add("ActEdtSelBlockIn", edit, QT_TR_NOOP("括弧選択(&L)"), -1, QT_TR_NOOP("括弧選択"),
              QT_TR_NOOP("カーソル位置の括弧を選択します。二度押しで外側を選択します。")),
@@ -229,10 +249,12 @@ void TDtmAction::CreateActions() {
     Add("ActClearEditSelection", area, QT_TR_NOOP("編集前の状態に戻す(&R)"), -1,
         QT_TR_NOOP("編集前の状態に戻す(選択範囲)"),
         QT_TR_NOOP("選択範囲のファイルを編集前の状態に戻します。"));
-    Add("ActRedCnv", area, QT_TR_NOOP("変換(&C)"));
+    placeholder(Add("ActRedCnv", area, QT_TR_NOOP("変換(&C)")));
     check(Add("ActToolBarVisible", bars, QT_TR_NOOP("ツールバー(&T)"), -1, QT_TR_NOOP("ツールバー"),
               QT_TR_NOOP("ツールバーの表示を切り替えます。")),
           true);
+    Add("ActToolbarConfig", bars, QT_TR_NOOP("ツールバーの変更(&C)..."), -1,
+        QT_TR_NOOP("ツールバーの変更"), QT_TR_NOOP("ツールバーをカスタマイズします。"));
     Add("ActToolbarHr1", bars, kHrCaption);
     Add("ActToUpperCase", conv, QT_TR_NOOP("⇒大文字(&U)"), -1, QT_TR_NOOP("⇒大文字"),
         QT_TR_NOOP("選択文字列を大文字に変換します。"));
@@ -255,7 +277,7 @@ void TDtmAction::CreateActions() {
         QT_TR_NOOP("作成日時を挿入します。"));
     Add("ActInsWriteTime", ins, QT_TR_NOOP("更新日時(&W)"), -1, QT_TR_NOOP("更新日時"),
         QT_TR_NOOP("更新日時を挿入します。"));
-    Add("ActRedIns", area, QT_TR_NOOP("挿入(&I)"));
+    placeholder(Add("ActRedIns", area, QT_TR_NOOP("挿入(&I)")));
     Add("ActCnvHr2", conv, kHrCaption);
     Add("ActInsAccessTime", ins, QT_TR_NOOP("アクセス日時(&A)"), -1, QT_TR_NOOP("アクセス日時"),
         QT_TR_NOOP("アクセス日時を挿入します。"));
@@ -277,6 +299,8 @@ void TDtmAction::CreateActions() {
     Handle("ActFileQuit", &TDtmAction::ActFileQuitExecute);
     Handle("ActExeCommit", &TDtmAction::ActExeCommitExecute);
     Handle("ActExeRollback", &TDtmAction::ActExeRollbackExecute);
+    Handle("ActCnfConfig", &TDtmAction::ActCnfConfigExecute);
+    Handle("ActToolbarConfig", &TDtmAction::ActToolbarConfigExecute);
     Handle("ActStatusBarVisible", &TDtmAction::ActStatusBarVisibleExecute);
     Handle("ActViwHeader", &TDtmAction::ActViwHeaderExecute);
     Handle("ActViwTree", &TDtmAction::ActViwTreeExecute);
@@ -364,6 +388,10 @@ void TDtmAction::Attach(TFrmMain* window) {
         if (m_readBackPending)
             ScnEditByEditorChange();
     });
+    // Every command's keys go through the key assignment and the window's
+    // shortcut table, also those given to an action as key sequences.
+    for (QAction* action : m_actions)
+        SetActionShortcuts(action, ActionShortcuts(action));
 
     m_menuBand = new TCoolBand(window);
     m_menuBand->setObjectName(QStringLiteral("MbrMainBand"));
@@ -392,9 +420,6 @@ void TDtmAction::Attach(TFrmMain* window) {
     edit->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(edit, &QWidget::customContextMenuRequested, this,
             [this, edit](const QPoint& pos) { m_textAreaPopup->popup(edit->mapToGlobal(pos)); });
-    // The shortcuts of the commands come before the editor's own keys.
-    edit->installEventFilter(this);
-    window->addActions(ShortcutActions());
 
     connect(window, &TFrmMain::CanCommitChanged, this, &TDtmAction::SetCanCommit);
     connect(window, &TFrmMain::EditEnabledChanged, this, &TDtmAction::SetEditEnabled);
@@ -433,32 +458,6 @@ void TDtmAction::BuildMenus() {
     BuildCategoryMenu(m_textAreaPopup, m_actions, tr("挿入(&I)"), true);
     m_coolBarPopup = CreateCategoryPopup(m_actions, tr("ツールバー(&T)"), false, m_window);
     m_coolBarPopup->setObjectName(QStringLiteral("PmnCoolBar"));
-}
-
-QList<QAction*> TDtmAction::ShortcutActions() const {
-    QList<QAction*> list;
-    for (QAction* action : m_actions) {
-        if (!action->shortcuts().isEmpty())
-            list << action;
-    }
-    return list;
-}
-
-bool TDtmAction::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(e);
-        const QKeySequence pressed(
-            QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
-        for (QAction* action : ShortcutActions()) {
-            if (action->isEnabled() && action->isVisible() &&
-                action->shortcuts().contains(pressed)) {
-                // Left to the shortcut of the command.
-                e->ignore();
-                return true;
-            }
-        }
-    }
-    return QObject::eventFilter(watched, e);
 }
 
 void TDtmAction::LoadToolbarSettings(const TIniFile& ini) {
@@ -569,6 +568,52 @@ void TDtmAction::ActExeRollbackExecute() {
     TUpdateScope update(List());
     List().RebindMoved(dialog.RestoredMoves());
     List().RefreshAll();
+}
+
+void TDtmAction::ActCnfConfigExecute() {
+    if (!m_window)
+        return;
+    // Paths a second instance hands over wait until the dialog has closed.
+    const TIntakeHold hold(m_window);
+    TFrmMainConfig& dialog = *m_config;
+    dialog.WriteToDialog(MainConfig());
+    dialog.SetButtonFont(MainFont());
+    dialog.KeyConfig()->SetActionList(m_actions);
+    dialog.KeyConfig()->SortByCategories({tr("ファイル(&F)"), tr("編集(&E)"), tr("変換(&C)"),
+                                          tr("挿入(&I)"), tr("表示(&V)"), tr("ツールバー(&T)"),
+                                          tr("実行(&X)"), tr("設定(&C)"), tr("ヘルプ(&H)"),
+                                          tr("選択範囲移動(&S)"), tr("テキストエリア(&A)")});
+    // Centred on the window while it is shown, and no child of it otherwise.
+    dialog.setParent(m_window, dialog.windowFlags());
+    const int result = dialog.exec();
+    dialog.setParent(nullptr, dialog.windowFlags());
+    if (!m_window)
+        return;
+    if (result == QDialog::Accepted) {
+        dialog.ReadFromDialog(MainConfig());
+        MainFont() = dialog.ButtonFont();
+        SharedStringAnalyzer().SetCanHasSuffBlank(MainConfig().CanHasSuffBlank);
+        dialog.KeyConfig()->ApplyShortcuts();
+        List().SetUseEn(MainConfig().UseEn);
+    }
+    RebuildShortcutTable(m_actions, m_window);
+    ApplyEditorFont(Edit(), QFont(MainFont().Name, MainFont().Size), 14);
+}
+
+void TDtmAction::ActToolbarConfigExecute() {
+    if (!m_window)
+        return;
+    TToolbarConfigForm dialog(m_window);
+    dialog.SetToolBar(m_tbrMain);
+    dialog.SetActionList(m_actions);
+    dialog.CmbIconSize()->setCurrentIndex(m_tbrMain->IconLarge() ? 1 : 0);
+    dialog.exec();
+    const bool large = dialog.CmbIconSize()->currentIndex() == 1;
+    if (large != m_tbrMain->IconLarge()) {
+        m_tbrMain->SetIconLarge(large);
+        if (Action(QStringLiteral("ActToolbarNoGripper"))->isChecked())
+            ActToolbarNoGripperExecute();
+    }
 }
 
 void TDtmAction::ActReloadExecute() {

@@ -20,6 +20,7 @@ class TCoolBand;
 class TCoolBar;
 class TFrmMain;
 class TFrmReplace;
+class TFrmMainConfig;
 class TIniFile;
 class TKvlFileList;
 class TKvlSynEdit;
@@ -36,7 +37,9 @@ class TStringBlockBase;
 // status tip its long part. Separators are separator actions, their caption
 // "-" kept as the property "caption" (their text stays empty); a
 // placeholder (caption of a submenu, no handler) marks where a menu builder
-// puts that submenu.
+// puts that submenu (the property "placeholder" marks it). The shortcuts are
+// kept as the key assignment knows them (TActionShortcuts); the main window's
+// shortcut table dispatches them.
 class TDtmAction : public QObject {
     Q_OBJECT
 
@@ -95,16 +98,12 @@ public:
     QMenu* TextAreaPopup() const { return m_textAreaPopup; }
     QMenu* CoolBarPopup() const { return m_coolBarPopup; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
     QAction* Add(const char* name, const char* category, const char* caption, int icon = -1,
                  const char* shortHint = nullptr, const char* longHint = nullptr);
     void CreateActions();
     void Handle(const char* name, void (TDtmAction::*handler)());
     void BuildMenus();
-    QList<QAction*> ShortcutActions() const;
 
     // Commands on the whole list and the window.
     void ActFileClearExecute();
@@ -115,6 +114,8 @@ private:
     void ActFileQuitExecute();
     void ActExeCommitExecute();
     void ActExeRollbackExecute();
+    void ActCnfConfigExecute();
+    void ActToolbarConfigExecute();
     void ActReloadExecute();
     void ActFindReplaceExecute();
     void ActEdtClearEditExecute();
@@ -185,6 +186,7 @@ private:
     QMenu* m_mmnMain = nullptr;
     QMenu* m_textAreaPopup = nullptr;
     QMenu* m_coolBarPopup = nullptr;
+    QPointer<TFrmMainConfig> m_config;
     std::vector<const TStringBlockBase*> m_blockKinds;
     TShellChangeNotifier* m_scnEditByEditor = nullptr;
     QString m_editorWorkFile;

@@ -18,6 +18,8 @@
 #include "ui/mainwindow/tree_frame.h"
 #include "ui/settings/cool_bar.h"
 #include "ui/settings/form_layout.h"
+#include "ui/settings/key_config.h"
+#include "ui/settings/shortcut_table.h"
 #include "ui/textarea/gutter.h"
 #include "ui/textarea/kvl_line_highlighter.h"
 #include "ui/textarea/kvl_syn_edit.h"
@@ -49,6 +51,7 @@ namespace {
 
 constexpr int kIntakeQuestionLimit = 1000;
 const QString kTreeFrameWidth = QStringLiteral("TreeFrame_Width");
+const QString kKeyConfigSection = QStringLiteral("KeyConfig");
 constexpr int kMaxTreeFrameWidth = 8192;
 constexpr int kHeaderHeight = 22;
 constexpr int kIconSize = 16;
@@ -225,15 +228,16 @@ void TFrmMain::CreateEditor() {
 }
 
 void TFrmMain::LoadSettings(const TIniFile& ini) {
-    // The text area's font is the program's, read before the window's own
-    // keys and written after them.
-    MainFont().LoadFromIni(ini);
     TKvlBaseForm::LoadSettings(ini);
     const QString section = objectName();
     if (m_dtmAction) {
+        // The bracket-conversion commands exist already, so their shortcuts
+        // load with the others.
+        LoadShortcuts(ini, m_dtmAction->AclMain(), kKeyConfigSection);
         m_dtmAction->LoadToolbarSettings(ini);
         LoadCoolBarLayout(ini, section, m_dtmAction->CbrMain());
         LoadActionStates(ini, section, m_dtmAction->AclMain());
+        RebuildShortcutTable(m_dtmAction->AclMain(), this);
     }
     MainConfig().LoadFromIni(ini);
     m_list.SetUseEn(MainConfig().UseEn);
@@ -248,19 +252,19 @@ void TFrmMain::LoadSettings(const TIniFile& ini) {
 
 void TFrmMain::SaveSettings(TIniFile& ini) const {
     const QString section = objectName();
-    if (m_dtmAction)
-        m_dtmAction->SaveToolbarSettings(ini);
     if (QWidget* tree = TreeFrame())
         ini.WriteInteger(section, kTreeFrameWidth, tree->width());
     SaveHeaderLayout(ini, section, m_header, m_header->objectName(),
                      [this](int id) { return m_headerLayout->SectionWidth(id); });
     if (m_dtmAction) {
+        SaveShortcuts(ini, m_dtmAction->AclMain(), kKeyConfigSection);
+        m_dtmAction->SaveToolbarSettings(ini);
         SaveCoolBarLayout(ini, section, m_dtmAction->CbrMain());
         SaveActionStates(ini, section, m_dtmAction->AclMain());
     }
     MainConfig().SaveToIni(ini);
+    // The main font is the settings dialog's to write.
     TKvlBaseForm::SaveSettings(ini);
-    MainFont().SaveToIni(ini);
 }
 
 void TFrmMain::SetTreeFrameWidth(int width) {

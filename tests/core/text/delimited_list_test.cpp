@@ -70,4 +70,27 @@ TEST(DelimitedList, ReadsLooseText) {
         EXPECT_EQ(ParseDelimitedText(c.text, c.delimiter), c.items) << c.text.toStdString();
 }
 
+TEST(DelimitedList, TellsAWrittenListFromADamagedOne) {
+    const struct {
+        const char* text;
+        QChar delimiter;
+        bool wellFormed;
+    } cases[] = {
+        {"Ctrl+X,Ctrl+Ins", u',', true},
+        {"\"Ctrl+,\",\"a \"\"b\"\"\"", u',', true},
+        {"\"\"", u',', true},
+        {"a,", u',', true},
+        {"", u',', true},
+        {"a  b\tc", u' ', true},
+        {"\"open end", u',', false},
+        {"\"x\"y", u',', false},
+        {"a b", u',', false},
+    };
+    for (const auto& c : cases) {
+        bool wellFormed = !c.wellFormed;
+        ParseDelimitedText(QString::fromUtf8(c.text), c.delimiter, &wellFormed);
+        EXPECT_EQ(wellFormed, c.wellFormed) << c.text;
+    }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/logs/commit_transaction.h"
 
+#include "core/logs/batch_journal.h"
 #include "core/logs/log_files.h"
 #include "core/model/file_list.h"
 #include "core/model/rename_operation.h"
@@ -33,9 +34,29 @@ QString TCommitResult::Message() const {
         return MsgFilesChanged();
     case TCommitOutcome::Done:
         return MsgCompleted();
+    case TCommitOutcome::NotStarted:
+        return MsgJournalNotWritten(LogError);
+    case TCommitOutcome::MoveBackFailed:
+        return MsgStayedRenamed(StayedRenamed, LogFile);
     default:
         return QString();
     }
+}
+
+QString MsgJournalNotWritten(const QString& reason) {
+    return QCoreApplication::translate(
+               "Commit", "ジャーナルを書き込めないため、リネームを実行しませんでした。\n%1")
+        .arg(reason);
+}
+
+QString MsgStayedRenamed(int count, const QString& logFile) {
+    const QString stayed = QCoreApplication::translate(
+                               "Commit", "%1 個の項目を元に戻せませんでした (新しい名前のままです)。")
+                               .arg(count);
+    if (logFile.isEmpty())
+        return stayed;
+    return stayed + u'\n' +
+           QCoreApplication::translate("Commit", "ログ %1 に記録しました。").arg(logFile);
 }
 
 namespace {
@@ -144,15 +165,23 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
     }
     TRenamedReadings readings;
     QByteArray logContent;
+    TBatchJournal journal(TBatchKind::Commit);
+    result.Forward.Batch = &journal;
+    result.Back.Batch = &journal;
     // The renames are flushed to the disk before the log records them; a
-    // failed flush is reported, and the log is written all the same.
-    auto writeLog = [&result, &logContent] {
+    // failed flush is reported, and the log is written all the same. Once
+    // it is on disk (or nothing was moved) the journal goes.
+    auto writeLog = [&result, &logContent, &journal] {
         result.Forward.SyncFolders(&result.LogError);
-        if (logContent.isEmpty())
+        if (logContent.isEmpty()) {
+            journal.Finish();
             return;
+        }
         result.LogFile = NewLogFileName();
         QString logError;
-        if (!WriteLogContent(logContent, result.LogFile, &logError)) {
+        if (WriteLogContent(logContent, result.LogFile, &logError)) {
+            journal.Finish();
+        } else {
             result.LogFile.clear();
             result.LogError = logError;
         }
@@ -175,6 +204,14 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
         followed = !settings.RemoveAllACom && readings.Lines.size() >= kFollowFrom &&
                    !MovesFolders(list, readings.Lines);
         result.Renamed = RenamedMoves(list, readings.Lines, readings.Targets);
+        QString journalError;
+        if (!PlanMoves(result.Forward, list, readings.Lines, result.Renamed, true, &journalError)) {
+            list.RefreshAll();
+            result = TCommitResult();
+            result.Outcome = TCommitOutcome::NotStarted;
+            result.LogError = journalError;
+            return result;
+        }
         std::atomic<int> moved{0};
         std::atomic<bool> finished{false};
         std::atomic<bool> logMade{false};
@@ -234,6 +271,22 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
     const bool back = RenameAllBack(list, &result.Back);
     result.Forward.SyncFolders();
     result.Back.SyncFolders();
+    if (back) {
+        journal.Finish();
+    } else {
+        // What stays renamed is logged at once, so that a rollback can undo it.
+        const QList<QPair<QString, QString>> stayed = RenamedMoves(list);
+        result.StayedRenamed = int(stayed.size());
+        logContent = LogContentOf(stayed);
+        result.LogFile = NewLogFileName();
+        QString logError;
+        if (WriteLogContent(logContent, result.LogFile, &logError)) {
+            journal.Finish();
+        } else {
+            result.LogFile.clear();
+            result.LogError = logError;
+        }
+    }
     list.RefreshAll();
     result.Outcome = back ? TCommitOutcome::MovedBack : TCommitOutcome::MoveBackFailed;
     result.ResetSortIndicator = !back;

@@ -13,6 +13,11 @@ class TKvlFileList;
 // value relative to the program folder.
 QString LogFolder();
 
+// Creates the log folder with every missing folder above it, each readable
+// by the user alone (logs and journals record full paths). False with the
+// path and the system's reason in *error.
+bool MakeLogFolder(const QString& folder, QString* error = nullptr);
+
 // A file name in the log folder for a log written now: "yymmdd_hhnnss.log",
 // a rollback log "yymmdd_hhnnssR.log". A name that is already taken (a second
 // commit within the same second) gets "~2", "~3", ... after the time, which
@@ -27,7 +32,7 @@ QString FreeLogFileName(const QString& folder, const QDateTime& time, bool rollb
 enum class TSaveMode { Replace, CreateNew };
 
 // Writes a text as lines, each ended by CR LF, in UTF-8, creating missing
-// folders. A text that is empty or blank writes nothing. The file is written
+// folders (as MakeLogFolder does). The file is readable by the user alone. A text that is empty or blank writes nothing. The file is written
 // whole under a temporary name, flushed, and then renamed into place (with
 // CreateNew never over an existing file), and its folder is flushed; a crash
 // leaves the old file or the new one, never half of one. On failure returns

@@ -141,7 +141,8 @@ TEST_F(Commit, AFailedBatchIsMovedBack) {
         EXPECT_EQ(tree.List(), untouched);
         EXPECT_EQ(Statuses(), QList<quint8>({stChanging, stChanging, stChanging}));
     }
-    EXPECT_FALSE(QDir(LogDir()).exists());
+    // Nothing stays moved: no log, and the journals have gone.
+    EXPECT_EQ(QDir(LogDir()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 // A long batch of files has its new paths read while the moves are made:
@@ -224,17 +225,21 @@ TEST_F(Commit, AFailedMoveBackLeavesTheRestRenamed) {
     EXPECT_EQ(Statuses(), QList<quint8>({stRenamed, stRenamed, stChanging}));
 }
 
-TEST_F(Commit, ALogThatCannotBeWrittenIsReportedAndTheRenamesStay) {
+// Where the log folder cannot be made, neither can the journal: nothing is
+// renamed that could not be recorded.
+TEST_F(Commit, ALogFolderThatCannotBeMadeRenamesNothing) {
     tree.MakeFile("in-the-way", "file");
     MainConfig().LogPath = tree.Path("in-the-way/log");
     Load({"a.txt"});
     list.SetTextStr("a2.txt");
     TCommitResult r = CommitRenames(list, {});
-    EXPECT_EQ(r.Outcome, TCommitOutcome::Done);
+    EXPECT_EQ(r.Outcome, TCommitOutcome::NotStarted);
     EXPECT_TRUE(r.LogFile.isEmpty());
     EXPECT_TRUE(r.LogError.contains(tree.Path("in-the-way"))) << r.LogError.toStdString();
-    EXPECT_TRUE(tree.Exists("a2.txt"));
-    EXPECT_EQ(list.GetEntry(0)->GetFullPath(), tree.Path("a2.txt"));
+    EXPECT_TRUE(r.Message().contains(r.LogError));
+    EXPECT_TRUE(tree.Exists("a.txt"));
+    EXPECT_FALSE(tree.Exists("a2.txt"));
+    EXPECT_EQ(Statuses(), QList<quint8>({stChanging}));
 }
 
 TEST_F(Commit, SettingsDecideWhatHappensToTheLines) {

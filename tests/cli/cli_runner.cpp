@@ -8,9 +8,18 @@ namespace kvl::test {
 TCliRunner::TCliRunner() = default;
 
 TCliResult TCliRunner::Run(const QStringList& args, const QByteArray& input) const {
+    return Run(args, input, {});
+}
+
+TCliResult TCliRunner::Run(const QStringList& args, const QByteArray& input,
+                           const QList<QPair<QString, QString>>& environment, bool shim) const {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KAVOLIN_HOME"), m_home.path());
+    for (const auto& [name, value] : environment)
+        env.insert(name, value);
+    if (shim)
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KVL_SHIM_PATH));
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(KVL_CLI_PATH), args);
     p.waitForStarted();

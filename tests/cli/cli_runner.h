@@ -18,6 +18,11 @@ class TCliRunner {
 public:
     TCliRunner();
     TCliResult Run(const QStringList& args, const QByteArray& input = {}) const;
+    // The same with more environment variables (the fault shim's, with
+    // LD_PRELOAD naming it, when shim is set). Code is -1 when the process
+    // was killed.
+    TCliResult Run(const QStringList& args, const QByteArray& input,
+                   const QList<QPair<QString, QString>>& environment, bool shim = false) const;
     QString Home() const { return m_home.path(); }
 
 private:

@@ -4,6 +4,7 @@
 #include "core/platform/program_folder.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/main_config.h"
+#include "core/text/c_escape.h"
 #include "core/text/text_file.h"
 
 #include <QCoreApplication>
@@ -98,7 +99,8 @@ std::optional<int> LoadNamedList(QCommandLineParser& parser, const QString& name
 
 void PrintRenameFailure(const TRenameJournal& forward, TCliIo& io) {
     io.err << QCoreApplication::translate("Cli", "リネームに失敗しました: %1 -> %2: %3")
-                  .arg(forward.FailedSource, forward.FailedTarget, forward.Reason)
+                  .arg(EscapeC(forward.FailedSource), EscapeC(forward.FailedTarget),
+                       EscapeC(forward.Reason))
            << Qt::endl;
 }
 
@@ -106,7 +108,8 @@ void PrintMoveBackFailure(const TRenameJournal& back, TCliIo& io) {
     io.err << QCoreApplication::translate(
                   "Cli",
                   "元に戻せませんでした (Renamed の項目は新しい名前のままです): %1 -> %2: %3")
-                  .arg(back.FailedSource, back.FailedTarget, back.Reason)
+                  .arg(EscapeC(back.FailedSource), EscapeC(back.FailedTarget),
+                       EscapeC(back.Reason))
            << Qt::endl;
 }
 

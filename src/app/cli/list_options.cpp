@@ -130,7 +130,17 @@ bool ReadNames(const QString& file, QString& text, TCliIo& io) {
             << Qt::endl;
         return false;
     }
-    text = DecodeText(bytes);
+    // UTF-8, or code page 932 only when it decodes cleanly: a name is never
+    // made up of replacement characters.
+    const std::optional<QString> decoded = DecodeTextStrictly(bytes);
+    if (!decoded) {
+        io.err << QCoreApplication::translate(
+                      "Cli", "%1 は UTF-8 でも CP932 でも正しく読めないため使えません")
+                      .arg(file)
+               << Qt::endl;
+        return false;
+    }
+    text = *decoded;
     return true;
 }
 

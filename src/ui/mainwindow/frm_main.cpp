@@ -1,6 +1,7 @@
 #include "ui/mainwindow/frm_main.h"
 
 #include "core/model/file_helpers.h"
+#include "core/text/outside_names.h"
 #include "core/model/file_list.h"
 #include "core/model/intake.h"
 #include "core/model/sorting.h"
@@ -753,14 +754,12 @@ void TFrmMain::dropEvent(QDropEvent* e) {
         e->ignore();
         return;
     }
-    QStringList paths;
-    for (const QUrl& url : e->mimeData()->urls()) {
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
-    }
+    const TOutsideNames dropped = DecodeDroppedUrls(e->mimeData()->urls());
     e->setDropAction(Qt::CopyAction);
     e->accept();
-    AddFiles(paths.join(QLatin1Char('\n')));
+    if (dropped.Refused > 0)
+        ShowMsg(MsgUndecodableNames(dropped.Refused), mtWarning);
+    AddFiles(dropped.Names.join(QLatin1Char('\n')));
 }
 
 } // namespace kvl

@@ -5,6 +5,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using namespace kvl::test;
@@ -149,6 +153,136 @@ TEST_F(RecoverCli, AnInterruptedRollbackIsFinishedByRunningItAgain) {
     ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
     EXPECT_EQ(AtNewNames(tree), 0);
     EXPECT_TRUE(InLogDir("*.journal").isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A file system that refuses RENAME_NOREPLACE and hard links, as FAT through
+// FUSE does, with another program creating or replacing files as the shim
+// says. The other program's files must all survive.
+class NoFlagCli : public ::testing::Test {
+protected:
+    TCliResult Rename(const QString& race) {
+        return cli.Run({"rename", "--ext", "--names", "-", tree.Path("a.txt")}, "b.txt\n",
+                       {{"KVL_SHIM_NOFLAG", "1"},
+                        {"KVL_SHIM_RACE", race},
+                        {"KVL_SHIM_DIR", tree.Path()},
+                        {"KVL_SHIM_RECORD", record.path() + "/record"}},
+                       true);
+    }
+    QStringList Created() const {
+        QFile f(record.path() + "/record");
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    TCliRunner cli;
+    TempTree tree;
+    QTemporaryDir record;
+};
+
+// Today the target was checked to be free and then renamed over: a file
+// another program created in between was overwritten. The reservation holds
+// the name, so that program cannot create it.
+TEST_F(NoFlagCli, AFileCreatedJustBeforeTheRenameIsNotOverwritten) {
+    tree.MakeFile("a.txt", "mine\n");
+    const TCliResult r = Rename("create");
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    for (const QString& path : Created()) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "other program\n") << path.toStdString();
+    }
+    EXPECT_EQ(tree.List(), QStringList({"b.txt"}));
+    EXPECT_EQ(tree.Read("b.txt"), "mine\n");
+}
+
+// A reservation replaced by another program's file before the rename fails
+// the row; that file stays as it is, and so does the item.
+TEST_F(NoFlagCli, AReplacedReservationFailsTheRow) {
+    tree.MakeFile("a.txt", "mine\n");
+    const TCliResult r = Rename("replace");
+    EXPECT_EQ(r.Code, 3) << r.Err.toStdString();
+    EXPECT_EQ(Created(), QStringList({tree.Path("b.txt")}));
+    EXPECT_EQ(tree.Read("a.txt"), "mine\n");
+    EXPECT_EQ(tree.Read("b.txt"), "other program\n");
+}
+
+} // namespace
+
+namespace {
+
+class HostileCli : public ::testing::Test {
+protected:
+    QString LogDir() const { return cli.Home() + "/log"; }
+    void WriteLog(const QString& name, const QByteArray& bytes) {
+        QDir().mkpath(LogDir());
+        QFile f(LogDir() + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    TCliRunner cli;
+    TempTree tree;
+};
+
+// A FIFO named like a log hung logs and rollback, a link to /dev/zero
+// aborted them; only regular files are read as logs.
+TEST_F(HostileCli, OnlyRegularFilesAreLogs) {
+    QDir().mkpath(LogDir());
+    ASSERT_EQ(mkfifo(QFile::encodeName(LogDir() + "/200101_000000.log").constData(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", QFile::encodeName(LogDir() + "/200101_000001.log").constData()),
+              0);
+    WriteLog("200101_000002.log", "/x/a\t/x/b\r\n");
+    for (const QStringList& command : {QStringList{"logs"}, QStringList{"rollback", "--dry-run"}}) {
+        const TCliResult r = cli.Run(command);
+        EXPECT_EQ(r.Code, 0) << command[0].toStdString() << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.contains("200101_000000.log")) << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.contains("200101_000001.log")) << r.Err.toStdString();
+    }
+    const TCliResult r = cli.Run({"logs"});
+    EXPECT_EQ(r.Out, "0\t200101_000002.log\t1\n");
+}
+
+// Paths read from a log are printed escaped, so that the TAB-separated
+// output stays parseable.
+TEST_F(HostileCli, PathsFromLogsAreEscaped) {
+    WriteLog("200101_000000.log", "/x/a\t/x/b\\c\x01" "d\tz\r\n");
+    const TCliResult r = cli.Run({"rollback", "--dry-run"});
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.Out, "x\tNotExists\t/x/b\\\\c\\x01d\\tz\t/x/a\n");
+}
+
+// "x\xff.txt" was decoded as "x\uFFFD.txt" and renamed that other file.
+TEST_F(HostileCli, NamesThatAreNotUtf8AreRefused) {
+    tree.MakeFile(QString::fromUtf8("x\xEF\xBF\xBD.txt"), "someone else's");
+    // The byte 0xFF reaches the program through the shell, as a user's
+    // argument would.
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KAVOLIN_HOME", cli.Home());
+    p.setProcessEnvironment(env);
+    p.start("/bin/sh", {"-c", "printf 'y.txt\\n' | exec \"$0\" rename --ext --names - "
+                              "\"$1/$(printf 'x\\377.txt')\"",
+                        KVL_CLI_PATH, tree.Path()});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains("UTF-8"));
+    TCliResult r;
+    EXPECT_EQ(tree.List(), QStringList({QString::fromUtf8("x\xEF\xBF\xBD.txt")}));
+
+    // A names file that is neither UTF-8 nor clean code page 932.
+    tree.MakeFile("a.txt", "");
+    r = cli.Run({"rename", "--ext", "--names", "-", tree.Path("a.txt")}, "b\x80\xff.txt\n");
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_TRUE(tree.Exists("a.txt"));
+    // Code page 932 that decodes cleanly is taken.
+    r = cli.Run({"rename", "--ext", "--names", "-", tree.Path("a.txt")}, "\x82\xa0.txt\n");
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_TRUE(tree.Exists(QString::fromUtf8("\xE3\x81\x82.txt")));
 }
 
 } // namespace

@@ -13,6 +13,8 @@
  *   KVL_SHIM_KILL_AFTER=N after N rename calls of any kind the process
  *                         kills itself (SIGKILL) at the next one.
  *   KVL_SHIM_DIR=PATH     the races happen only below PATH.
+ *   KVL_SHIM_RECORD=FILE  every file the other program created is named in
+ *                         FILE, one path a line.
  */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -63,6 +65,14 @@ static void OtherCreates(const char* path) {
     if (write(fd, kOther, sizeof kOther - 1) < 0)
         perror("shim");
     close(fd);
+    const char* record = getenv("KVL_SHIM_RECORD");
+    if (record) {
+        FILE* f = fopen(record, "a");
+        if (f) {
+            fprintf(f, "%s\n", path);
+            fclose(f);
+        }
+    }
 }
 
 static int Opened(const char* path, int flags, mode_t mode, const char* symbol) {

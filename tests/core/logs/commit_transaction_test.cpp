@@ -1,6 +1,7 @@
 #include "core/logs/commit_transaction.h"
 
 #include "core/logs/log_item.h"
+#include "core/logs/recovery.h"
 #include "fat_mount.h"
 #include "log_fixture.h"
 
@@ -223,6 +224,70 @@ TEST_F(Commit, AFailedMoveBackLeavesTheRestRenamed) {
     EXPECT_TRUE(r.ResetSortIndicator);
     EXPECT_EQ(tree.List(), QStringList({"a.txt/", "a.txt/c.txt", "a2.txt", "b.txt", "d/", "d/x"}));
     EXPECT_EQ(Statuses(), QList<quint8>({stRenamed, stRenamed, stChanging}));
+    // What stays renamed is logged at once, and the journal has gone.
+    EXPECT_EQ(r.StayedRenamed, 2);
+    EXPECT_TRUE(r.Message().contains("2")) << r.Message().toStdString();
+    EXPECT_EQ(LogOf(r), (Pair("a.txt", "a2.txt") + Pair("c.txt", "a.txt/c.txt")).toUtf8());
+    EXPECT_TRUE(QDir(LogDir()).entryList({"*.journal"}, QDir::Files).isEmpty());
+}
+
+// Moving a batch back removes the folders the batch created, never a
+// folder that was there before, even when the move leaves it empty.
+TEST_F(Commit, MovingBackKeepsTheFoldersThatWereThere) {
+    tree.Make({"empty/"});
+    Load({"a.txt", "b.txt", "c.txt"});
+    list.SetTextStr("empty/a.txt\nnew/deeper/b.txt\nd");
+    ASSERT_EQ(Statuses(), QList<quint8>({stChanging, stChanging, stChanging}));
+    const TCommitResult r = CommitRenames(list, {});
+    EXPECT_EQ(r.Outcome, TCommitOutcome::MovedBack);
+    EXPECT_EQ(tree.List(), QStringList({"a.txt", "b.txt", "c.txt", "d/", "d/x", "empty/"}));
+}
+
+// A journal holds each planned move with its item and the folders the
+// batch created, while the batch runs; the confirmation sees it locked.
+TEST_F(Commit, TheJournalRecordsThePlanWhileTheBatchRuns) {
+    class Peek : public TCommitConfirmation {
+    public:
+        explicit Peek(const QString& logDir) : m_logDir(logDir) {}
+        bool Confirm(TKvlFileList& list, TRenameJournal& journal) override {
+            const QList<int> lines = list.LinesWithStatus(stChanging);
+            if (!PlanMoves(journal, list, lines,
+                           MovesOf(list, lines, list.NewFullPathsOf(lines)), true) ||
+                !RenameAllForward(list, &journal))
+                return false;
+            const QStringList files = QDir(m_logDir).entryList({"*.journal"}, QDir::Files);
+            if (files.size() != 1)
+                return false;
+            QFile f(m_logDir + "/" + files[0]);
+            f.open(QIODevice::ReadOnly);
+            Text = QString::fromUtf8(f.readAll());
+            Left = CountLeftJournals();
+            return true;
+        }
+        QString Text;
+        int Left = -1;
+
+    private:
+        QString m_logDir;
+    } peek(LogDir());
+    Load({"a.txt", "d"});
+    struct stat st;
+    ASSERT_EQ(lstat(QFile::encodeName(tree.Path("a.txt")).constData(), &st), 0);
+    list.SetTextStr("sub/a2.txt\nd2");
+    ASSERT_EQ(CommitRenames(list, {}, &peek).Outcome, TCommitOutcome::Done);
+    EXPECT_EQ(peek.Left, 0);
+    const QStringList lines = peek.Text.split('\n');
+    ASSERT_GE(lines.size(), 6) << peek.Text.toStdString();
+    EXPECT_EQ(lines[0], "Kavolin journal 1");
+    EXPECT_EQ(lines[1], "K\tcommit");
+    EXPECT_EQ(lines[2], "B");
+    EXPECT_EQ(lines[3], QString("I\t%1\t%2\t%3\t%4")
+                            .arg(quint64(st.st_dev))
+                            .arg(quint64(st.st_ino))
+                            .arg(tree.Path("a.txt"), tree.Path("sub/a2.txt")));
+    EXPECT_TRUE(lines[4].endsWith("\t" + tree.Path("d") + "\t" + tree.Path("d2")));
+    EXPECT_EQ(lines[5], "D\t" + tree.Path("sub"));
+    EXPECT_TRUE(QDir(LogDir()).entryList({"*.journal"}, QDir::Files).isEmpty());
 }
 
 // Where the log folder cannot be made, neither can the journal: nothing is

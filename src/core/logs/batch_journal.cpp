@@ -9,6 +9,7 @@
 #include "core/text/date_format.h"
 
 #include <QDateTime>
+#include <QStringEncoder>
 #include <cerrno>
 #include <charconv>
 #include <fcntl.h>
@@ -21,66 +22,84 @@ namespace {
 
 const PathStyle kStyle = NativeStyle();
 
-void AppendNumber(QByteArray& out, quint64 value) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr - buffer);
-}
+// Bytes of a journal made fast: the room each piece needs is made first and
+// written into, so that nothing is allocated per line.
+class TJournalBytes {
+public:
+    explicit TJournalBytes(qsizetype room) { m_bytes.reserve(room); }
 
-void AppendSigned(QByteArray& out, qint64 value) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr - buffer);
-}
+    void Text(const char* text) { m_bytes.append(text); }
+    void Char(char c) { m_bytes.append(c); }
+    template <class T>
+    void Number(T value) {
+        char buffer[24];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        m_bytes.append(buffer, result.ptr - buffer);
+    }
+    // The path in UTF-8, escaped as EscapeC escapes it.
+    void Path(const QString& path) {
+        const QString escaped = NeedsEscapeC(path) ? EscapeC(path) : QString();
+        const QStringView text = escaped.isNull() ? QStringView(path) : QStringView(escaped);
+        const qsizetype at = m_bytes.size();
+        if (m_bytes.capacity() < at + 3 * text.size())
+            m_bytes.reserve(2 * (at + 3 * text.size()));
+        m_bytes.resize(at + 3 * text.size());
+        char* end = m_encoder.appendToBuffer(m_bytes.data() + at, text);
+        m_bytes.truncate(end - m_bytes.constData());
+    }
+    void Move(const QString& from, const QString& to, const TItemIdentity& item) {
+        switch (item.By) {
+        case TItemIdentity::ByInode:
+            Text("I\t");
+            Number(item.Device);
+            Char('\t');
+            Number(item.Inode);
+            break;
+        case TItemIdentity::ByAttributes:
+            Text(item.Folder ? "A\td\t" : "A\tf\t");
+            Number(item.Size);
+            Char('\t');
+            Number(item.WriteTime);
+            break;
+        case TItemIdentity::Unknown:
+            Char('?');
+            break;
+        }
+        Char('\t');
+        Path(from);
+        Char('\t');
+        Path(to);
+        Char('\n');
+    }
+    QByteArray& Bytes() { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+};
 
 void AppendPath(QByteArray& out, const QString& path) {
-    out += EscapeC(path).toUtf8();
+    TJournalBytes bytes(0);
+    bytes.Path(path);
+    out += bytes.Bytes();
 }
 
-void AppendMove(QByteArray& out, const QString& from, const QString& to,
-                const TItemIdentity& item) {
-    switch (item.By) {
-    case TItemIdentity::ByInode:
-        out += "I\t";
-        AppendNumber(out, item.Device);
-        out += '\t';
-        AppendNumber(out, item.Inode);
-        break;
-    case TItemIdentity::ByAttributes:
-        out += item.Folder ? "A\td\t" : "A\tf\t";
-        AppendSigned(out, item.Size);
-        out += '\t';
-        AppendSigned(out, item.WriteTime);
-        break;
-    case TItemIdentity::Unknown:
-        out += '?';
-        break;
-    }
-    out += '\t';
-    AppendPath(out, from);
-    out += '\t';
-    AppendPath(out, to);
-    out += '\n';
-}
-
-QByteArray BatchBytes(const QList<QPair<QString, QString>>& moves,
-                      const std::vector<TItemIdentity>& items, bool undo) {
+// A batch's lines, made in stretches on several threads when there are many.
+std::vector<QByteArray> BatchBytes(const QList<QPair<QString, QString>>& moves,
+                                   const std::vector<TItemIdentity>& items, bool undo) {
     const int n = int(moves.size());
-    std::vector<QByteArray> parts(size_t(StretchCount(n, kParallelWorkFrom, 8)));
+    std::vector<QByteArray> parts(size_t(StretchCount(n, kParallelWorkFrom, 8)) + 1);
+    parts[0] = undo ? QByteArrayLiteral("U\n") : QByteArrayLiteral("B\n");
     RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int part) {
-        QByteArray& out = parts[size_t(part)];
-        out.reserve(qsizetype(end - begin) * 120);
+        qsizetype room = 0;
         for (int k = begin; k < end; ++k)
-            AppendMove(out, moves[k].first, moves[k].second, items[size_t(k)]);
+            room += 2 * (moves[k].first.size() + moves[k].second.size()) + 48;
+        TJournalBytes out(room);
+        for (int k = begin; k < end; ++k)
+            out.Move(moves[k].first, moves[k].second, items[size_t(k)]);
+        parts[size_t(part) + 1] = std::move(out.Bytes());
     });
-    QByteArray bytes = undo ? QByteArrayLiteral("U\n") : QByteArrayLiteral("B\n");
-    qsizetype size = bytes.size();
-    for (const QByteArray& part : parts)
-        size += part.size();
-    bytes.reserve(size);
-    for (const QByteArray& part : parts)
-        bytes += part;
-    return bytes;
+    return parts;
 }
 
 bool WriteAllBytes(int fd, const QByteArray& bytes) {
@@ -111,9 +130,11 @@ TBatchJournal::~TBatchJournal() {
         close(m_fd);
 }
 
-bool TBatchJournal::Open(QString* error) {
+bool TBatchJournal::Prepare(QString* error) {
+    if (m_fd >= 0)
+        return true;
     const QString folder = LogFolder();
-    if (!MakeLogFolder(folder, error))
+    if (!MakeLogFolder(folder, error, &m_madeFolders))
         return false;
     QByteArray header = "Kavolin journal 1\nK\t";
     if (m_kind == TBatchKind::Commit) {
@@ -177,9 +198,17 @@ bool TBatchJournal::Append(const QByteArray& bytes) {
     return m_fd >= 0 && WriteAllBytes(m_fd, bytes);
 }
 
+bool TBatchJournal::Append(const std::vector<QByteArray>& parts) {
+    for (const QByteArray& part : parts) {
+        if (!Append(part))
+            return false;
+    }
+    return true;
+}
+
 bool TBatchJournal::Plan(const QList<QPair<QString, QString>>& moves,
                          const std::vector<TItemIdentity>& items, bool undo, QString* error) {
-    if (m_fd < 0 && !Open(error))
+    if (!Prepare(error))
         return false;
     if (!Append(BatchBytes(moves, items, undo)) || fdatasync(m_fd) != 0) {
         if (error)
@@ -210,6 +239,13 @@ void TBatchJournal::Finish() {
     SyncPath(FolderPart(m_path, kStyle));
     close(m_fd);
     m_fd = -1;
+}
+
+void TBatchJournal::Abandon() {
+    Finish();
+    for (qsizetype i = m_madeFolders.size() - 1; i >= 0; --i)
+        rmdir(EncodePath(m_madeFolders[i]).constData());
+    m_madeFolders.clear();
 }
 
 QStringList JournalFiles() {

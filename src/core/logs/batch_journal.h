@@ -54,25 +54,32 @@ public:
     // then be moved).
     bool Plan(const QList<QPair<QString, QString>>& moves, const std::vector<TItemIdentity>& items,
               bool undo = false, QString* error = nullptr) override;
+    // Creates the journal ahead of the first plan (Plan does when it has
+    // not been); false with the reason in *error.
+    bool Prepare(QString* error = nullptr);
     // Records a folder the batch created (written at once, not flushed).
     void FolderCreated(const QString& folder) override;
     bool Created(const QString& folder) const override;
     // Removes the journal: the batch's log is on disk, or nothing is moved.
     void Finish();
+    // Removes the journal of a batch that moved nothing, and the log
+    // folders made for it when they are empty.
+    void Abandon();
 
     // The journal file (empty before the first plan).
     QString Path() const { return m_path; }
     TBatchKind Kind() const { return m_kind; }
 
 private:
-    bool Open(QString* error);
     bool Append(const QByteArray& bytes);
+    bool Append(const std::vector<QByteArray>& parts);
 
     TBatchKind m_kind;
     QStringList m_logFiles;
     bool m_rewrite;
     QString m_path;
     int m_fd = -1;
+    QStringList m_madeFolders;
     // Folders created, as recorded; guarded, as a worker thread records them.
     mutable std::mutex m_mutex;
     QSet<QString> m_created;

@@ -153,11 +153,19 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
     // paths, so the refresh before only needs to tell whether they are
     // still there. When they do not all stand, the entries are read whole,
     // to be shown as they are.
-    if (confirmation)
+    TBatchJournal journal(TBatchKind::Commit);
+    // Without a confirmation the journal is made while the entries are
+    // read: the moves follow at once.
+    QString journalError;
+    bool journalMade = true;
+    if (confirmation) {
         list.RefreshAll();
-    else
-        list.RefreshBeforeMoves();
+    } else {
+        RunSideBySide({[&list] { list.RefreshBeforeMoves(); },
+                       [&] { journalMade = journal.Prepare(&journalError); }});
+    }
     if (!AllChanging(list.Entries(), true, true)) {
+        journal.Abandon();
         if (!confirmation)
             list.RefreshAll();
         result.Outcome = TCommitOutcome::FilesChanged;
@@ -165,7 +173,6 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
     }
     TRenamedReadings readings;
     QByteArray logContent;
-    TBatchJournal journal(TBatchKind::Commit);
     result.Forward.Batch = &journal;
     result.Back.Batch = &journal;
     // The renames are flushed to the disk before the log records them; a
@@ -204,8 +211,8 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
         followed = !settings.RemoveAllACom && readings.Lines.size() >= kFollowFrom &&
                    !MovesFolders(list, readings.Lines);
         result.Renamed = RenamedMoves(list, readings.Lines, readings.Targets);
-        QString journalError;
-        if (!PlanMoves(result.Forward, list, readings.Lines, result.Renamed, true, &journalError)) {
+        if (!journalMade ||
+            !PlanMoves(result.Forward, list, readings.Lines, result.Renamed, true, &journalError)) {
             list.RefreshAll();
             result = TCommitResult();
             result.Outcome = TCommitOutcome::NotStarted;

@@ -101,7 +101,7 @@ QString LogFolder() {
     return JoinPath(ProgramFolder(), ExcludeTrailingSeparator(value, kStyle), kStyle);
 }
 
-bool MakeLogFolder(const QString& folder, QString* error) {
+bool MakeLogFolder(const QString& folder, QString* error, QStringList* made) {
     if (DirectoryExists(folder))
         return true;
     QStringList missing;
@@ -111,7 +111,10 @@ bool MakeLogFolder(const QString& folder, QString* error) {
             break;
     }
     for (const QString& f : missing) {
-        if (mkdir(EncodePath(f).constData(), 0700) != 0 && errno != EEXIST) {
+        if (mkdir(EncodePath(f).constData(), 0700) == 0) {
+            if (made)
+                made->append(f);
+        } else if (errno != EEXIST) {
             if (error)
                 *error = ErrorText(f, errno);
             return false;

@@ -16,7 +16,8 @@ QString LogFolder();
 // Creates the log folder with every missing folder above it, each readable
 // by the user alone (logs and journals record full paths). False with the
 // path and the system's reason in *error.
-bool MakeLogFolder(const QString& folder, QString* error = nullptr);
+// The folders it made go to *made, outermost first.
+bool MakeLogFolder(const QString& folder, QString* error = nullptr, QStringList* made = nullptr);
 
 // A file name in the log folder for a log written now: "yymmdd_hhnnss.log",
 // a rollback log "yymmdd_hhnnssR.log". A name that is already taken (a second

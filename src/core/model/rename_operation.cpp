@@ -121,12 +121,14 @@ bool PlanMoves(TRenameJournal& journal, TKvlFileList& list, const QList<int>& li
     if (!journal.Batch || lines.isEmpty())
         return true;
     TIdentityReader reader;
+    std::vector<TItemIdentity> items(size_t(lines.size()));
     for (qsizetype k = 0; k < lines.size(); ++k) {
         TKvlFile* e = list.GetEntry(lines[k]);
         if (takeItems || !e->Planned.Known())
             e->Planned = reader.Of(moves[k].first, e->SearchRec);
+        items[size_t(k)] = e->Planned;
     }
-    return journal.Batch->Plan(moves, PlannedItems(list, lines), false, error);
+    return journal.Batch->Plan(moves, items, false, error);
 }
 
 bool TRenameJournal::SyncFolders(QString* error) const {

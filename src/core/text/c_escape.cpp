@@ -22,8 +22,12 @@ int HexValue(QChar c) {
 
 } // namespace
 
+bool NeedsEscapeC(QStringView text) {
+    return std::any_of(text.cbegin(), text.cend(), NeedsEscape);
+}
+
 QString EscapeC(const QString& text) {
-    if (std::none_of(text.cbegin(), text.cend(), NeedsEscape))
+    if (!NeedsEscapeC(text))
         return text;
     static const char kHex[] = "0123456789abcdef";
     QString out;

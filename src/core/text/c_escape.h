@@ -12,6 +12,8 @@ namespace kvl {
 // returned as they are, so a line of escaped fields split at TAB stays
 // parseable.
 QString EscapeC(const QString& text);
+// Whether EscapeC changes the text.
+bool NeedsEscapeC(QStringView text);
 // The text EscapeC made it from; nothing for a malformed escape.
 std::optional<QString> UnescapeC(QStringView text);
 

@@ -1,5 +1,6 @@
 #include "core/logs/commit_transaction.h"
 
+#include "core/logs/batch_journal.h"
 #include "core/logs/log_item.h"
 #include "core/logs/recovery.h"
 #include "fat_mount.h"
@@ -379,6 +380,53 @@ TEST_F(Commit, LetterCaseOnlyOnACaseInsensitiveFileSystem) {
     ASSERT_EQ(r.Outcome, TCommitOutcome::Done);
     EXPECT_EQ(QDir(fat.Path()).entryList(QDir::Files, QDir::Name), QStringList({"A.txt", "b.txt"}));
     EXPECT_EQ(list.GetEntry(0)->GetFullPath(), fat.Path() + "/A.txt");
+}
+
+// On FAT through FUSE inode numbers change at every lookup: the journal
+// records the items by kind, size and write time, moving back in the same
+// run finds them, and so does the recovery of a journal left behind
+// (a change of letter case included, which both names reach).
+TEST_F(Commit, OnFatTheItemsAreKnownByTheirAttributes) {
+    FatMount fat;
+    if (fat.Path().isEmpty())
+        GTEST_SKIP() << "FUSE test skipped: " << fat.Reason().toStdString();
+    const QStringList names = {"a.txt", "b.txt", "c.txt"};
+    for (int i = 0; i < names.size(); ++i) {
+        QFile f(fat.Path() + "/" + names[i]);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(i + 1, 'x'));
+    }
+    list.Add(fat.Path() + "/a.txt\n" + fat.Path() + "/b.txt\n" + fat.Path() + "/c.txt");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        list.SetTextStr("A.txt\nsub/b2.txt\nc2.txt");
+        list.RefreshAll(); // as a run does before it plans
+        ASSERT_EQ(Statuses(), QList<quint8>({stChanging, stChanging, stChanging}));
+        TBatchJournal journal(TBatchKind::Commit);
+        TRenameJournal record;
+        record.Batch = &journal;
+        const QList<int> lines = {0, 1};
+        ASSERT_TRUE(PlanMoves(record, list, lines,
+                              MovesOf(list, lines, list.NewFullPathsOf(lines)), true));
+        ASSERT_TRUE(RenameForward(list.GetEntry(0), &record));
+        ASSERT_TRUE(RenameForward(list.GetEntry(1), &record));
+        EXPECT_EQ(list.GetEntry(0)->Planned.By, TItemIdentity::ByAttributes);
+        if (round == 0) {
+            TRenameJournal back;
+            back.Batch = &journal;
+            EXPECT_TRUE(RenameAllBack(list, &back)) << back.Reason.toStdString();
+            journal.Finish();
+        }
+    }
+    // The second round's journal is left: recovered by attributes.
+    auto left = TakeLeftJournals();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0]->Count(TRowState::Done), 2);
+    const TRecoveryResult r = left[0]->MoveBack();
+    EXPECT_EQ(r.MovedBack, 2) << r.Errors.join('\n').toStdString();
+    EXPECT_TRUE(r.JournalRemoved);
+    EXPECT_EQ(QDir(fat.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              names);
 }
 
 } // namespace

@@ -286,3 +286,40 @@ TEST_F(HostileCli, NamesThatAreNotUtf8AreRefused) {
 }
 
 } // namespace
+
+namespace {
+
+// A racing program takes each name an item leaves; when a later rename
+// fails, none can go back. What stays renamed is logged at once, and the
+// exit status and the message say how many.
+TEST(RaceCli, WhatCannotGoBackIsLoggedAtOnce) {
+    TCliRunner cli;
+    TempTree tree({"a.txt", "b.txt", "c.txt", "d/", "d/x"});
+    const TCliResult r =
+        cli.Run({"rename", "--ext", "--names", "-", tree.Path("a.txt"), tree.Path("b.txt"),
+                 tree.Path("c.txt")},
+                "a2.txt\nb2.txt\nd\n", {{"KVL_SHIM_RACE", "take-old"}, {"KVL_SHIM_DIR", tree.Path()}},
+                true);
+    EXPECT_EQ(r.Code, 3) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("2 個の項目を元に戻せませんでした"))) << r.Err.toStdString();
+    EXPECT_EQ(tree.Read("a.txt"), "other program\n");
+    EXPECT_EQ(tree.Read("b.txt"), "other program\n");
+    EXPECT_TRUE(tree.Exists("a2.txt") && tree.Exists("b2.txt") && tree.Exists("c.txt"));
+    const QString logDir = cli.Home() + "/log";
+    const QStringList logs = QDir(logDir).entryList({"*.log"}, QDir::Files);
+    ASSERT_EQ(logs.size(), 1);
+    QFile log(logDir + "/" + logs[0]);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), (tree.Path("a.txt") + "\t" + tree.Path("a2.txt") + "\r\n" +
+                              tree.Path("b.txt") + "\t" + tree.Path("b2.txt") + "\r\n")
+                                 .toUtf8());
+    EXPECT_TRUE(QDir(logDir).entryList({"*.journal"}, QDir::Files).isEmpty());
+    // Logs and journals name full paths: the user's alone.
+    struct stat st;
+    ASSERT_EQ(stat(QFile::encodeName(logDir).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(stat(QFile::encodeName(logDir + "/" + logs[0]).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+} // namespace

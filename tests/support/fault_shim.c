@@ -10,6 +10,8 @@
  *   KVL_SHIM_RACE=replace the first time a file this process created
  *                         exclusively is opened for reading, another
  *                         program has replaced it by its own file.
+ *   KVL_SHIM_RACE=take-old  after each rename, another program creates a
+ *                         file at the name the item left.
  *   KVL_SHIM_KILL_AFTER=N after N rename calls of any kind the process
  *                         kills itself (SIGKILL) at the next one.
  *   KVL_SHIM_DIR=PATH     the races happen only below PATH.
@@ -114,6 +116,26 @@ int open64(const char* path, int flags, ...) {
     return Opened(path, flags, mode, "open64");
 }
 
+/* The full path of a name relative to an open folder. */
+static void FullPath(int dirfd, const char* path, char* out, size_t size) {
+    if (path[0] == '/' || dirfd == AT_FDCWD) {
+        snprintf(out, size, "%s", path);
+        return;
+    }
+    char link[64], folder[4096];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", dirfd);
+    const ssize_t n = readlink(link, folder, sizeof folder - 1);
+    folder[n > 0 ? n : 0] = 0;
+    snprintf(out, size, "%s/%s", folder, path);
+}
+
+static void Renamed(int olddirfd, const char* oldpath) {
+    char old[8192];
+    FullPath(olddirfd, oldpath, old, sizeof old);
+    if (Flag("KVL_SHIM_RACE", "take-old") && Below(old))
+        OtherCreates(old);
+}
+
 int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
               unsigned int flags) {
     CountRename();
@@ -125,7 +147,10 @@ int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpa
     static Fn real;
     if (!real)
         real = (Fn)dlsym(RTLD_NEXT, "renameat2");
-    return real(olddirfd, oldpath, newdirfd, newpath, flags);
+    const int result = real(olddirfd, oldpath, newdirfd, newpath, flags);
+    if (result == 0)
+        Renamed(olddirfd, oldpath);
+    return result;
 }
 
 int rename(const char* oldpath, const char* newpath) {

@@ -18,11 +18,14 @@
 namespace kvl::test {
 namespace {
 
-constexpr int kFiles = 3000;
-constexpr int kStopFrom = 1000;
+// scripts/stress-recovery runs it at 100,000 files.
+const int kFiles = qEnvironmentVariableIsSet("KVL_KILL_TEST_FILES")
+                       ? qEnvironmentVariableIntValue("KVL_KILL_TEST_FILES")
+                       : 3000;
+const int kStopFrom = kFiles / 3;
 
 QString Name(const char* stem, int i) {
-    return QStringLiteral("%1%2.txt").arg(QLatin1String(stem)).arg(i, 4, 10, QLatin1Char('0'));
+    return QStringLiteral("%1%2.txt").arg(QLatin1String(stem)).arg(i, 6, 10, QLatin1Char('0'));
 }
 
 // In the child: the commit of the folder's files through the dialog, OK,
@@ -90,7 +93,7 @@ TEST_F(KilledWindow, AtTheStopQuestionTheJournalAccountsForEveryFile) {
                 {QStringLiteral("--gtest_filter=KilledWindow.*")});
     ASSERT_TRUE(child.waitForStarted());
     bool asking = false;
-    while (!asking && child.waitForReadyRead(30000)) {
+    while (!asking && child.waitForReadyRead(300000)) {
         while (child.canReadLine())
             asking = asking || child.readLine().trimmed() == "asking";
     }

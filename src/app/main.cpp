@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
 
     kvl::TKvlFileList fileList;
     kvl::TDtmAction actions;
-    kvl::TFrmMain window(fileList, QStringList{QApplication::applicationFilePath()} + arguments.Names);
+    kvl::TFrmMain window(fileList,
+                         QStringList{QApplication::applicationFilePath()} + arguments.Names);
     window.AfterCreate();
     if (arguments.Refused > 0)
         window.ShowMsg(kvl::MsgUndecodableNames(arguments.Refused), kvl::mtWarning);

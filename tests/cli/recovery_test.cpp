@@ -7,9 +7,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 using namespace kvl::test;
 
@@ -75,8 +75,12 @@ TEST_F(RecoverCli, KilledCommitsAreKeptOrMovedBack) {
         int moved;
         bool keep;
     } cases[] = {
-        {0, 0, true},           {1, 0, true},     {2, 1, false}, {1 + 777, 777, true},
-        {1 + 1500, 1500, false}, {1 + kFiles, kFiles, true},
+        {0, 0, true},
+        {1, 0, true},
+        {2, 1, false},
+        {1 + 777, 777, true},
+        {1 + 1500, 1500, false},
+        {1 + kFiles, kFiles, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.renamesBeforeKill);
@@ -115,9 +119,9 @@ TEST_F(RecoverCli, KilledCommitsAreKeptOrMovedBack) {
             ASSERT_EQ(logs.size(), 1);
             const QByteArray log = ReadLog(logs[0]);
             EXPECT_EQ(log.count("\r\n"), c.moved);
-            EXPECT_TRUE(log.startsWith((tree.Path("d/" + Name("f", 0)) + "\t" +
-                                        tree.Path("d/" + Name("g", 0)) + "\r\n")
-                                           .toUtf8()));
+            EXPECT_TRUE(log.startsWith(
+                (tree.Path("d/" + Name("f", 0)) + "\t" + tree.Path("d/" + Name("g", 0)) + "\r\n")
+                    .toUtf8()));
         } else {
             EXPECT_EQ(AtNewNames(tree), c.keep ? c.moved : 0);
             EXPECT_TRUE(logs.isEmpty());
@@ -250,7 +254,8 @@ TEST_F(HostileCli, OnlyRegularFilesAreLogs) {
 // Paths read from a log are printed escaped, so that the TAB-separated
 // output stays parseable.
 TEST_F(HostileCli, PathsFromLogsAreEscaped) {
-    WriteLog("200101_000000.log", "/x/a\t/x/b\\c\x01" "d\tz\r\n");
+    WriteLog("200101_000000.log", "/x/a\t/x/b\\c\x01"
+                                  "d\tz\r\n");
     const TCliResult r = cli.Run({"rollback", "--dry-run"});
     EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
     EXPECT_EQ(r.Out, "x\tNotExists\t/x/b\\\\c\\x01d\\tz\t/x/a\n");
@@ -265,8 +270,9 @@ TEST_F(HostileCli, NamesThatAreNotUtf8AreRefused) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("KAVOLIN_HOME", cli.Home());
     p.setProcessEnvironment(env);
-    p.start("/bin/sh", {"-c", "printf 'y.txt\\n' | exec \"$0\" rename --ext --names - "
-                              "\"$1/$(printf 'x\\377.txt')\"",
+    p.start("/bin/sh", {"-c",
+                        "printf 'y.txt\\n' | exec \"$0\" rename --ext --names - "
+                        "\"$1/$(printf 'x\\377.txt')\"",
                         KVL_CLI_PATH, tree.Path()});
     ASSERT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(p.exitCode(), 2);
@@ -298,10 +304,11 @@ TEST(RaceCli, WhatCannotGoBackIsLoggedAtOnce) {
     const TCliResult r =
         cli.Run({"rename", "--ext", "--names", "-", tree.Path("a.txt"), tree.Path("b.txt"),
                  tree.Path("c.txt")},
-                "a2.txt\nb2.txt\nd\n", {{"KVL_SHIM_RACE", "take-old"}, {"KVL_SHIM_DIR", tree.Path()}},
-                true);
+                "a2.txt\nb2.txt\nd\n",
+                {{"KVL_SHIM_RACE", "take-old"}, {"KVL_SHIM_DIR", tree.Path()}}, true);
     EXPECT_EQ(r.Code, 3) << r.Err.toStdString();
-    EXPECT_TRUE(r.Err.contains(QStringLiteral("2 個の項目を元に戻せませんでした"))) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("2 個の項目を元に戻せませんでした")))
+        << r.Err.toStdString();
     EXPECT_EQ(tree.Read("a.txt"), "other program\n");
     EXPECT_EQ(tree.Read("b.txt"), "other program\n");
     EXPECT_TRUE(tree.Exists("a2.txt") && tree.Exists("b2.txt") && tree.Exists("c.txt"));

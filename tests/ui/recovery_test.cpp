@@ -183,8 +183,8 @@ TEST_F(StartUpQuestion, AsksOnceAndMovesBack) {
         TRenameJournal record;
         record.Batch = &journal;
         const QList<int> lines = list.LinesWithStatus(stChanging);
-        ASSERT_TRUE(PlanMoves(record, list, lines, MovesOf(list, lines, list.NewFullPathsOf(lines)),
-                              true));
+        ASSERT_TRUE(
+            PlanMoves(record, list, lines, MovesOf(list, lines, list.NewFullPathsOf(lines)), true));
         ASSERT_TRUE(RenameAllForward(list, &record));
     }
     ASSERT_EQ(tree.List(), QStringList({"sub/", "sub/x.txt", "y.txt"}));

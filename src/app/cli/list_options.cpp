@@ -108,8 +108,7 @@ void PrintMoveBackFailure(const TRenameJournal& back, TCliIo& io) {
     io.err << QCoreApplication::translate(
                   "Cli",
                   "元に戻せませんでした (Renamed の項目は新しい名前のままです): %1 -> %2: %3")
-                  .arg(EscapeC(back.FailedSource), EscapeC(back.FailedTarget),
-                       EscapeC(back.Reason))
+                  .arg(EscapeC(back.FailedSource), EscapeC(back.FailedTarget), EscapeC(back.Reason))
            << Qt::endl;
 }
 

@@ -3,10 +3,10 @@
 
 #include "core/logs/log_item.h"
 #include "core/logs/recovery.h"
-#include "core/text/c_escape.h"
 #include "core/platform/program_folder.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/main_config.h"
+#include "core/text/c_escape.h"
 
 #include <QCoreApplication>
 

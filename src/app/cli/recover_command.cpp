@@ -19,9 +19,8 @@ QString Tr(const char* text) {
 }
 
 void PrintJournal(const TLeftJournal& j, TCliIo& io) {
-    io.out << EscapeC(j.Path()) << '\t'
-           << (j.Kind() == TBatchKind::Commit ? "commit" : "rollback") << '\t'
-           << j.Count(TRowState::Done) << '\t' << j.Count(TRowState::NotDone) << '\t'
+    io.out << EscapeC(j.Path()) << '\t' << (j.Kind() == TBatchKind::Commit ? "commit" : "rollback")
+           << '\t' << j.Count(TRowState::Done) << '\t' << j.Count(TRowState::NotDone) << '\t'
            << j.Count(TRowState::Unknown) << '\n';
 }
 
@@ -52,13 +51,13 @@ int Report(const TLeftJournal& j, const TRecoveryResult& r, bool moveBack, TCliI
 
 int RunRecover(const QStringList& args, TCliIo& io) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(Tr(
-        "中断されたリネーム (プロセスの終了や停電) のジャーナルを処理します。\n"
-        "指定がなければ、残っているジャーナルを一行ずつ表示します: パス、種類 "
-        "(commit または rollback)、完了した行、完了していない行、どちらでもない行の数。\n"
-        "--keep は完了した行を新しい名前のままログに記録し (あとで rollback で戻せます)、"
-        "--move-back は元の名前に戻します。どちらの場合もジャーナルは削除されます。\n"
-        "パスは C の形式でエスケープされます (\\\\ \\t \\r \\n、その他の制御文字は \\xHH)。"));
+    parser.setApplicationDescription(
+        Tr("中断されたリネーム (プロセスの終了や停電) のジャーナルを処理します。\n"
+           "指定がなければ、残っているジャーナルを一行ずつ表示します: パス、種類 "
+           "(commit または rollback)、完了した行、完了していない行、どちらでもない行の数。\n"
+           "--keep は完了した行を新しい名前のままログに記録し (あとで rollback で戻せます)、"
+           "--move-back は元の名前に戻します。どちらの場合もジャーナルは削除されます。\n"
+           "パスは C の形式でエスケープされます (\\\\ \\t \\r \\n、その他の制御文字は \\xHH)。"));
     parser.addOption({QStringLiteral("keep"), Tr("完了した行をログに記録する")});
     parser.addOption({QStringLiteral("move-back"), Tr("完了した行を元の名前に戻す")});
     if (!ParseArguments(parser, QStringLiteral("recover"), args, io))

@@ -2,13 +2,13 @@
 // dialog does.
 #include "list_options.h"
 
+#include "core/logs/commit_transaction.h"
 #include "core/logs/recovery.h"
 #include "core/logs/rollback.h"
-#include "core/text/c_escape.h"
 #include "core/platform/program_folder.h"
 #include "core/settings/ini_file.h"
-#include "core/logs/commit_transaction.h"
 #include "core/settings/main_config.h"
+#include "core/text/c_escape.h"
 
 #include <QCoreApplication>
 

@@ -30,8 +30,7 @@ public:
 
     void Text(const char* text) { m_bytes.append(text); }
     void Char(char c) { m_bytes.append(c); }
-    template <class T>
-    void Number(T value) {
+    template <class T> void Number(T value) {
         char buffer[24];
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
         m_bytes.append(buffer, result.ptr - buffer);
@@ -149,9 +148,9 @@ bool TBatchJournal::Prepare(QString* error) {
     }
     // Made and locked under a name no reader looks at, then moved into
     // place: a journal is never seen unlocked before it holds its header.
-    const QString stamp = FormatDateTime(QStringLiteral("yymmdd_hhnnss"),
-                                         QDateTime::currentDateTime()) +
-                          u'-' + QString::number(getpid());
+    const QString stamp =
+        FormatDateTime(QStringLiteral("yymmdd_hhnnss"), QDateTime::currentDateTime()) + u'-' +
+        QString::number(getpid());
     const QString temp = JoinPath(folder, u'.' + stamp + QLatin1String(".journal.tmp"), kStyle);
     const int fd = open(EncodePath(temp).constData(),
                         O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);

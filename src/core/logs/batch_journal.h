@@ -41,8 +41,7 @@ enum class TBatchKind : quint8 {
 class TBatchJournal : public TBatchRecord {
 public:
     // logFiles and rewrite: the logs a rollback undoes and how it finishes.
-    explicit TBatchJournal(TBatchKind kind, const QStringList& logFiles = {},
-                           bool rewrite = false);
+    explicit TBatchJournal(TBatchKind kind, const QStringList& logFiles = {}, bool rewrite = false);
     // Closes the journal; unless Finish ran, the file stays behind.
     ~TBatchJournal() override;
     TBatchJournal(const TBatchJournal&) = delete;

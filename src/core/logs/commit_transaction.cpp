@@ -50,9 +50,10 @@ QString MsgJournalNotWritten(const QString& reason) {
 }
 
 QString MsgStayedRenamed(int count, const QString& logFile) {
-    const QString stayed = QCoreApplication::translate(
-                               "Commit", "%1 個の項目を元に戻せませんでした (新しい名前のままです)。")
-                               .arg(count);
+    const QString stayed =
+        QCoreApplication::translate("Commit",
+                                    "%1 個の項目を元に戻せませんでした (新しい名前のままです)。")
+            .arg(count);
     if (logFile.isEmpty())
         return stayed;
     return stayed + u'\n' +
@@ -162,7 +163,9 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
         list.RefreshAll();
     } else {
         RunSideBySide({[&list] { list.RefreshBeforeMoves(); },
-                       [&] { journalMade = journal.Prepare(&journalError); }});
+                       [&] {
+                           journalMade = journal.Prepare(&journalError);
+                       }});
     }
     if (!AllChanging(list.Entries(), true, true)) {
         journal.Abandon();

@@ -33,9 +33,9 @@ QString FreeLogFileName(const QString& folder, const QDateTime& time, bool rollb
 enum class TSaveMode { Replace, CreateNew };
 
 // Writes a text as lines, each ended by CR LF, in UTF-8, creating missing
-// folders (as MakeLogFolder does). The file is readable by the user alone. A text that is empty or blank writes nothing. The file is written
-// whole under a temporary name, flushed, and then renamed into place (with
-// CreateNew never over an existing file), and its folder is flushed; a crash
+// folders (as MakeLogFolder does). The file is readable by the user alone. A text that is empty or
+// blank writes nothing. The file is written whole under a temporary name, flushed, and then renamed
+// into place (with CreateNew never over an existing file), and its folder is flushed; a crash
 // leaves the old file or the new one, never half of one. On failure returns
 // false and puts the path and the system's reason into *error (with
 // CreateNew, an existing file sets *exists as well).

@@ -6,8 +6,8 @@
 #include "core/text/text_file.h"
 
 #include <QCoreApplication>
-#include <sys/stat.h>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace kvl {
 
@@ -28,13 +28,15 @@ void TLogItem::SetFullPath(const QString& path) {
     }
     switch (refusal) {
     case TReadRefusal::NotRegular:
-        Refusal = QCoreApplication::translate("Log", "ログ %1 は通常のファイルではないため読み込みません。")
+        Refusal = QCoreApplication::translate(
+                      "Log", "ログ %1 は通常のファイルではないため読み込みません。")
                       .arg(path);
         break;
     case TReadRefusal::TooLarge:
-        Refusal = QCoreApplication::translate("Log", "ログ %1 は %2 MiB を超えるため読み込みません。")
-                      .arg(path)
-                      .arg(kMaxRecordFileSize / (1024 * 1024));
+        Refusal =
+            QCoreApplication::translate("Log", "ログ %1 は %2 MiB を超えるため読み込みません。")
+                .arg(path)
+                .arg(kMaxRecordFileSize / (1024 * 1024));
         break;
     case TReadRefusal::None:
         Refusal = QCoreApplication::translate(

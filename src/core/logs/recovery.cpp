@@ -75,7 +75,8 @@ void MakeFoldersAbove(const QString& path) {
 } // namespace
 
 std::unique_ptr<TLeftJournal> TLeftJournal::Take(const QString& path, QString* error) {
-    const int fd = open(EncodePath(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd =
+        open(EncodePath(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
     // A batch that runs holds the lock; one that has just ended has removed
@@ -267,9 +268,9 @@ TRecoveryResult TLeftJournal::MoveBack() {
             ++result.MovedBack;
         } else {
             stayed.prepend({row.Old, row.New});
-            result.Errors.append(row.New + QLatin1String(" -> ") + row.Old + QLatin1String(": ") +
-                                 (err == ESTALE ? Tr("リネームした項目ではありません")
-                                                : SystemErrorText(err)));
+            result.Errors.append(
+                row.New + QLatin1String(" -> ") + row.Old + QLatin1String(": ") +
+                (err == ESTALE ? Tr("リネームした項目ではありません") : SystemErrorText(err)));
         }
     }
     // The folders the batches created, deepest first, as far as they are

@@ -625,8 +625,8 @@ void TKvlFileList::Refresh(const std::vector<const TSearchRec*>& known, bool kee
         const int i = lookedUp[k];
         const TKvlFile* e = m_entries[size_t(i)].get();
         const TItemNumbers& found = numbers[size_t(asking) + k];
-        if (!TakenByKind(e, pre.Kinds[size_t(asking) + k]) ||
-            found.Device != e->SearchRec.Device || found.Inode != e->SearchRec.Inode) {
+        if (!TakenByKind(e, pre.Kinds[size_t(asking) + k]) || found.Device != e->SearchRec.Device ||
+            found.Inode != e->SearchRec.Inode) {
             slot[size_t(i)] = int(paths.size() + late.size());
             late.append(m_currentPaths.Strings(i));
         }

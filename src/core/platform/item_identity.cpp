@@ -43,8 +43,8 @@ TItemIdentity TIdentityReader::Of(const QString& path, const TSearchRec& rec) {
         // The file system of the folder that holds the entry (a link is not
         // followed to another one).
         const qsizetype slash = path.lastIndexOf(u'/');
-        it = m_stable.insert(rec.Device, InodesSurviveRemount(
-                                             slash > 0 ? path.left(slash) : QStringLiteral("/")));
+        it = m_stable.insert(
+            rec.Device, InodesSurviveRemount(slash > 0 ? path.left(slash) : QStringLiteral("/")));
     }
     if (it.value()) {
         id.By = TItemIdentity::ByInode;

@@ -14,8 +14,8 @@ namespace kvl {
 // size and modification time.
 struct TItemIdentity {
     enum TBy : quint8 {
-        Unknown,    // nothing was read: matches nothing
-        ByInode,    // Device and Inode
+        Unknown,      // nothing was read: matches nothing
+        ByInode,      // Device and Inode
         ByAttributes, // Folder, Size and WriteTime
     };
     TBy By = Unknown;

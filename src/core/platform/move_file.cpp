@@ -42,13 +42,12 @@ int MoveOntoReservation(const QByteArray& source, const QByteArray& target) {
         open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno;
-    const QByteArray token = QByteArrayLiteral("kavolin reservation ") +
-                             QByteArray::number(getpid()) + '-' +
-                             QByteArray::number(counter.fetch_add(1)) + '-' +
-                             QByteArray::number(qint64(time(nullptr)));
+    const QByteArray token =
+        QByteArrayLiteral("kavolin reservation ") + QByteArray::number(getpid()) + '-' +
+        QByteArray::number(counter.fetch_add(1)) + '-' + QByteArray::number(qint64(time(nullptr)));
     struct stat st;
-    const bool written = write(fd, token.constData(), size_t(token.size())) == token.size() &&
-                         fstat(fd, &st) == 0;
+    const bool written =
+        write(fd, token.constData(), size_t(token.size())) == token.size() && fstat(fd, &st) == 0;
     close(fd);
     if (!written || !ReservationHolds(target, token, st.st_dev)) {
         // Not ours any more: whatever stands there now stays.

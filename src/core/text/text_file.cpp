@@ -5,9 +5,9 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <iconv.h>
 
 namespace kvl {
 
@@ -79,7 +79,7 @@ std::optional<QByteArray> ReadRecordFile(const QString& path, TReadRefusal* refu
     };
     const int fd = open(path.toUtf8().constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return refuse(errno == ENOENT ? TReadRefusal::Missing
+        return refuse(errno == ENOENT  ? TReadRefusal::Missing
                       : errno == ELOOP ? TReadRefusal::NotRegular
                                        : TReadRefusal::Unreadable);
     struct stat st;

@@ -1,9 +1,9 @@
 #include "ui/dialogs/frm_rename.h"
 
+#include "core/logs/commit_transaction.h"
 #include "core/model/file_entry.h"
 #include "core/model/file_helpers.h"
 #include "core/model/file_list.h"
-#include "core/logs/commit_transaction.h"
 #include "core/model/status.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/main_config.h"
@@ -494,8 +494,8 @@ bool TFrmRename::PlanRun() {
     std::sort(lines.begin(), lines.end());
     QString error;
     if (PlanMoves(*m_journal, *m_fileList, lines,
-                  MovesOf(*m_fileList, lines, m_fileList->NewFullPathsOf(lines)),
-                  PlansFreshItems(), &error))
+                  MovesOf(*m_fileList, lines, m_fileList->NewFullPathsOf(lines)), PlansFreshItems(),
+                  &error))
         return true;
     QMessageBox::critical(this, QString(), MsgJournalNotWritten(error));
     return false;

@@ -1,7 +1,6 @@
 #include "ui/mainwindow/frm_main.h"
 
 #include "core/model/file_helpers.h"
-#include "core/text/outside_names.h"
 #include "core/model/file_list.h"
 #include "core/model/intake.h"
 #include "core/model/sorting.h"
@@ -9,6 +8,7 @@
 #include "core/platform/program_folder.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/main_config.h"
+#include "core/text/outside_names.h"
 #include "ui/mainwindow/action_module.h"
 #include "ui/mainwindow/detail_area.h"
 #include "ui/mainwindow/editor_selection.h"

@@ -252,8 +252,8 @@ TEST_F(Commit, TheJournalRecordsThePlanWhileTheBatchRuns) {
         explicit Peek(const QString& logDir) : m_logDir(logDir) {}
         bool Confirm(TKvlFileList& list, TRenameJournal& journal) override {
             const QList<int> lines = list.LinesWithStatus(stChanging);
-            if (!PlanMoves(journal, list, lines,
-                           MovesOf(list, lines, list.NewFullPathsOf(lines)), true) ||
+            if (!PlanMoves(journal, list, lines, MovesOf(list, lines, list.NewFullPathsOf(lines)),
+                           true) ||
                 !RenameAllForward(list, &journal))
                 return false;
             const QStringList files = QDir(m_logDir).entryList({"*.journal"}, QDir::Files);
@@ -406,8 +406,8 @@ TEST_F(Commit, OnFatTheItemsAreKnownByTheirAttributes) {
         TRenameJournal record;
         record.Batch = &journal;
         const QList<int> lines = {0, 1};
-        ASSERT_TRUE(PlanMoves(record, list, lines,
-                              MovesOf(list, lines, list.NewFullPathsOf(lines)), true));
+        ASSERT_TRUE(
+            PlanMoves(record, list, lines, MovesOf(list, lines, list.NewFullPathsOf(lines)), true));
         ASSERT_TRUE(RenameForward(list.GetEntry(0), &record));
         ASSERT_TRUE(RenameForward(list.GetEntry(1), &record));
         EXPECT_EQ(list.GetEntry(0)->Planned.By, TItemIdentity::ByAttributes);

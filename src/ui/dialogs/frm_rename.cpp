@@ -554,6 +554,9 @@ void TFrmRename::ThreadTerminated() {
         back.Batch = m_journal->Batch;
         RenameAllBack(*m_fileList, &back);
         m_journal->Folders.unite(back.Folders);
+        ++m_suppressChange;
+        m_fileList->RefreshAll();
+        --m_suppressChange;
         // The rows moved back show their items again, not a result.
         for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row) {
             QTreeWidgetItem* item = m_lsvRename->topLevelItem(row);

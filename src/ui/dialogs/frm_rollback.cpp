@@ -90,7 +90,8 @@ TFrmRename::TCaptions TFrmRollback::IdleCaptions() const {
 }
 
 void TFrmRollback::StartRun() {
-    if (RunState() == rsIdle) {
+    // A retry after a failure goes on in the failed run's journal.
+    if (RunState() != rsFailed) {
         m_batch = std::make_unique<TBatchJournal>(
             TBatchKind::Rollback, LogFileNames(m_logs, SelectedLog()), MainConfig().RbLogRewrite);
         m_runJournal.Batch = m_batch.get();

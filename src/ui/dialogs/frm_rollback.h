@@ -31,7 +31,7 @@ protected:
     TCaptions IdleCaptions() const override;
     void RunCompleted() override;
     void UndoConfirmed() override;
-    // A run from Idle begins a journal for the selected log.
+    // A run that is no retry begins a journal for the selected log.
     void StartRun() override;
     bool PlansFreshItems() const override { return false; }
 

@@ -241,11 +241,17 @@ TEST_F(HostileCli, OnlyRegularFilesAreLogs) {
     ASSERT_EQ(symlink("/dev/zero", QFile::encodeName(LogDir() + "/200101_000001.log").constData()),
               0);
     WriteLog("200101_000002.log", "/x/a\t/x/b\r\n");
+    // Larger than any log (sparse: it takes no room).
+    WriteLog("200101_000003.log", "");
+    ASSERT_EQ(truncate(QFile::encodeName(LogDir() + "/200101_000003.log").constData(),
+                       300LL * 1024 * 1024),
+              0);
     for (const QStringList& command : {QStringList{"logs"}, QStringList{"rollback", "--dry-run"}}) {
         const TCliResult r = cli.Run(command);
         EXPECT_EQ(r.Code, 0) << command[0].toStdString() << r.Err.toStdString();
         EXPECT_TRUE(r.Err.contains("200101_000000.log")) << r.Err.toStdString();
         EXPECT_TRUE(r.Err.contains("200101_000001.log")) << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.contains("200101_000003.log")) << r.Err.toStdString();
     }
     const TCliResult r = cli.Run({"logs"});
     EXPECT_EQ(r.Out, "0\t200101_000002.log\t1\n");

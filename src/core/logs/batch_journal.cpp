@@ -85,7 +85,7 @@ void AppendPath(QByteArray& out, const QString& path) {
 
 // A batch's lines, made in stretches on several threads when there are many.
 std::vector<QByteArray> BatchBytes(const QList<QPair<QString, QString>>& moves,
-                                   const std::vector<TItemIdentity>& items, bool undo) {
+                                   const TBatchRecord::TItemOf& itemOf, bool undo) {
     const int n = int(moves.size());
     std::vector<QByteArray> parts(size_t(StretchCount(n, kParallelWorkFrom, 8)) + 1);
     parts[0] = undo ? QByteArrayLiteral("U\n") : QByteArrayLiteral("B\n");
@@ -95,7 +95,7 @@ std::vector<QByteArray> BatchBytes(const QList<QPair<QString, QString>>& moves,
             room += 2 * (moves[k].first.size() + moves[k].second.size()) + 48;
         TJournalBytes out(room);
         for (int k = begin; k < end; ++k)
-            out.Move(moves[k].first, moves[k].second, items[size_t(k)]);
+            out.Move(moves[k].first, moves[k].second, itemOf(k));
         parts[size_t(part) + 1] = std::move(out.Bytes());
     });
     return parts;
@@ -205,11 +205,11 @@ bool TBatchJournal::Append(const std::vector<QByteArray>& parts) {
     return true;
 }
 
-bool TBatchJournal::Plan(const QList<QPair<QString, QString>>& moves,
-                         const std::vector<TItemIdentity>& items, bool undo, QString* error) {
+bool TBatchJournal::Plan(const QList<QPair<QString, QString>>& moves, const TItemOf& itemOf,
+                         bool undo, QString* error) {
     if (!Prepare(error))
         return false;
-    if (!Append(BatchBytes(moves, items, undo)) || fdatasync(m_fd) != 0) {
+    if (!Append(BatchBytes(moves, itemOf, undo)) || fdatasync(m_fd) != 0) {
         if (error)
             *error = ErrorText(m_path, errno);
         return false;

@@ -51,8 +51,8 @@ public:
     // creating the journal first, and flushes them to the disk. False with
     // the path and the system's reason in *error when it cannot (nothing may
     // then be moved).
-    bool Plan(const QList<QPair<QString, QString>>& moves, const std::vector<TItemIdentity>& items,
-              bool undo = false, QString* error = nullptr) override;
+    bool Plan(const QList<QPair<QString, QString>>& moves, const TItemOf& itemOf, bool undo = false,
+              QString* error = nullptr) override;
     // Creates the journal ahead of the first plan (Plan does when it has
     // not been); false with the reason in *error.
     bool Prepare(QString* error = nullptr);

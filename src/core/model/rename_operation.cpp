@@ -93,12 +93,11 @@ QString RefusalReason(const TKvlFile* entry) {
                              : message;
 }
 
-// The Planned items of the lines' entries.
-std::vector<TItemIdentity> PlannedItems(const TKvlFileList& list, const QList<int>& lines) {
-    std::vector<TItemIdentity> items(size_t(lines.size()));
-    for (qsizetype k = 0; k < lines.size(); ++k)
-        items[size_t(k)] = list.GetEntry(lines[k])->Planned;
-    return items;
+// The Planned item of the k-th of the lines' entries.
+TBatchRecord::TItemOf PlannedItemOf(const TKvlFileList& list, const QList<int>& lines) {
+    return [&list, &lines](int k) -> const TItemIdentity& {
+        return list.GetEntry(lines[k])->Planned;
+    };
 }
 
 } // namespace
@@ -120,15 +119,16 @@ bool PlanMoves(TRenameJournal& journal, TKvlFileList& list, const QList<int>& li
                const QList<QPair<QString, QString>>& moves, bool takeItems, QString* error) {
     if (!journal.Batch || lines.isEmpty())
         return true;
-    TIdentityReader reader;
-    std::vector<TItemIdentity> items(size_t(lines.size()));
-    for (qsizetype k = 0; k < lines.size(); ++k) {
-        TKvlFile* e = list.GetEntry(lines[k]);
-        if (takeItems || !e->Planned.Known())
-            e->Planned = reader.Of(moves[k].first, e->SearchRec);
-        items[size_t(k)] = e->Planned;
-    }
-    return journal.Batch->Plan(moves, items, false, error);
+    // Each entry is its own thread's alone.
+    RunInStretches(int(lines.size()), kParallelWorkFrom, 8, [&](int begin, int end, int) {
+        TIdentityReader reader;
+        for (int k = begin; k < end; ++k) {
+            TKvlFile* e = list.GetEntry(lines[k]);
+            if (takeItems || !e->Planned.Known())
+                e->Planned = reader.Of(moves[k].first, e->SearchRec);
+        }
+    });
+    return journal.Batch->Plan(moves, PlannedItemOf(list, lines), false, error);
 }
 
 bool TRenameJournal::SyncFolders(QString* error) const {
@@ -451,7 +451,7 @@ bool RenameAllBack(TKvlFileList& list, TRenameJournal* journal) {
         const QList<int> lines = list.LinesWithStatus(stRenamed);
         if (!lines.isEmpty())
             journal->Batch->Plan(MovesOf(list, lines, list.NewFullPathsOf(lines)),
-                                 PlannedItems(list, lines), true);
+                                 PlannedItemOf(list, lines), true);
     }
     for (int i = 0; i < list.Count(); ++i) {
         TKvlFile* e = list.GetEntry(i);

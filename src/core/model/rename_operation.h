@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -24,10 +25,11 @@ class TKvlFileList;
 class TBatchRecord {
 public:
     virtual ~TBatchRecord() = default;
+    // The item of the k-th move; called on several threads at once.
+    using TItemOf = std::function<const TItemIdentity&(int k)>;
     // Writes and flushes a batch's moves (old, new full path) with their
     // items; false with the reason in *error when it cannot.
-    virtual bool Plan(const QList<QPair<QString, QString>>& moves,
-                      const std::vector<TItemIdentity>& items, bool undo,
+    virtual bool Plan(const QList<QPair<QString, QString>>& moves, const TItemOf& itemOf, bool undo,
                       QString* error = nullptr) = 0;
     virtual void FolderCreated(const QString& folder) = 0;
     // Whether a batch of this record created the folder.

@@ -38,15 +38,20 @@ TItemIdentity TIdentityReader::Of(const QString& path, const TSearchRec& rec) {
     TItemIdentity id;
     if (rec.Attr == 0)
         return id;
-    auto it = m_stable.constFind(rec.Device);
-    if (it == m_stable.cend()) {
-        // The file system of the folder that holds the entry (a link is not
-        // followed to another one).
-        const qsizetype slash = path.lastIndexOf(u'/');
-        it = m_stable.insert(
-            rec.Device, InodesSurviveRemount(slash > 0 ? path.left(slash) : QStringLiteral("/")));
+    if (!m_hasLast || rec.Device != m_lastDevice) {
+        auto it = m_stable.constFind(rec.Device);
+        if (it == m_stable.cend()) {
+            // The file system of the folder that holds the entry (a link is
+            // not followed to another one).
+            const qsizetype slash = path.lastIndexOf(u'/');
+            it = m_stable.insert(rec.Device, InodesSurviveRemount(slash > 0 ? path.left(slash)
+                                                                            : QStringLiteral("/")));
+        }
+        m_lastDevice = rec.Device;
+        m_lastStable = it.value();
+        m_hasLast = true;
     }
-    if (it.value()) {
+    if (m_lastStable) {
         id.By = TItemIdentity::ByInode;
         id.Device = rec.Device;
         id.Inode = rec.Inode;

@@ -48,6 +48,11 @@ public:
 
 private:
     QHash<quint64, bool> m_stable;
+    // The device asked about last, which nearly every reading of a batch
+    // shares.
+    quint64 m_lastDevice = 0;
+    bool m_lastStable = false;
+    bool m_hasLast = false;
 };
 
 } // namespace kvl

@@ -1,5 +1,6 @@
 #include "list_options.h"
 
+#include "core/logs/recovery.h"
 #include "core/model/intake.h"
 #include "core/platform/program_folder.h"
 #include "core/settings/ini_file.h"
@@ -95,6 +96,13 @@ std::optional<int> LoadNamedList(QCommandLineParser& parser, const QString& name
     if (!PushNames(list, names, io))
         return kExitRefused;
     return std::nullopt;
+}
+
+void PrintLogFolderNotes(const QStringList& skipped, TCliIo& io) {
+    for (const QString& message : skipped)
+        io.err << EscapeC(message) << Qt::endl;
+    if (const int left = CountLeftJournals())
+        io.err << MsgLeftJournals(left) << Qt::endl;
 }
 
 void PrintRenameFailure(const TRenameJournal& forward, TCliIo& io) {

@@ -2,7 +2,6 @@
 #include "list_options.h"
 
 #include "core/logs/log_item.h"
-#include "core/logs/recovery.h"
 #include "core/platform/program_folder.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/main_config.h"
@@ -26,10 +25,7 @@ int RunLogs(const QStringList& args, TCliIo& io) {
     MainConfig().LoadFromIni(ini);
     QStringList skipped;
     const TLogItemList logs = ListLogs(&skipped);
-    for (const QString& message : skipped)
-        io.err << EscapeC(message) << Qt::endl;
-    if (const int left = CountLeftJournals())
-        io.err << MsgLeftJournals(left) << Qt::endl;
+    PrintLogFolderNotes(skipped, io);
     for (std::size_t i = 0; i < logs.size(); ++i)
         io.out << i << '\t' << EscapeC(logs[i]->GetName()) << '\t' << logs[i]->Lines().size()
                << '\n';

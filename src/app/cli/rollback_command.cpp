@@ -3,7 +3,6 @@
 #include "list_options.h"
 
 #include "core/logs/commit_transaction.h"
-#include "core/logs/recovery.h"
 #include "core/logs/rollback.h"
 #include "core/platform/program_folder.h"
 #include "core/settings/ini_file.h"
@@ -48,10 +47,7 @@ int RunRollback(const QStringList& args, TCliIo& io) {
     MainConfig().LoadFromIni(ini);
     QStringList skipped;
     const TLogItemList logs = ListLogs(&skipped);
-    for (const QString& message : skipped)
-        io.err << EscapeC(message) << Qt::endl;
-    if (const int left = CountLeftJournals())
-        io.err << MsgLeftJournals(left) << Qt::endl;
+    PrintLogFolderNotes(skipped, io);
     bool ok = false;
     const int selected = parser.value(QStringLiteral("log")).toInt(&ok);
     if (!ok || selected < 0 || selected >= int(logs.size())) {

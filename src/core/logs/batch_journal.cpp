@@ -101,20 +101,6 @@ std::vector<QByteArray> BatchBytes(const QList<QPair<QString, QString>>& moves,
     return parts;
 }
 
-bool WriteAllBytes(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
-
 QString ErrorText(const QString& path, int err) {
     return path + QLatin1String(": ") + SystemErrorText(err);
 }

@@ -133,6 +133,24 @@ void FinishAccepted(TKvlFileList& list, const TCommitSettings& settings,
     list.RefreshAll(known);
 }
 
+// Writes the log's bytes (nothing when they are empty); once it is on disk,
+// or when nothing is to be logged, the journal goes. A log that cannot be
+// written leaves the journal for the next start to recover.
+void LogThenFinish(const QByteArray& content, TBatchJournal& journal, TCommitResult& result) {
+    if (content.isEmpty()) {
+        journal.Finish();
+        return;
+    }
+    result.LogFile = NewLogFileName();
+    QString logError;
+    if (WriteLogContent(content, result.LogFile, &logError)) {
+        journal.Finish();
+    } else {
+        result.LogFile.clear();
+        result.LogError = logError;
+    }
+}
+
 // Whether any of the lines is a folder's.
 bool MovesFolders(const TKvlFileList& list, const QList<int>& lines) {
     return std::any_of(lines.begin(), lines.end(),
@@ -183,18 +201,7 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
     // it is on disk (or nothing was moved) the journal goes.
     auto writeLog = [&result, &logContent, &journal] {
         result.Forward.SyncFolders(&result.LogError);
-        if (logContent.isEmpty()) {
-            journal.Finish();
-            return;
-        }
-        result.LogFile = NewLogFileName();
-        QString logError;
-        if (WriteLogContent(logContent, result.LogFile, &logError)) {
-            journal.Finish();
-        } else {
-            result.LogFile.clear();
-            result.LogError = logError;
-        }
+        LogThenFinish(logContent, journal, result);
     };
     // Without a confirmation every Changing entry is moved, so the moves and
     // their new paths are known before (planned). In a long batch of files
@@ -287,15 +294,7 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
         // What stays renamed is logged at once, so that a rollback can undo it.
         const QList<QPair<QString, QString>> stayed = RenamedMoves(list);
         result.StayedRenamed = int(stayed.size());
-        logContent = LogContentOf(stayed);
-        result.LogFile = NewLogFileName();
-        QString logError;
-        if (WriteLogContent(logContent, result.LogFile, &logError)) {
-            journal.Finish();
-        } else {
-            result.LogFile.clear();
-            result.LogError = logError;
-        }
+        LogThenFinish(LogContentOf(stayed), journal, result);
     }
     list.RefreshAll();
     result.Outcome = back ? TCommitOutcome::MovedBack : TCommitOutcome::MoveBackFailed;

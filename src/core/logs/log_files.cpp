@@ -45,20 +45,6 @@ QString LogName(const QString& stamp, int n, bool rollback) {
     return name + QLatin1String(".log");
 }
 
-bool WriteAll(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
-
 // Writes the bytes to a new file beside fileName and flushes it; returns its
 // path, or empty with errno set.
 QString WriteTemporary(const QString& fileName, const QByteArray& bytes) {
@@ -77,7 +63,7 @@ QString WriteTemporary(const QString& fileName, const QByteArray& bytes) {
                 continue;
             return QString();
         }
-        const bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
+        const bool ok = WriteAllBytes(fd, bytes) && fsync(fd) == 0;
         const int err = errno;
         close(fd);
         if (ok)
@@ -91,6 +77,20 @@ QString WriteTemporary(const QString& fileName, const QByteArray& bytes) {
 }
 
 } // namespace
+
+bool WriteAllBytes(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
 
 QString LogFolder() {
     const QString value = MainConfig().LogPath;

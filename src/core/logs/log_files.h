@@ -9,6 +9,10 @@ namespace kvl {
 
 class TKvlFileList;
 
+// Writes all the bytes to the open file (going on after an interruption);
+// false with errno set when the system refuses.
+bool WriteAllBytes(int fd, const QByteArray& bytes);
+
 // The log folder: the setting LogPath, an absolute path as it is, any other
 // value relative to the program folder.
 QString LogFolder();

@@ -1,6 +1,7 @@
 // The renaming engine at 1,000, 10,000 and 100,000 files in one folder on
-// tmpfs: the whole commit (refresh, check, renames, log, acceptance, refresh)
-// against the same number of raw renameat2 calls, and sorting.
+// tmpfs: the whole commit (refresh, check, journal, renames, log,
+// acceptance, refresh) against the same number of raw renameat2 calls, and
+// sorting. KVL_BENCH_FOLDER names another folder to run in (a real disk).
 #include "core/logs/commit_transaction.h"
 #include "core/model/file_list.h"
 #include "core/model/sorting.h"
@@ -19,6 +20,8 @@ using namespace kvl;
 namespace {
 
 QString BaseFolder() {
+    if (qEnvironmentVariableIsSet("KVL_BENCH_FOLDER"))
+        return qEnvironmentVariable("KVL_BENCH_FOLDER");
     return QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
                                                      : QDir::tempPath();
 }

@@ -64,14 +64,6 @@
         <translation>%1 is not a text file</translation>
     </message>
     <message>
-        <source>復元できるログを新しい順に表示します (番号、ファイル名、行数)。</source>
-        <translation>Prints the logs that can be rolled back, newest first (number, file name, line count).</translation>
-    </message>
-    <message>
-        <source>パスを取り込み、名前のファイルの内容でリネームしてログを書きます。</source>
-        <translation>Takes in the paths, renames them as the names file says and writes a log.</translation>
-    </message>
-    <message>
         <source>リネームせずに各行の状態だけを表示する</source>
         <translation>Only print the status of each line; rename nothing</translation>
     </message>
@@ -106,10 +98,6 @@
     <message>
         <source>--find と --replace を指定してください</source>
         <translation>Give --find and --replace</translation>
-    </message>
-    <message>
-        <source>ログの時点までのリネームを元に戻します。</source>
-        <translation>Rolls the renames back to the state before the log.</translation>
     </message>
     <message>
         <source>ログの番号 (logs の表示、0 が最新)</source>
@@ -251,6 +239,99 @@
         <source>置換文字列 (&lt;1:upper&gt; &lt;ext:lower&gt; &lt;1:0000&gt; などの修飾子も使えます)</source>
         <translation>Replacement text (modifiers such as &lt;1:upper&gt; &lt;ext:lower&gt; &lt;1:0000&gt; may be used)</translation>
     </message>
+    <message>
+        <source>%1 は UTF-8 でも CP932 でも正しく読めないため使えません</source>
+        <translation>%1 cannot be used: it reads cleanly neither as UTF-8 nor as CP932</translation>
+    </message>
+    <message>
+        <source>復元できるログを新しい順に表示します (番号、ファイル名、行数)。
+ログから読んだ名前は C の形式でエスケープされます (\\ \t \r \n、その他の制御文字は \xHH)。</source>
+        <translation>Prints the logs that can be rolled back, newest first (number, file name, line count).
+Names read from logs are escaped in C style (\\ \t \r \n, other control characters as \xHH).</translation>
+    </message>
+    <message>
+        <source>パスを取り込み、名前のファイルの内容でリネームしてログを書きます。
+リネームの前に予定をジャーナルに書きます。中断されたときは kavolin-cli recover で処理します。
+上書きしないリネームも hard link も使えないファイルシステム (FUSE 経由の FAT など) では、ファイルのリネーム先の名前を先に排他的に作成して予約し、リネームの直前に予約がそのままであることを確かめます。その確認とリネームの間に別のプログラムが予約を置き換える競合は残ります。フォルダはリネームの直前にリネーム先がないことを確かめるだけです。</source>
+        <translation>Takes the paths in, renames them to the names of the names file and writes a log.
+Before the renames, the planned moves go to a journal; after an interruption, kavolin-cli recover deals with it.
+On file systems that allow neither a no-replace rename nor a hard link (FAT through FUSE, for example), the target name of a file is first created exclusively as a reservation, which is checked to be unchanged just before the rename. A program that replaces the reservation between that check and the rename is not caught. For folders the target is only checked to be absent just before the rename.</translation>
+    </message>
+    <message>
+        <source>ログの時点までのリネームを元に戻します。
+各行: 選択 (x または -)、状態、現在のパス、復元するパス。すでに復元されている行 (None) は完了したものとして扱います。
+ログから読んだパスは C の形式でエスケープされます (\\ \t \r \n、その他の制御文字は \xHH)。</source>
+        <translation>Rolls the renames back to the state before a log.
+Each row: chosen (x or -), status, current path, path to restore. Rows already restored (None) count as done.
+Paths read from logs are escaped in C style (\\ \t \r \n, other control characters as \xHH).</translation>
+    </message>
+    <message>
+        <source>ジャーナルを書き込めなかったため、リネームを始めなかった</source>
+        <translation>The journal could not be written, so no rename was started</translation>
+    </message>
+    <message>
+        <source>%1 個の項目を元に戻しました。</source>
+        <translation>%1 items were moved back.</translation>
+    </message>
+    <message>
+        <source>%1 個の項目をログに記録しました: %2</source>
+        <translation>%1 items were recorded in a log: %2</translation>
+    </message>
+    <message>
+        <source>どちらの名前にも記録した項目がありません (そのままにしました): %1 -&gt; %2</source>
+        <translation>The recorded item is at neither name (left as it is): %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>ジャーナルを残しました: %1</source>
+        <translation>The journal was kept: %1</translation>
+    </message>
+    <message>
+        <source>%1 個の項目を元に戻せませんでした (新しい名前のままログに記録しました)。</source>
+        <translation>%1 items could not be moved back (recorded in a log under their new names).</translation>
+    </message>
+    <message>
+        <source>中断されたリネーム (プロセスの終了や停電) のジャーナルを処理します。
+指定がなければ、残っているジャーナルを一行ずつ表示します: パス、種類 (commit または rollback)、完了した行、完了していない行、どちらでもない行の数。
+--keep は完了した行を新しい名前のままログに記録し (あとで rollback で戻せます)、--move-back は元の名前に戻します。どちらの場合もジャーナルは削除されます。
+パスは C の形式でエスケープされます (\\ \t \r \n、その他の制御文字は \xHH)。</source>
+        <translation>Deals with the journal of an interrupted rename (a killed process, a power loss).
+Without an option, prints each journal left behind on one line: path, kind (commit or rollback), rows done, rows not done, rows in neither state.
+--keep records the rows done in a log under their new names (rollback can undo them later); --move-back moves them back to their old names. Either way the journal is removed.
+Paths are escaped in C style (\\ \t \r \n, other control characters as \xHH).</translation>
+    </message>
+    <message>
+        <source>完了した行をログに記録する</source>
+        <translation>Record the rows done in a log</translation>
+    </message>
+    <message>
+        <source>完了した行を元の名前に戻す</source>
+        <translation>Move the rows done back to their old names</translation>
+    </message>
+    <message>
+        <source>--keep と --move-back は同時に指定できません</source>
+        <translation>--keep and --move-back cannot be given together</translation>
+    </message>
+    <message>
+        <source>--keep か --move-back を指定してください</source>
+        <translation>Give --keep or --move-back</translation>
+    </message>
+</context>
+<context>
+    <name>Commit</name>
+    <message>
+        <source>ジャーナルを書き込めないため、リネームを実行しませんでした。
+%1</source>
+        <translation>The journal cannot be written, so nothing was renamed.
+%1</translation>
+    </message>
+    <message>
+        <source>%1 個の項目を元に戻せませんでした (新しい名前のままです)。</source>
+        <translation>%1 items could not be moved back (they keep their new names).</translation>
+    </message>
+    <message>
+        <source>ログ %1 に記録しました。</source>
+        <translation>Recorded in the log %1.</translation>
+    </message>
 </context>
 <context>
     <name>EConvertError</name>
@@ -297,6 +378,10 @@
         <source>フォルダ %1 の内容を読み込めません。</source>
         <translation>Cannot read the contents of the folder %1.</translation>
     </message>
+    <message>
+        <source>名前が UTF-8 として正しくない %1 個の項目は取り込みませんでした (置き換え文字にすると別のファイルを指すため)。</source>
+        <translation>%1 items whose names are not valid UTF-8 were left out (with replacement characters they would name other files).</translation>
+    </message>
 </context>
 <context>
     <name>Language</name>
@@ -312,12 +397,101 @@
 <context>
     <name>Log</name>
     <message>
-        <source>フォルダを作成できません</source>
-        <translation>Cannot create the folder</translation>
-    </message>
-    <message>
         <source>ごみ箱に移動できません</source>
         <translation>Cannot move to the trash</translation>
+    </message>
+    <message>
+        <source>ログ %1 は通常のファイルではないため読み込みません。</source>
+        <translation>The log %1 is not a regular file and is not read.</translation>
+    </message>
+    <message>
+        <source>ログ %1 は %2 MiB を超えるため読み込みません。</source>
+        <translation>The log %1 is larger than %2 MiB and is not read.</translation>
+    </message>
+    <message>
+        <source>ログ %1 は UTF-8 でも CP932 でも読めないため読み込みません。</source>
+        <translation>The log %1 reads neither as UTF-8 nor as CP932 and is not read.</translation>
+    </message>
+    <message>
+        <source>ログ %1 を読み込めません。</source>
+        <translation>The log %1 cannot be read.</translation>
+    </message>
+</context>
+<context>
+    <name>Recovery</name>
+    <message>
+        <source>大きすぎます</source>
+        <translation>too large</translation>
+    </message>
+    <message>
+        <source>読み込めません</source>
+        <translation>cannot be read</translation>
+    </message>
+    <message>
+        <source>ジャーナルではありません</source>
+        <translation>not a journal</translation>
+    </message>
+    <message>
+        <source>%1 行が壊れています</source>
+        <translation>line %1 is damaged</translation>
+    </message>
+    <message>
+        <source>リネームした項目ではありません</source>
+        <translation>not the item renamed</translation>
+    </message>
+    <message>
+        <source>中断されたリネームのジャーナルが %1 個残っています。kavolin-cli recover --keep (ログに記録) か --move-back (元に戻す) で処理するか、kavolin を起動してください。</source>
+        <translation>%1 journals of interrupted renames are left. Deal with them with kavolin-cli recover --keep (record in a log) or --move-back (move back), or start kavolin.</translation>
+    </message>
+    <message>
+        <source>前回のリネームまたは復元が途中で中断されました (ジャーナル %1 件)。
+新しい名前になっている項目: %2 個
+元の名前のままの項目: %3 個
+どちらの名前にも見つからない項目: %4 個
+
+新しい名前のまま残してログに記録するか (あとで復元できます)、元の名前に戻すかを選んでください。</source>
+        <translation>The last rename or restore was interrupted (%1 journals).
+Items at their new names: %2
+Items at their old names: %3
+Items found at neither name: %4
+
+Keep the new names and record them in a log (they can be restored later), or move them back to their old names?</translation>
+    </message>
+    <message>
+        <source>ログに記録</source>
+        <translation>Record in a log</translation>
+    </message>
+    <message>
+        <source>元に戻す</source>
+        <translation>Move back</translation>
+    </message>
+    <message>
+        <source>後で</source>
+        <translation>Later</translation>
+    </message>
+    <message>
+        <source>%1 個の項目を元の名前に戻しました。</source>
+        <translation>%1 items were moved back to their old names.</translation>
+    </message>
+    <message>
+        <source>%1 個の項目は元に戻せなかったため、新しい名前のままです。</source>
+        <translation>%1 items could not be moved back and keep their new names.</translation>
+    </message>
+    <message>
+        <source>%1 個の項目をログに記録しました:</source>
+        <translation>%1 items were recorded in a log:</translation>
+    </message>
+    <message>
+        <source>%1 個の項目はどちらの名前にもないため、そのままにしました。</source>
+        <translation>%1 items are at neither name and were left as they are.</translation>
+    </message>
+    <message>
+        <source>ログを書き込めなかったため、ジャーナル %1 件を残しました。</source>
+        <translation>The log could not be written, so %1 journals were kept.</translation>
+    </message>
+    <message>
+        <source>記録されたリネームはどれも実行されていませんでした。</source>
+        <translation>None of the recorded renames had been made.</translation>
     </message>
 </context>
 <context>
@@ -329,6 +503,14 @@
     <message>
         <source>フォルダ %1 が実行中に移動されました。</source>
         <translation>The folder %1 was moved while the renames ran.</translation>
+    </message>
+    <message>
+        <source>%1 は確認したときとは別の項目に置き換わっています。</source>
+        <translation>%1 has been replaced by another item since it was checked.</translation>
+    </message>
+    <message>
+        <source>%1 にあるのはリネームした項目ではありません。そのままにしました。</source>
+        <translation>The item at %1 is not the one renamed; it was left as it is.</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 #include "cli/cli_command.h"
 
 #include "core/settings/ui_language.h"
+#include "core/text/outside_names.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -66,7 +67,10 @@ void PrintHelp(TCliIo& io) {
          {QStringLiteral("3"),
           QCoreApplication::translate("Cli", "リネームに失敗し、それまでのリネームを元に戻した")},
          {QStringLiteral("4"),
-          QCoreApplication::translate("Cli", "リネームしたが、ログを書き込めなかった")}});
+          QCoreApplication::translate("Cli", "リネームしたが、ログを書き込めなかった")},
+         {QStringLiteral("5"),
+          QCoreApplication::translate(
+              "Cli", "ジャーナルを書き込めなかったため、リネームを始めなかった")}});
     PrintRows(io.out, QCoreApplication::translate("Cli", "環境変数:"),
               {{QStringLiteral("KAVOLIN_HOME"),
                 QCoreApplication::translate(
@@ -85,14 +89,22 @@ void PrintHelp(TCliIo& io) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The arguments as the bytes given: a path that is not valid UTF-8 is
+    // refused, never replaced by another name.
+    const kvl::TOutsideNames arguments = kvl::DecodeArguments(argc, argv);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kavolin-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KVL_VERSION));
     QTextStream out(stdout);
     QTextStream err(stderr);
     TCliIo io{out, err};
+    if (arguments.Refused > 0) {
+        err << kvl::MsgUndecodableNames(arguments.Refused) << '\n';
+        return kExitRefused;
+    }
 
-    QStringList args = app.arguments();
+    // The program's name first, as the language option expects.
+    QStringList args = QStringList{app.arguments().value(0)} + arguments.Names;
     QString language;
     const bool languageGiven = kvl::TakeLanguageOption(args, language);
     language = kvl::UiLanguage(language);

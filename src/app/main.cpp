@@ -1,5 +1,7 @@
 #include "core/model/file_list.h"
 #include "core/settings/ui_language.h"
+#include "core/text/outside_names.h"
+#include "ui/dialogs/recovery_prompt.h"
 #include "ui/mainwindow/action_module.h"
 #include "ui/mainwindow/frm_main.h"
 #include "ui/settings/instance_channel.h"
@@ -13,6 +15,9 @@ int main(int argc, char** argv) {
     // The token a launcher gives for raising a window, read before the
     // platform takes it out of the environment.
     const QString activationToken = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
+    // The paths as the bytes given: one that is not valid UTF-8 is refused,
+    // never replaced by another name.
+    const kvl::TOutsideNames outside = kvl::DecodeArguments(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kavolin"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kavolin"));
@@ -24,7 +29,7 @@ int main(int argc, char** argv) {
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     // The language is chosen before the first text is made; Qt's standard
     // buttons and dialogs follow it.
-    QStringList arguments = QApplication::arguments();
+    QStringList arguments = QStringList{QApplication::applicationFilePath()} + outside.Names;
     QString language;
     if (!kvl::TakeLanguageOption(arguments, language))
         std::fprintf(stderr, "%s\n", qPrintable(kvl::MsgLanguageMissing()));
@@ -34,14 +39,21 @@ int main(int argc, char** argv) {
 
     // A second start hands its paths to the running window and ends.
     kvl::TInstanceServer instance;
-    if (kvl::HandOverToRunningInstance(arguments, activationToken, instance))
+    if (kvl::HandOverToRunningInstance(arguments, activationToken, instance)) {
+        if (outside.Refused > 0)
+            std::fprintf(stderr, "%s\n", qPrintable(kvl::MsgUndecodableNames(outside.Refused)));
         return 0;
+    }
 
     kvl::TKvlFileList fileList;
     kvl::TDtmAction actions;
     kvl::TFrmMain window(fileList, arguments, &actions);
     window.ListenTo(&instance);
     window.AfterCreate();
+    if (outside.Refused > 0)
+        window.ShowMsg(kvl::MsgUndecodableNames(outside.Refused), kvl::mtWarning);
     window.show();
+    // A journal a killed batch left behind is dealt with first.
+    kvl::AskAboutLeftJournals(&window);
     return app.exec();
 }

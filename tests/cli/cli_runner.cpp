@@ -8,6 +8,17 @@ TCliRunner::TCliRunner() = default;
 
 TCliResult TCliRunner::Run(const QStringList& args, const QByteArray& input,
                            const QString& workingFolder) const {
+    return Launch(args, input, workingFolder, {}, false);
+}
+
+TCliResult TCliRunner::Run(const QStringList& args, const QByteArray& input,
+                           const QList<QPair<QString, QString>>& environment, bool shim) const {
+    return Launch(args, input, {}, environment, shim);
+}
+
+TCliResult TCliRunner::Launch(const QStringList& args, const QByteArray& input,
+                              const QString& workingFolder,
+                              const QList<QPair<QString, QString>>& environment, bool shim) const {
     QProcess p;
     if (!workingFolder.isEmpty())
         p.setWorkingDirectory(workingFolder);
@@ -16,6 +27,10 @@ TCliResult TCliRunner::Run(const QStringList& args, const QByteArray& input,
     env.insert(m_set);
     for (const QString& name : m_unset)
         env.remove(name);
+    for (const auto& [name, value] : environment)
+        env.insert(name, value);
+    if (shim)
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KVL_SHIM_PATH));
     p.setProcessEnvironment(env);
     p.start(Program, args);
     p.waitForStarted();

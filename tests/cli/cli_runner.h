@@ -21,6 +21,11 @@ public:
     // Runs in workingFolder when one is given, else in the test's own.
     TCliResult Run(const QStringList& args, const QByteArray& input = {},
                    const QString& workingFolder = {}) const;
+    // The same with more environment variables (the fault shim's, with
+    // LD_PRELOAD naming it, when shim is set). Code is -1 when the process
+    // was killed.
+    TCliResult Run(const QStringList& args, const QByteArray& input,
+                   const QList<QPair<QString, QString>>& environment, bool shim = false) const;
     QString Home() const { return m_home.path(); }
 
     // The program run: the built kavolin-cli unless a test copies it elsewhere.
@@ -37,6 +42,10 @@ public:
     }
 
 private:
+    TCliResult Launch(const QStringList& args, const QByteArray& input,
+                      const QString& workingFolder,
+                      const QList<QPair<QString, QString>>& environment, bool shim) const;
+
     QTemporaryDir m_home;
     QProcessEnvironment m_set;
     QStringList m_unset;

@@ -30,7 +30,8 @@ TEST(Manual, HelpAndManualPageDescribeEverySubcommandOptionAndExitStatus) {
                                             QRegularExpression::MultilineOption);
     for (const auto& m : heading.globalMatch(help.Out))
         subcommands << m.captured(1);
-    for (const char* name : {"list", "check", "logs", "rename", "replace", "rollback"})
+    for (const char* name :
+         {"list", "check", "logs", "rename", "replace", "rollback", "convert", "recover"})
         EXPECT_TRUE(subcommands.contains(name)) << name;
     for (const QString& name : subcommands) {
         EXPECT_TRUE(page.contains(QStringLiteral(".B ") + Roff(name))) << name.toStdString();
@@ -49,7 +50,7 @@ TEST(Manual, HelpAndManualPageDescribeEverySubcommandOptionAndExitStatus) {
     for (const QString& o : options)
         EXPECT_TRUE(page.contains(Roff(o))) << o.toStdString();
 
-    for (const char* code : {"0", "1", "2", "3", "4"}) {
+    for (const char* code : {"0", "1", "2", "3", "4", "5"}) {
         EXPECT_TRUE(help.Out.contains(QStringLiteral("\n  %1  ").arg(code))) << code;
         EXPECT_TRUE(page.contains(QStringLiteral(".TP\n.B %1\n").arg(code))) << code;
     }

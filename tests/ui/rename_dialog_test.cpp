@@ -356,6 +356,8 @@ TEST_F(RenameDialogTest, StopAndUndoInTheMiddleOfALargeRunTwentyTimes) {
         EXPECT_TRUE(d.BtnOk()->isEnabled());
         EXPECT_EQ(d.BtnCancel()->text(), QStringLiteral("キャンセル"));
         ASSERT_EQ(m_tree.List(), before);
+        // The rows moved back show their items again, not green checks.
+        EXPECT_EQ(RowsWithImage(d, riRenamed), 0);
         for (int i = 0; i < kFiles; ++i)
             ASSERT_EQ(m_list.GetEntry(i)->Status, stChanging) << i;
         EXPECT_EQ(d.LsvRename()->topLevelItem(kFiles - 1)->text(1),

@@ -110,6 +110,8 @@ TEST_P(TwoStepChain, IsRolledBackInOneMove) {
     EXPECT_EQ(Run(d), QStringList({QStringLiteral("実行を完了しました")}));
     EXPECT_EQ(d.RunState(), rsDone);
     EXPECT_EQ(m_tree.List(), QStringList({"a.txt", "other.txt"}));
+    // The logs are on disk: the run's journal has gone.
+    EXPECT_TRUE(QDir(LogFolder()).entryList({QStringLiteral("*.journal")}).isEmpty());
     // The dialog starts over with the logs as they now are.
     EXPECT_EQ(d.LsvRename()->topLevelItemCount(), 0);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("復元"));

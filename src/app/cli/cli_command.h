@@ -20,6 +20,7 @@ enum TExitCode {
     kExitRefused = 2,       // bad input or a line count that does not match
     kExitRolledBack = 3,    // a rename failed and the batch was moved back
     kExitLogNotWritten = 4, // renamed, but the log could not be written
+    kExitNotStarted = 5,    // the journal could not be written: nothing was renamed
 };
 
 using TCliRun = std::function<int(const QStringList& args, TCliIo& io)>;

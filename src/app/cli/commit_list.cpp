@@ -25,9 +25,18 @@ int CommitList(TKvlFileList& list, TCliIo& io) {
     case TCommitOutcome::MoveBackFailed:
         PrintStatusLines(list, io);
         PrintRenameFailure(r.Forward, io);
-        if (r.Outcome == TCommitOutcome::MoveBackFailed)
+        if (r.Outcome == TCommitOutcome::MoveBackFailed) {
             PrintMoveBackFailure(r.Back, io);
+            io.err << r.Message() << Qt::endl;
+            if (!r.LogError.isEmpty())
+                io.err << QCoreApplication::translate("Cli", "ログを書き込めません: %1")
+                              .arg(r.LogError)
+                       << Qt::endl;
+        }
         return kExitRolledBack;
+    case TCommitOutcome::NotStarted:
+        io.err << r.Message() << Qt::endl;
+        return kExitNotStarted;
     default:
         PrintStatusLines(list, io);
         io.err << r.Message() << Qt::endl;

@@ -1,9 +1,11 @@
 #include "list_options.h"
 
+#include "core/logs/recovery.h"
 #include "core/model/intake.h"
 #include "core/platform/program_folder.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/main_config.h"
+#include "core/text/c_escape.h"
 #include "core/text/text_file.h"
 
 #include <QCoreApplication>
@@ -113,9 +115,17 @@ std::optional<int> LoadNamedList(QCommandLineParser& parser, const QString& name
     return std::nullopt;
 }
 
+void PrintLogFolderNotes(const QStringList& skipped, TCliIo& io) {
+    for (const QString& message : skipped)
+        io.err << EscapeC(message) << Qt::endl;
+    if (const int left = CountLeftJournals())
+        io.err << MsgLeftJournals(left) << Qt::endl;
+}
+
 void PrintRenameFailure(const TRenameJournal& forward, TCliIo& io) {
     io.err << QCoreApplication::translate("Cli", "リネームに失敗しました: %1 -> %2: %3")
-                  .arg(forward.FailedSource, forward.FailedTarget, forward.Reason)
+                  .arg(EscapeC(forward.FailedSource), EscapeC(forward.FailedTarget),
+                       EscapeC(forward.Reason))
            << Qt::endl;
 }
 
@@ -123,7 +133,7 @@ void PrintMoveBackFailure(const TRenameJournal& back, TCliIo& io) {
     io.err << QCoreApplication::translate(
                   "Cli",
                   "元に戻せませんでした (Renamed の項目は新しい名前のままです): %1 -> %2: %3")
-                  .arg(back.FailedSource, back.FailedTarget, back.Reason)
+                  .arg(EscapeC(back.FailedSource), EscapeC(back.FailedTarget), EscapeC(back.Reason))
            << Qt::endl;
 }
 
@@ -144,7 +154,17 @@ bool ReadNames(const QString& file, QString& text, TCliIo& io) {
             << Qt::endl;
         return false;
     }
-    text = DecodeText(bytes);
+    // UTF-8, or code page 932 only when it decodes cleanly: a name is never
+    // made up of replacement characters.
+    const std::optional<QString> decoded = DecodeTextStrictly(bytes);
+    if (!decoded) {
+        io.err << QCoreApplication::translate(
+                      "Cli", "%1 は UTF-8 でも CP932 でも正しく読めないため使えません")
+                      .arg(file)
+               << Qt::endl;
+        return false;
+    }
+    text = *decoded;
     return true;
 }
 

@@ -42,6 +42,10 @@ void AddNamesOptions(QCommandLineParser& parser);
 std::optional<int> LoadNamedList(QCommandLineParser& parser, const QString& name,
                                  const QStringList& args, TKvlFileList& list, TCliIo& io);
 
+// The logs ListLogs left out and the journals left behind, on standard
+// error.
+void PrintLogFolderNotes(const QStringList& skipped, TCliIo& io);
+
 // A failed rename, and a failed move back, on standard error.
 void PrintRenameFailure(const TRenameJournal& forward, TCliIo& io);
 void PrintMoveBackFailure(const TRenameJournal& back, TCliIo& io);

@@ -11,7 +11,14 @@ namespace {
 int RunRename(const QStringList& args, TCliIo& io) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QCoreApplication::translate(
-        "Cli", "パスを取り込み、名前のファイルの内容でリネームしてログを書きます。"));
+        "Cli", "パスを取り込み、名前のファイルの内容でリネームしてログを書きます。\n"
+               "リネームの前に予定をジャーナルに書きます。中断されたときは "
+               "kavolin-cli recover で処理します。\n"
+               "上書きしないリネームも hard link も使えないファイルシステム (FUSE 経由の FAT など) "
+               "では、ファイルのリネーム先の名前を先に排他的に作成して予約し、リネームの直前に"
+               "予約がそのままであることを確かめます。その確認とリネームの間に別のプログラムが"
+               "予約を置き換える競合は残ります。フォルダはリネームの直前にリネーム先がないことを"
+               "確かめるだけです。"));
     AddNamesOptions(parser);
     parser.addOption(
         {QStringLiteral("dry-run"),

@@ -2,10 +2,12 @@
 // dialog does.
 #include "list_options.h"
 
+#include "core/logs/commit_transaction.h"
 #include "core/logs/rollback.h"
 #include "core/platform/program_folder.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/main_config.h"
+#include "core/text/c_escape.h"
 
 #include <QCoreApplication>
 
@@ -17,15 +19,19 @@ void PrintRows(const TKvlFileList& list, const QList<bool>& checked, TCliIo& io)
     for (int i = 0; i < list.Count(); ++i) {
         const TKvlFile* e = list.GetEntry(i);
         io.out << (checked.value(i) ? "x" : "-") << '\t' << StatusNames[e->Status] << '\t'
-               << e->GetFullPath() << '\t' << e->GetNewFullPath() << '\n';
+               << EscapeC(e->GetFullPath()) << '\t' << EscapeC(e->GetNewFullPath()) << '\n';
     }
     io.out.flush();
 }
 
 int RunRollback(const QStringList& args, TCliIo& io) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QCoreApplication::translate("Cli", "ログの時点までのリネームを元に戻します。"));
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "Cli", "ログの時点までのリネームを元に戻します。\n"
+               "各行: 選択 (x または -)、状態、現在のパス、復元するパス。"
+               "すでに復元されている行 (None) は完了したものとして扱います。\n"
+               "ログから読んだパスは C の形式でエスケープされます "
+               "(\\\\ \\t \\r \\n、その他の制御文字は \\xHH)。"));
     parser.addOption({QStringLiteral("log"),
                       QCoreApplication::translate("Cli", "ログの番号 (logs の表示、0 が最新)"),
                       QStringLiteral("N"), QStringLiteral("0")});
@@ -39,7 +45,9 @@ int RunRollback(const QStringList& args, TCliIo& io) {
         return parser.isSet(QStringLiteral("help")) ? kExitOk : kExitRefused;
     TIniFile ini(IniFilePath());
     MainConfig().LoadFromIni(ini);
-    const TLogItemList logs = ListLogs();
+    QStringList skipped;
+    const TLogItemList logs = ListLogs(&skipped);
+    PrintLogFolderNotes(skipped, io);
     bool ok = false;
     const int selected = parser.value(QStringLiteral("log")).toInt(&ok);
     if (!ok || selected < 0 || selected >= int(logs.size())) {
@@ -71,15 +79,20 @@ int RunRollback(const QStringList& args, TCliIo& io) {
     case TRollbackOutcome::ParentChild:
         io.err << MsgParentChild() << Qt::endl;
         return kExitProblems;
+    case TRollbackOutcome::NotStarted:
+        io.err << MsgJournalNotWritten(r.JournalError) << Qt::endl;
+        return kExitNotStarted;
     case TRollbackOutcome::MovedBack:
     case TRollbackOutcome::MoveBackFailed:
         PrintRenameFailure(r.Forward, io);
-        if (r.Outcome == TRollbackOutcome::MoveBackFailed)
+        if (r.Outcome == TRollbackOutcome::MoveBackFailed) {
             PrintMoveBackFailure(r.Back, io);
+            io.err << MsgStayedRenamed(r.StayedRenamed, EscapeC(r.WrittenLog)) << Qt::endl;
+        }
         return kExitRolledBack;
     }
     if (!r.WrittenLog.isEmpty())
-        io.out << r.WrittenLog << '\n';
+        io.out << EscapeC(r.WrittenLog) << '\n';
     io.out.flush();
     if (!r.LogErrors.isEmpty()) {
         for (const QString& e : r.LogErrors)

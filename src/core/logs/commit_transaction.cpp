@@ -1,5 +1,6 @@
 #include "core/logs/commit_transaction.h"
 
+#include "core/logs/batch_journal.h"
 #include "core/logs/log_files.h"
 #include "core/model/file_list.h"
 #include "core/model/rename_operation.h"
@@ -34,9 +35,30 @@ QString TCommitResult::Message() const {
         return MsgFilesChanged();
     case TCommitOutcome::Done:
         return MsgCompleted();
+    case TCommitOutcome::NotStarted:
+        return MsgJournalNotWritten(LogError);
+    case TCommitOutcome::MoveBackFailed:
+        return MsgStayedRenamed(StayedRenamed, LogFile);
     default:
         return QString();
     }
+}
+
+QString MsgJournalNotWritten(const QString& reason) {
+    return QCoreApplication::translate(
+               "Commit", "ジャーナルを書き込めないため、リネームを実行しませんでした。\n%1")
+        .arg(reason);
+}
+
+QString MsgStayedRenamed(int count, const QString& logFile) {
+    const QString stayed =
+        QCoreApplication::translate("Commit",
+                                    "%1 個の項目を元に戻せませんでした (新しい名前のままです)。")
+            .arg(count);
+    if (logFile.isEmpty())
+        return stayed;
+    return stayed + u'\n' +
+           QCoreApplication::translate("Commit", "ログ %1 に記録しました。").arg(logFile);
 }
 
 namespace {
@@ -112,6 +134,24 @@ void FinishAccepted(TKvlFileList& list, const TCommitSettings& settings,
     list.RefreshAll(known);
 }
 
+// Writes the log's bytes (nothing when they are empty); once it is on disk,
+// or when nothing is to be logged, the journal goes. A log that cannot be
+// written leaves the journal for the next start to recover.
+void LogThenFinish(const QByteArray& content, TBatchJournal& journal, TCommitResult& result) {
+    if (content.isEmpty()) {
+        journal.Finish();
+        return;
+    }
+    result.LogFile = NewLogFileName();
+    QString logError;
+    if (WriteLogContent(content, result.LogFile, &logError)) {
+        journal.Finish();
+    } else {
+        result.LogFile.clear();
+        result.LogError = logError;
+    }
+}
+
 // Whether any of the lines is a folder's.
 bool MovesFolders(const TKvlFileList& list, const QList<int>& lines) {
     return std::any_of(lines.begin(), lines.end(),
@@ -133,11 +173,21 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
     // paths, so the refresh before only needs to tell whether they are
     // still there. When they do not all stand, the entries are read whole,
     // to be shown as they are.
-    if (confirmation)
+    TBatchJournal journal(TBatchKind::Commit);
+    // Without a confirmation the journal is made while the entries are
+    // read: the moves follow at once.
+    QString journalError;
+    bool journalMade = true;
+    if (confirmation) {
         list.RefreshAll();
-    else
-        list.RefreshBeforeMoves();
+    } else {
+        RunSideBySide({[&list] { list.RefreshBeforeMoves(); },
+                       [&] {
+                           journalMade = journal.Prepare(&journalError);
+                       }});
+    }
     if (!AllChanging(list.Entries(), true, true)) {
+        journal.Abandon();
         if (!confirmation)
             list.RefreshAll();
         result.Outcome = TCommitOutcome::FilesChanged;
@@ -145,18 +195,14 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
     }
     TRenamedReadings readings;
     QByteArray logContent;
+    result.Forward.Batch = &journal;
+    result.Back.Batch = &journal;
     // The renames are flushed to the disk before the log records them; a
-    // failed flush is reported, and the log is written all the same.
-    auto writeLog = [&result, &logContent] {
+    // failed flush is reported, and the log is written all the same. Once
+    // it is on disk (or nothing was moved) the journal goes.
+    auto writeLog = [&result, &logContent, &journal] {
         result.Forward.SyncFolders(&result.LogError);
-        if (logContent.isEmpty())
-            return;
-        result.LogFile = NewLogFileName();
-        QString logError;
-        if (!WriteLogContent(logContent, result.LogFile, &logError)) {
-            result.LogFile.clear();
-            result.LogError = logError;
-        }
+        LogThenFinish(logContent, journal, result);
     };
     // Without a confirmation every Changing entry is moved, so the moves and
     // their new paths are known before (planned). In a long batch of files
@@ -176,6 +222,14 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
         followed = !settings.RemoveAllACom && readings.Lines.size() >= kFollowFrom &&
                    !MovesFolders(list, readings.Lines);
         result.Renamed = RenamedMoves(list, readings.Lines, readings.Targets);
+        if (!journalMade ||
+            !PlanMoves(result.Forward, list, readings.Lines, result.Renamed, true, &journalError)) {
+            list.RefreshAll();
+            result = TCommitResult();
+            result.Outcome = TCommitOutcome::NotStarted;
+            result.LogError = journalError;
+            return result;
+        }
         std::atomic<int> moved{0};
         std::atomic<bool> finished{false};
         std::atomic<bool> logMade{false};
@@ -235,6 +289,14 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
     const bool back = RenameAllBack(list, &result.Back);
     result.Forward.SyncFolders();
     result.Back.SyncFolders();
+    if (back) {
+        journal.Finish();
+    } else {
+        // What stays renamed is logged at once, so that a rollback can undo it.
+        const QList<QPair<QString, QString>> stayed = RenamedMoves(list);
+        result.StayedRenamed = int(stayed.size());
+        LogThenFinish(LogContentOf(stayed), journal, result);
+    }
     list.RefreshAll();
     result.Outcome = back ? TCommitOutcome::MovedBack : TCommitOutcome::MoveBackFailed;
     result.ResetSortIndicator = !back;

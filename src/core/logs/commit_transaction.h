@@ -23,7 +23,8 @@ struct TCommitSettings {
 
 // The confirmation step of a commit with UseConfirm on: the commit dialog.
 // It shows the entries, renames those the user accepts with RenameForward
-// (on its worker thread if it likes, recording the moves in the journal) and
+// (on its worker thread if it likes, recording the moves in the journal,
+// each run planned first in the journal's batch record with PlanMoves) and
 // returns true when the run completed (the dialog closed with OK). False
 // means cancelled or failed; the commit then moves back whatever is Renamed.
 class TCommitConfirmation {
@@ -39,17 +40,23 @@ enum class TCommitOutcome {
     Done,              // renamed, logged and accepted
     MovedBack,         // a rename failed or the run was cancelled; all moved back
     MoveBackFailed,    // and moving back failed as well: some entries stay Renamed
+    NotStarted,        // the journal could not be written: nothing was moved
 };
 
 struct TCommitResult {
     TCommitOutcome Outcome = TCommitOutcome::NoFiles;
     // The pairs renamed (old, new full path), in line order (Done).
     QList<QPair<QString, QString>> Renamed;
-    // The log written (Done; empty when nothing was renamed).
+    // The log written (Done; empty when nothing was renamed), or the log of
+    // the entries that stay renamed (MoveBackFailed).
     QString LogFile;
-    // Done, but the log could not be written or the disk not flushed: the
-    // path and the system's reason. The renames stay done; tell the user.
+    // Done or MoveBackFailed, but the log could not be written or the disk
+    // not flushed (the journal then stays for the next start to recover);
+    // NotStarted: the journal could not be written. The path and the
+    // system's reason.
     QString LogError;
+    // MoveBackFailed: how many entries stay renamed.
+    int StayedRenamed = 0;
     // Where the run stopped (MovedBack, MoveBackFailed) and where moving back
     // stopped (MoveBackFailed).
     TRenameJournal Forward;
@@ -58,17 +65,27 @@ struct TCommitResult {
     bool ResetSortIndicator = false;
 
     // The message the window shows for the outcome (information for NoFiles
-    // and Done, a warning for FilesChanged and LineCountMismatch); empty when
-    // nothing is to be shown.
+    // and Done, a warning for FilesChanged, LineCountMismatch, NotStarted and
+    // MoveBackFailed); empty when nothing is to be shown.
     QString Message() const;
 };
+
+// The message for a commit that did not start because its journal could not
+// be written (reason: the path and the system's reason).
+QString MsgJournalNotWritten(const QString& reason);
+// The message for entries that stay renamed after moving back failed, with
+// the log that records them (none when it could not be written).
+QString MsgStayedRenamed(int count, const QString& logFile);
 
 // The commit: refresh and check, rename every Changing entry (through the
 // confirmation when one is given, otherwise at once), then inside one update
 // either flush the touched folders, write the log under NewLogFileName and
 // accept the renames (or remove the lines, as the settings say, with the
-// automatic sort), or move every Renamed entry back. Every item ends at its
-// old or at its new name; nothing is ever replaced.
+// automatic sort), or move every Renamed entry back; the entries that stay
+// renamed when that fails are logged at once. The moves are planned in a
+// write-ahead journal first, removed once the log is on disk or nothing is
+// moved. Every item ends at its old or at its new name; nothing is ever
+// replaced.
 TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
                             TCommitConfirmation* confirmation = nullptr);
 

@@ -1,6 +1,7 @@
 #include "core/logs/log_files.h"
 
 #include "core/model/file_list.h"
+#include "core/model/rename_operation.h"
 #include "core/platform/file_sys.h"
 #include "core/platform/move_file.h"
 #include "core/platform/parallel.h"
@@ -14,6 +15,7 @@
 #include <QRegularExpression>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kvl {
@@ -43,20 +45,6 @@ QString LogName(const QString& stamp, int n, bool rollback) {
     return name + QLatin1String(".log");
 }
 
-bool WriteAll(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
-
 // Writes the bytes to a new file beside fileName and flushes it; returns its
 // path, or empty with errno set.
 QString WriteTemporary(const QString& fileName, const QByteArray& bytes) {
@@ -69,13 +57,13 @@ QString WriteTemporary(const QString& fileName, const QByteArray& bytes) {
                                           .arg(attempt),
                                       kStyle);
         const int fd = open(EncodePath(temp).constData(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
             return QString();
         }
-        const bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
+        const bool ok = WriteAllBytes(fd, bytes) && fsync(fd) == 0;
         const int err = errno;
         close(fd);
         if (ok)
@@ -90,6 +78,20 @@ QString WriteTemporary(const QString& fileName, const QByteArray& bytes) {
 
 } // namespace
 
+bool WriteAllBytes(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
 QString LogFolder() {
     const QString value = MainConfig().LogPath;
     if (IsAbsolutePath(value, kStyle))
@@ -97,6 +99,33 @@ QString LogFolder() {
     if (value.isEmpty())
         return ProgramFolder();
     return JoinPath(ProgramFolder(), ExcludeTrailingSeparator(value, kStyle), kStyle);
+}
+
+bool MakeLogFolder(const QString& folder, QString* error, QStringList* made) {
+    if (DirectoryExists(folder))
+        return true;
+    QStringList missing;
+    for (QString f = folder; !f.isEmpty() && !DirectoryExists(f); f = FolderPart(f, kStyle)) {
+        missing.prepend(f);
+        if (LastSeparatorPos(f, kStyle) <= 0)
+            break;
+    }
+    for (const QString& f : missing) {
+        if (mkdir(EncodePath(f).constData(), 0700) == 0) {
+            if (made)
+                made->append(f);
+        } else if (errno != EEXIST) {
+            if (error)
+                *error = ErrorText(f, errno);
+            return false;
+        }
+    }
+    if (!DirectoryExists(folder)) {
+        if (error)
+            *error = ErrorText(folder, ENOTDIR);
+        return false;
+    }
+    return true;
 }
 
 QString FreeLogFileName(const QString& folder, const QDateTime& time, bool rollback) {
@@ -122,12 +151,8 @@ namespace {
 bool SaveContent(const QByteArray& content, const QString& fileName, TSaveMode mode, QString* error,
                  bool* exists) {
     const QString folder = FolderPart(fileName, kStyle);
-    if (!folder.isEmpty() && !QDir().mkpath(folder)) {
-        if (error)
-            *error = folder + QLatin1String(": ") +
-                     QCoreApplication::translate("Log", "フォルダを作成できません");
+    if (!folder.isEmpty() && !MakeLogFolder(folder, error))
         return false;
-    }
     const QString temp = WriteTemporary(fileName, content);
     if (temp.isEmpty()) {
         if (error)
@@ -179,15 +204,7 @@ QList<QPair<QString, QString>> RenamedMoves(const TKvlFileList& list) {
 
 QList<QPair<QString, QString>> RenamedMoves(const TKvlFileList& list, const QList<int>& lines,
                                             const QStringList& targets) {
-    QList<QPair<QString, QString>> moves(lines.size());
-    // Each thread writes its own elements of the detached list.
-    QPair<QString, QString>* out = moves.data();
-    RunInStretches(int(lines.size()), kParallelWorkFrom, 8,
-                   [&list, &lines, &targets, out](int begin, int end, int) {
-                       for (int k = begin; k < end; ++k)
-                           out[k] = {list.FullPathOf(lines[k]), targets[k]};
-                   });
-    return moves;
+    return MovesOf(list, lines, targets);
 }
 
 QString LogTextOf(const TKvlFileList& list) {

@@ -9,9 +9,19 @@ namespace kvl {
 
 class TKvlFileList;
 
+// Writes all the bytes to the open file (going on after an interruption);
+// false with errno set when the system refuses.
+bool WriteAllBytes(int fd, const QByteArray& bytes);
+
 // The log folder: the setting LogPath, an absolute path as it is, any other
 // value relative to the program folder.
 QString LogFolder();
+
+// Creates the log folder with every missing folder above it, each readable
+// by the user alone (logs and journals record full paths). False with the
+// path and the system's reason in *error.
+// The folders it made go to *made, outermost first.
+bool MakeLogFolder(const QString& folder, QString* error = nullptr, QStringList* made = nullptr);
 
 // A file name in the log folder for a log written now: "yymmdd_hhnnss.log",
 // a rollback log "yymmdd_hhnnssR.log". A name that is already taken (a second
@@ -27,9 +37,9 @@ QString FreeLogFileName(const QString& folder, const QDateTime& time, bool rollb
 enum class TSaveMode { Replace, CreateNew };
 
 // Writes a text as lines, each ended by CR LF, in UTF-8, creating missing
-// folders. A text that is empty or blank writes nothing. The file is written
-// whole under a temporary name, flushed, and then renamed into place (with
-// CreateNew never over an existing file), and its folder is flushed; a crash
+// folders (as MakeLogFolder does). The file is readable by the user alone. A text that is empty or
+// blank writes nothing. The file is written whole under a temporary name, flushed, and then renamed
+// into place (with CreateNew never over an existing file), and its folder is flushed; a crash
 // leaves the old file or the new one, never half of one. On failure returns
 // false and puts the path and the system's reason into *error (with
 // CreateNew, an existing file sets *exists as well).

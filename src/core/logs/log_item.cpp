@@ -5,8 +5,9 @@
 #include "core/platform/collation.h"
 #include "core/text/text_file.h"
 
-#include <QFile>
+#include <QCoreApplication>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace kvl {
 
@@ -16,32 +17,71 @@ TLogItem::TLogItem(const QString& path) {
 
 void TLogItem::SetFullPath(const QString& path) {
     TMFile::SetFullPath(path);
-    QFile f(path);
-    LogText = f.open(QIODevice::ReadOnly)
-                  ? SplitLines(DecodeText(f.readAll())).join(QLatin1String("\r\n"))
-                  : QString();
+    LogText.clear();
+    Refusal.clear();
+    TReadRefusal refusal = TReadRefusal::None;
+    const std::optional<QByteArray> bytes = ReadRecordFile(path, &refusal);
+    const std::optional<QString> text = bytes ? DecodeTextStrictly(*bytes) : std::nullopt;
+    if (text) {
+        LogText = SplitLines(*text).join(QLatin1String("\r\n"));
+        return;
+    }
+    switch (refusal) {
+    case TReadRefusal::NotRegular:
+        Refusal = QCoreApplication::translate(
+                      "Log", "ログ %1 は通常のファイルではないため読み込みません。")
+                      .arg(path);
+        break;
+    case TReadRefusal::TooLarge:
+        Refusal =
+            QCoreApplication::translate("Log", "ログ %1 は %2 MiB を超えるため読み込みません。")
+                .arg(path)
+                .arg(kMaxRecordFileSize / (1024 * 1024));
+        break;
+    case TReadRefusal::None:
+        Refusal = QCoreApplication::translate(
+                      "Log", "ログ %1 は UTF-8 でも CP932 でも読めないため読み込みません。")
+                      .arg(path);
+        break;
+    default:
+        Refusal = QCoreApplication::translate("Log", "ログ %1 を読み込めません。").arg(path);
+        break;
+    }
 }
 
 QStringList TLogItem::Lines() const {
     return SplitLines(LogText);
 }
 
-TLogItemList ListLogs() {
+TLogItemList ListLogs(QStringList* skipped) {
     TSearchClsList found;
     FindFiles(JoinPath(LogFolder(), QStringLiteral("*.log"), NativeStyle()), 63, found, false);
     const QCollator collator = NameCollator();
     std::vector<const TSearchCls*> files;
     for (const auto& f : found) {
-        if (!f->IsDirectory())
+        // A link, a FIFO or a device named like a log is none.
+        struct stat st;
+        if (lstat(EncodePath(f->GetFullPath()).constData(), &st) == 0 && S_ISREG(st.st_mode))
             files.push_back(f.get());
+        else if (skipped && !f->IsDirectory())
+            skipped->append(QCoreApplication::translate(
+                                "Log", "ログ %1 は通常のファイルではないため読み込みません。")
+                                .arg(f->GetFullPath()));
     }
     std::stable_sort(files.begin(), files.end(), [&](const TSearchCls* a, const TSearchCls* b) {
         return collator.compare(a->GetName(), b->GetName()) < 0;
     });
     TLogItemList logs;
     const std::size_t first = files.size() > kOfferedLogs ? files.size() - kOfferedLogs : 0;
-    for (std::size_t i = files.size(); i > first; --i)
-        logs.push_back(std::make_unique<TLogItem>(files[i - 1]->GetFullPath()));
+    for (std::size_t i = files.size(); i > first; --i) {
+        auto log = std::make_unique<TLogItem>(files[i - 1]->GetFullPath());
+        if (!log->Refusal.isEmpty()) {
+            if (skipped)
+                skipped->append(log->Refusal);
+            continue;
+        }
+        logs.push_back(std::move(log));
+    }
     return logs;
 }
 

@@ -15,13 +15,18 @@ public:
     explicit TLogItem(const QString& path);
 
     // Sets folder and name from the path and loads the file: UTF-8, or code
-    // page 932 for a log written on Windows.
+    // page 932 for a log written on Windows. Only a regular file of at most
+    // kMaxRecordFileSize bytes that decodes cleanly is read; otherwise
+    // LogText is empty and Refusal says why.
     void SetFullPath(const QString& path) override;
 
     // The lines of the file joined by CR LF, no line break after the last.
     QString LogText;
 
     QStringList Lines() const;
+
+    // Why the file was not read (empty when it was).
+    QString Refusal;
 };
 
 using TLogItemList = std::vector<std::unique_ptr<TLogItem>>;
@@ -31,7 +36,8 @@ constexpr int kOfferedLogs = 9;
 
 // The logs of the log folder the rollback offers: the nine last by file name
 // in the locale's collation (letter case ignored), newest first. Older files
-// stay on disk untouched.
-TLogItemList ListLogs();
+// stay on disk untouched. Only regular files are logs; one too large to be a
+// log or not decodable is left out, with a message naming it in *skipped.
+TLogItemList ListLogs(QStringList* skipped = nullptr);
 
 } // namespace kvl

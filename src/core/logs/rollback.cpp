@@ -1,5 +1,6 @@
 #include "core/logs/rollback.h"
 
+#include "core/logs/batch_journal.h"
 #include "core/logs/log_files.h"
 #include "core/logs/log_merge.h"
 #include "core/model/file_list.h"
@@ -80,8 +81,11 @@ QList<bool> FillRollback(TKvlFileList& list, const TLogItemList& logs, int selec
         }
         if (!useErrorCheck)
             list.RefreshAll();
-        for (TKvlFile* e : list.Entries())
+        TIdentityReader reader;
+        for (TKvlFile* e : list.Entries()) {
             checked.append(set.contains(PathKey(e->GetNewFullPath(), style)));
+            e->Planned = reader.Of(e->GetFullPath(), e->SearchRec);
+        }
     }
     return checked;
 }
@@ -133,9 +137,14 @@ TRollbackResult RunRollback(TKvlFileList& list, const QList<bool>& checked,
     TRollbackResult result;
     list.RefreshAll();
     QList<TKvlFile*> rows;
+    QList<int> lines;
     for (int i = 0; i < list.Count() && i < checked.size(); ++i) {
-        if (checked[i])
+        // A row whose item is at its restored path already (an interrupted
+        // rollback kept) is done.
+        if (checked[i] && list.GetEntry(i)->Status != stNone) {
             rows.append(list.GetEntry(i));
+            lines.append(i);
+        }
     }
     if (!AllChanging(rows, true, false)) {
         result.Outcome = TRollbackOutcome::FilesChanged;
@@ -145,19 +154,36 @@ TRollbackResult RunRollback(TKvlFileList& list, const QList<bool>& checked,
         result.Outcome = TRollbackOutcome::ParentChild;
         return result;
     }
+    TBatchJournal journal(TBatchKind::Rollback, logFiles, rewrite);
+    result.Forward.Batch = &journal;
+    result.Back.Batch = &journal;
+    if (!PlanMoves(result.Forward, list, lines, MovesOf(list, lines, list.NewFullPathsOf(lines)),
+                   false, &result.JournalError)) {
+        result.Outcome = TRollbackOutcome::NotStarted;
+        return result;
+    }
     for (TKvlFile* e : rows) {
         if (e->Status != stRenamed && !RenameForward(e, &result.Forward)) {
             const bool back = UndoRun(list, &result.Back);
             result.Forward.SyncFolders();
             result.Back.SyncFolders();
             result.Outcome = back ? TRollbackOutcome::MovedBack : TRollbackOutcome::MoveBackFailed;
+            if (back) {
+                journal.Finish();
+            } else {
+                // What stays restored is logged as a completed run logs it.
+                result.StayedRenamed = int(list.LinesWithStatus(stRenamed).size());
+                if (FinishLog(list, logFiles, rewrite, &result.WrittenLog, &result.LogErrors))
+                    journal.Finish();
+            }
             return result;
         }
     }
     QString syncError;
     if (!result.Forward.SyncFolders(&syncError))
         result.LogErrors.append(syncError);
-    AcceptRollback(list, logFiles, rewrite, &result.WrittenLog, &result.LogErrors);
+    if (AcceptRollback(list, logFiles, rewrite, &result.WrittenLog, &result.LogErrors))
+        journal.Finish();
     return result;
 }
 

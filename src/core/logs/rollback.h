@@ -27,7 +27,8 @@ void KeepSelected(const QSet<QString>& set, QStringList& currents, QStringList& 
 // its current path, its line asking for the path to restore. Returns, per
 // line, whether the row is proposed (checked): the items the selected log
 // renamed. With hideOther only those are listed. With useErrorCheck off the
-// list is refreshed first, as the dialogs do.
+// list is refreshed first, as the dialogs do. Each entry's Planned item is
+// what the proposal read: a run moves only that item.
 QList<bool> FillRollback(TKvlFileList& list, const TLogItemList& logs, int selected, bool hideOther,
                          bool useErrorCheck);
 
@@ -56,6 +57,7 @@ enum class TRollbackOutcome {
     Done,           // restored and the logs finished
     MovedBack,      // a move failed; what was restored is moved forward again
     MoveBackFailed, // and that failed as well
+    NotStarted,     // the journal could not be written: nothing was moved
 };
 
 struct TRollbackResult {
@@ -64,11 +66,19 @@ struct TRollbackResult {
     QStringList LogErrors;
     TRenameJournal Forward;
     TRenameJournal Back;
+    // MoveBackFailed: how many restored items stay restored (logged as a
+    // completed run logs them, in WrittenLog or the rewritten logs).
+    int StayedRenamed = 0;
+    // NotStarted: the journal's path and the system's reason.
+    QString JournalError;
 };
 
 // A run without the dialog: refreshes, tests the checked rows as the dialog
-// does before a run, restores them in line order, and completes the run, or
-// on a failure undoes it.
+// does before a run (a checked row already at its restored path counts as
+// done and is passed over), plans the moves in a write-ahead journal,
+// restores them in line order, and completes the run, or on a failure undoes
+// it; what stays restored then is logged as a completed run logs it. The
+// journal goes once the logs are on disk or nothing stays moved.
 TRollbackResult RunRollback(TKvlFileList& list, const QList<bool>& checked,
                             const QStringList& logFiles, bool rewrite);
 

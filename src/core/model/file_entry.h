@@ -2,6 +2,7 @@
 
 #include "core/model/file_record.h"
 #include "core/model/status.h"
+#include "core/platform/item_identity.h"
 
 #include <QIcon>
 
@@ -60,6 +61,10 @@ public:
     quint8 Status = stNone;
     TKvlFileList* Owner = nullptr;
     bool StatusValid = false;
+    // The item the entry's move is about: read when the move was planned
+    // (or when a rollback proposed it), checked before the item is moved and
+    // before it is moved back. Unknown until then.
+    TItemIdentity Planned;
 
 private:
     // Where the entry stood at the last lookup or was last put by its list;

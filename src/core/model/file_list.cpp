@@ -634,22 +634,27 @@ void TKvlFileList::Refresh(const std::vector<const TSearchRec*>& known, bool kee
     }
     std::vector<std::optional<TSearchRec>> readings;
     std::vector<TItemKind> kinds;
+    std::vector<TItemNumbers> numbers;
     auto readItems = [&readings, &paths] {
         readings = StatItems(paths);
     };
-    auto lookUp = [&kinds, &asked] {
-        kinds = ItemKinds(asked);
+    auto lookUp = [&kinds, &numbers, &asked, looked = !lookedUp.empty()] {
+        kinds = ItemKinds(asked, looked ? &numbers : nullptr);
     };
     RunSideBySide({readItems, lookUp}, !paths.isEmpty() && !asked.isEmpty());
     // The check takes the new paths' kinds from pre; those of the items,
     // after them, are not its business.
     pre.Paths = std::move(asked);
     pre.Kinds = std::move(kinds);
-    // The items looked up and not found as the same kind are read after all.
+    // The items looked up and not found as the same kind and the same item
+    // (a file replaced by another of its name) are read after all.
     QStringList late;
     for (size_t k = 0; k < lookedUp.size(); ++k) {
         const int i = lookedUp[k];
-        if (!TakenByKind(m_entries[size_t(i)].get(), pre.Kinds[size_t(asking) + k])) {
+        const TKvlFile* e = m_entries[size_t(i)].get();
+        const TItemNumbers& found = numbers[size_t(asking) + k];
+        if (!TakenByKind(e, pre.Kinds[size_t(asking) + k]) || found.Device != e->SearchRec.Device ||
+            found.Inode != e->SearchRec.Inode) {
             slot[size_t(i)] = int(paths.size() + late.size());
             late.append(m_currentPaths.Strings(i));
         }

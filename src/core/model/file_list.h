@@ -80,7 +80,8 @@ public:
     // read again at their new paths. The statuses it leaves are those of
     // RefreshAll; but an entry whose line asks for another path keeps its
     // last reading when a listing of its folder shows its item still there
-    // as the same kind.
+    // as the same kind and the same item (device and inode numbers), so
+    // that the reading names the item about to be moved.
     void RefreshBeforeMoves();
     void SetShowExt(bool show);
     bool ShowExt() const { return m_showExt; }

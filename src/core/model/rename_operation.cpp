@@ -4,6 +4,7 @@
 #include "core/platform/file_sys.h"
 #include "core/platform/item_reader.h"
 #include "core/platform/move_file.h"
+#include "core/platform/parallel.h"
 #include "core/platform/path_rules.h"
 
 #include <QCoreApplication>
@@ -52,9 +53,11 @@ void Touch(TRenameJournal* journal, const QString& folder) {
 }
 
 // Creates the folders of dir below existing, outermost first; returns those
-// it made (a folder that appeared meanwhile is used, not claimed). Stops at
-// the first that cannot be made.
-QStringList CreateFolders(const QString& dir, const QString& existing, TRenameJournal* journal) {
+// it made (a folder that appeared meanwhile is used, not claimed), each
+// recorded in the batch's journal. Stops at the first that cannot be made,
+// with the system's error number in *error.
+QStringList CreateFolders(const QString& dir, const QString& existing, TRenameJournal* journal,
+                          int* error) {
     QStringList missing;
     for (QString f = dir; f.size() > existing.size() && !f.isEmpty(); f = FolderPart(f, kStyle)) {
         missing.prepend(f);
@@ -66,7 +69,10 @@ QStringList CreateFolders(const QString& dir, const QString& existing, TRenameJo
         if (mkdir(EncodePath(f).constData(), 0777) == 0) {
             created.append(f);
             Touch(journal, FolderPart(f, kStyle));
+            if (journal && journal->Batch)
+                journal->Batch->FolderCreated(f);
         } else if (errno != EEXIST) {
+            *error = errno;
             break;
         }
     }
@@ -87,7 +93,43 @@ QString RefusalReason(const TKvlFile* entry) {
                              : message;
 }
 
+// The Planned item of the k-th of the lines' entries.
+TBatchRecord::TItemOf PlannedItemOf(const TKvlFileList& list, const QList<int>& lines) {
+    return [&list, &lines](int k) -> const TItemIdentity& {
+        return list.GetEntry(lines[k])->Planned;
+    };
+}
+
 } // namespace
+
+QList<QPair<QString, QString>> MovesOf(const TKvlFileList& list, const QList<int>& lines,
+                                       const QStringList& targets) {
+    QList<QPair<QString, QString>> moves(lines.size());
+    // Each thread writes its own elements of the detached list.
+    QPair<QString, QString>* out = moves.data();
+    RunInStretches(int(lines.size()), kParallelWorkFrom, 8,
+                   [&list, &lines, &targets, out](int begin, int end, int) {
+                       for (int k = begin; k < end; ++k)
+                           out[k] = {list.FullPathOf(lines[k]), targets[k]};
+                   });
+    return moves;
+}
+
+bool PlanMoves(TRenameJournal& journal, TKvlFileList& list, const QList<int>& lines,
+               const QList<QPair<QString, QString>>& moves, bool takeItems, QString* error) {
+    if (!journal.Batch || lines.isEmpty())
+        return true;
+    // Each entry is its own thread's alone.
+    RunInStretches(int(lines.size()), kParallelWorkFrom, 8, [&](int begin, int end, int) {
+        TIdentityReader reader;
+        for (int k = begin; k < end; ++k) {
+            TKvlFile* e = list.GetEntry(lines[k]);
+            if (takeItems || !e->Planned.Known())
+                e->Planned = reader.Of(moves[k].first, e->SearchRec);
+        }
+    });
+    return journal.Batch->Plan(moves, PlannedItemOf(list, lines), false, error);
+}
 
 bool TRenameJournal::SyncFolders(QString* error) const {
     for (const QString& folder : Folders) {
@@ -117,8 +159,10 @@ QString FindExistingFolder(const QString& folder) {
 
 namespace {
 
-// RemoveEmptyFolders; true when it removed a folder.
-bool RemoveEmptyBelow(const QString& folder, const QString& root, TRenameJournal* journal) {
+// RemoveEmptyFolders; true when it removed a folder. With createdOnly, only
+// folders the journal's batch created are removed (none without a batch).
+bool RemoveEmptyBelow(const QString& folder, const QString& root, TRenameJournal* journal,
+                      bool createdOnly = false) {
     const QChar sep = SeparatorChar(kStyle);
     if (!folder.startsWith(root + sep))
         return false;
@@ -128,6 +172,8 @@ bool RemoveEmptyBelow(const QString& folder, const QString& root, TRenameJournal
     bool removed = false;
     while (!rel.isEmpty()) {
         const QString path = root + sep + rel;
+        if (createdOnly && !(journal && journal->Batch && journal->Batch->Created(path)))
+            break;
         if (rmdir(EncodePath(path).constData()) == 0) {
             removed = true;
             Touch(journal, FolderPart(path, kStyle));
@@ -141,9 +187,11 @@ bool RemoveEmptyBelow(const QString& folder, const QString& root, TRenameJournal
 }
 
 // MoveWithFolders without recording a failure: returns 0 or the error
-// number, and sets foldersChanged when folders were created or removed.
+// number (a folder that could not be created gives its own), and sets
+// foldersChanged when folders were created or removed. back: a move back,
+// which removes only folders its batch created.
 int MoveItem(const QString& source, const QString& target, const QString& root,
-             TRenameJournal* journal, bool& foldersChanged) {
+             TRenameJournal* journal, bool& foldersChanged, bool back = false) {
     const QString dir = FolderPart(target, kStyle);
     // The move is tried first: the target's folder nearly always exists, and
     // the move itself is the test. Only a missing folder leads to creating it.
@@ -151,9 +199,10 @@ int MoveItem(const QString& source, const QString& target, const QString& root,
     QStringList created;
     if (err == ENOENT && FileOrDirExists(source) && !DirectoryExists(SystemFolder(dir))) {
         const QString existing = FindExistingFolder(dir);
-        created = CreateFolders(dir, existing, journal);
+        int mkdirError = 0;
+        created = CreateFolders(dir, existing, journal, &mkdirError);
         foldersChanged = foldersChanged || !created.isEmpty();
-        err = MoveNoReplace(source, target);
+        err = mkdirError != 0 ? mkdirError : MoveNoReplace(source, target);
     }
     if (err != 0) {
         RemoveCreated(created, journal);
@@ -163,7 +212,7 @@ int MoveItem(const QString& source, const QString& target, const QString& root,
     Touch(journal, from);
     if (dir != from)
         Touch(journal, dir);
-    if (from != root && RemoveEmptyBelow(from, root, journal))
+    if (from != root && RemoveEmptyBelow(from, root, journal, back))
         foldersChanged = true;
     return 0;
 }
@@ -284,15 +333,24 @@ void RemoveEmptyFolders(const QString& folder, const QString& root, TRenameJourn
     RemoveEmptyBelow(folder, root, journal);
 }
 
-bool MoveWithFolders(const QString& source, const QString& target, const QString& root,
-                     TRenameJournal* journal) {
+namespace {
+
+bool MoveRecorded(const QString& source, const QString& target, const QString& root,
+                  TRenameJournal* journal, bool back) {
     bool foldersChanged = false;
-    const int err = MoveItem(source, target, root, journal, foldersChanged);
+    const int err = MoveItem(source, target, root, journal, foldersChanged, back);
     if (err != 0) {
         Fail(journal, source, target, err, SystemErrorText(err));
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool MoveWithFolders(const QString& source, const QString& target, const QString& root,
+                     TRenameJournal* journal) {
+    return MoveRecorded(source, target, root, journal, false);
 }
 
 bool RenameForward(TKvlFile* entry, TRenameJournal* journal) {
@@ -303,7 +361,16 @@ bool RenameForward(TKvlFile* entry, TRenameJournal* journal) {
         Fail(journal, current, target, 0, RefusalReason(entry));
         return false;
     }
-    if (!MoveWithFolders(current, target, entry->RootPath, journal))
+    if (!entry->Planned.Known()) {
+        entry->Planned = TIdentityReader().Of(current, entry->SearchRec);
+    } else if (!entry->Planned.Matches(entry->SearchRec)) {
+        Fail(journal, current, target, 0,
+             QCoreApplication::translate("Rename",
+                                         "%1 は確認したときとは別の項目に置き換わっています。")
+                 .arg(current));
+        return false;
+    }
+    if (!MoveRecorded(current, target, entry->RootPath, journal, false))
         return false;
     entry->Status = stRenamed;
     return true;
@@ -317,7 +384,14 @@ bool RenameBack(TKvlFile* entry, TRenameJournal* journal) {
         Fail(journal, target, current, 0, RefusalReason(entry));
         return false;
     }
-    if (!MoveWithFolders(target, current, entry->RootPath, journal))
+    if (!entry->Planned.Matches(StatItem(target))) {
+        Fail(journal, target, current, 0,
+             QCoreApplication::translate(
+                 "Rename", "%1 にあるのはリネームした項目ではありません。そのままにしました。")
+                 .arg(target));
+        return false;
+    }
+    if (!MoveRecorded(target, current, entry->RootPath, journal, true))
         return false;
     entry->Status = stChanging;
     return true;
@@ -373,6 +447,12 @@ bool RenameAllForward(TKvlFileList& list, TRenameJournal* journal, TBatchStart s
 }
 
 bool RenameAllBack(TKvlFileList& list, TRenameJournal* journal) {
+    if (journal && journal->Batch) {
+        const QList<int> lines = list.LinesWithStatus(stRenamed);
+        if (!lines.isEmpty())
+            journal->Batch->Plan(MovesOf(list, lines, list.NewFullPathsOf(lines)),
+                                 PlannedItemOf(list, lines), true);
+    }
     for (int i = 0; i < list.Count(); ++i) {
         TKvlFile* e = list.GetEntry(i);
         if (e->Status == stRenamed && !RenameBack(e, journal))

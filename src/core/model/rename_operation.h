@@ -1,12 +1,15 @@
 #pragma once
 
 #include "core/platform/file_sys.h"
+#include "core/platform/item_identity.h"
 
 #include <QList>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -15,6 +18,23 @@ namespace kvl {
 
 class TKvlFile;
 class TKvlFileList;
+
+// The write-ahead record a batch of moves keeps (the log folder's journal):
+// the planned moves of each batch before its first move, and the folders it
+// creates.
+class TBatchRecord {
+public:
+    virtual ~TBatchRecord() = default;
+    // The item of the k-th move; called on several threads at once.
+    using TItemOf = std::function<const TItemIdentity&(int k)>;
+    // Writes and flushes a batch's moves (old, new full path) with their
+    // items; false with the reason in *error when it cannot.
+    virtual bool Plan(const QList<QPair<QString, QString>>& moves, const TItemOf& itemOf, bool undo,
+                      QString* error = nullptr) = 0;
+    virtual void FolderCreated(const QString& folder) = 0;
+    // Whether a batch of this record created the folder.
+    virtual bool Created(const QString& folder) const = 0;
+};
 
 // What a run of moves did to the disk and where it stopped. One journal
 // belongs to one thread at a time (the worker while it renames).
@@ -28,12 +48,31 @@ struct TRenameJournal {
     QString FailedTarget;
     int Error = 0;
     QString Reason;
+    // The write-ahead journal of the batch, when it keeps one: the folders
+    // created are recorded there, and moving back removes only those.
+    TBatchRecord* Batch = nullptr;
 
     bool Failed() const { return !FailedSource.isEmpty(); }
     // Flushes every folder with fsync; on a failure returns false and names
     // the folder and the reason in *error.
     bool SyncFolders(QString* error = nullptr) const;
 };
+
+// The moves (current full path, new full path) of the given lines, with
+// their new full paths as NewFullPathsOf gave them.
+QList<QPair<QString, QString>> MovesOf(const TKvlFileList& list, const QList<int>& lines,
+                                       const QStringList& targets);
+
+// Writes the moves of the given lines (MovesOf the lines) to the journal's
+// batch record before they are made. With takeItems, each
+// entry's Planned item is first taken from its last reading (the reading of
+// a moment ago); otherwise the Planned items stand (a rollback's, read when
+// it proposed the rows), and an unknown one is taken from the last reading.
+// True without a record; false with the reason in *error when it cannot be
+// written (nothing may then be moved).
+bool PlanMoves(TRenameJournal& journal, TKvlFileList& list, const QList<int>& lines,
+               const QList<QPair<QString, QString>>& moves, bool takeItems,
+               QString* error = nullptr);
 
 // The folder itself when it exists, else its nearest existing ancestor; when
 // no separator is left, the last candidate even though it does not exist.
@@ -54,10 +93,15 @@ bool MoveWithFolders(const QString& source, const QString& target, const QString
 
 // Refreshes the entry; when it is Changing, moves it from its current to its
 // new full path and marks it Renamed (the entry still names the old place).
-// May run on a worker thread while nothing else touches the list.
+// When the entry's Planned item is known and the refresh reads another one,
+// nothing is moved and the move fails; when it is unknown, the item read
+// becomes the Planned one. May run on a worker thread while nothing else
+// touches the list.
 bool RenameForward(TKvlFile* entry, TRenameJournal* journal = nullptr);
-// Refreshes the entry; when it is Renamed, moves it back from its new full
-// path and makes it Changing again.
+// Refreshes the entry; when it is Renamed and its new full path holds the
+// Planned item, moves it back and makes it Changing again. Another item at
+// the new path is left untouched and the move fails. Of the folders the move
+// leaves empty only those the journal's batch created are removed.
 bool RenameBack(TKvlFile* entry, TRenameJournal* journal = nullptr);
 // What the acceptance read of each accepted entry's new path, in line order,
 // for a refresh that follows at once (it installs the reading instead of
@@ -91,6 +135,8 @@ enum class TBatchStart {
 bool RenameAllForward(TKvlFileList& list, TRenameJournal* journal = nullptr,
                       TBatchStart start = TBatchStart::AsLeft, std::atomic<int>* moved = nullptr,
                       const QList<int>* lines = nullptr, const QStringList* targets = nullptr);
+// With a batch journal, the moves back are written to it first (a failure
+// to write them does not keep the items from going back).
 bool RenameAllBack(TKvlFileList& list, TRenameJournal* journal = nullptr);
 // The Renamed lines in line order, their new full paths, and StatItems of
 // those paths made after the moves with nothing renamed since (the caller

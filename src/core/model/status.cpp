@@ -101,6 +101,10 @@ bool IsInvalidWindowsText(const QString& t, bool relative, bool allowSeparator) 
 bool IsInvalidPosixText(const QString& t, bool relative, bool allowSeparator) {
     if (!relative && !t.startsWith(u'/'))
         return true;
+    // A line ending in "/" names no item (with extensions hidden it would
+    // name a file called by its extension inside a new folder).
+    if (t.endsWith(u'/'))
+        return true;
     // One pass: separators where they may not be, control characters, and
     // components too long for the system (one of up to 85 UTF-16 units has
     // at most 255 bytes in UTF-8).
@@ -108,7 +112,7 @@ bool IsInvalidPosixText(const QString& t, bool relative, bool allowSeparator) {
     qsizetype start = 0;
     for (qsizetype i = 0; i <= view.size(); ++i) {
         if (i < view.size() && view[i] != u'/') {
-            if (view[i].unicode() < 0x20)
+            if (view[i].unicode() < 0x20 || view[i].unicode() == 0x7F)
                 return true;
             continue;
         }
@@ -216,6 +220,13 @@ TCheckFacts GatherCheckFacts(const TKvlFile* entry, const QString& line,
     }
     facts.Kind = TCheckFacts::Valid;
     facts.Next = entry->NewFullPathFor(line, likelyNext);
+    // The system's limit holds for the path the rename asks for, the hidden
+    // extension included.
+    if (entry->Style() == PathStyle::Posix && HasOverlongComponent(facts.Next)) {
+        facts.Kind = TCheckFacts::Invalid;
+        facts.Next.clear();
+        return facts;
+    }
     facts.AsksDisk = AsksDisk(entry, facts.Next);
     facts.Edited = line != entry->GetDisplayText();
     return facts;

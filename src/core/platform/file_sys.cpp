@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace kvl {
@@ -34,10 +35,13 @@ TSearchRec RecordFromStatx(const QString& name, const struct statx& st) {
     rec.LastAccessTime = ToMsecs(st.stx_atime);
     // Not every file system records a birth time; the write time stands in.
     rec.CreationTime = (st.stx_mask & STATX_BTIME) ? ToMsecs(st.stx_btime) : rec.LastWriteTime;
+    rec.Device = makedev(st.stx_dev_major, st.stx_dev_minor);
+    rec.Inode = st.stx_ino;
     return rec;
 }
 
-constexpr unsigned kStatxMask = STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_ATIME | STATX_BTIME;
+constexpr unsigned kStatxMask =
+    STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_ATIME | STATX_BTIME | STATX_INO;
 
 bool Statx(int dirfd, const char* path, struct statx& st) {
     return statx(dirfd, path, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask, &st) == 0;

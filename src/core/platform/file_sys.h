@@ -23,6 +23,9 @@ struct TSearchRec {
     qint64 CreationTime = 0;
     qint64 LastAccessTime = 0;
     qint64 LastWriteTime = 0;
+    // Which item it is: the device and inode numbers (0 when unknown).
+    quint64 Device = 0;
+    quint64 Inode = 0;
 };
 
 // Path text to the bytes handed to the system, and back.

@@ -31,12 +31,22 @@ constexpr int kOpenFrom = 16;
 constexpr int kListFrom = 512;
 constexpr qint64 kListPerName = 4;
 
-// The names a folder listed, as raw bytes, with the entry type the listing
-// gave each (DT_DIR, DT_REG, ..., DT_UNKNOWN when it gave none).
+// What a listing gave for a name: its entry type (DT_DIR, DT_REG, ...,
+// DT_UNKNOWN when it gave none) and its inode number.
+struct TListedName {
+    unsigned char Type = DT_UNKNOWN;
+    quint64 Inode = 0;
+};
+
+// The names a folder listed, as raw bytes, with what the listing gave each.
 class TFolderNames {
 public:
     // Lists the folder open as fd; false when it cannot be read.
     bool Read(int fd) {
+        struct stat st;
+        if (fstat(fd, &st) != 0)
+            return false;
+        m_device = st.st_dev;
         const int own = dup(fd);
         DIR* dir = own >= 0 ? fdopendir(own) : nullptr;
         if (!dir) {
@@ -46,33 +56,35 @@ public:
         }
         struct TSpan {
             size_t at, len;
-            unsigned char type;
+            TListedName listed;
         };
         std::vector<TSpan> spans;
         while (dirent* de = readdir(dir)) {
             const size_t len = strlen(de->d_name);
-            spans.push_back({size_t(m_bytes.size()), len, de->d_type});
+            spans.push_back({size_t(m_bytes.size()), len, {de->d_type, quint64(de->d_ino)}});
             m_bytes.append(de->d_name, qsizetype(len));
         }
         closedir(dir);
-        m_types.reserve(qsizetype(spans.size()));
+        m_names.reserve(qsizetype(spans.size()));
         for (const TSpan& span : spans)
-            m_types.insert(QByteArrayView(m_bytes.constData() + span.at, qsizetype(span.len)),
-                           span.type);
+            m_names.insert(QByteArrayView(m_bytes.constData() + span.at, qsizetype(span.len)),
+                           span.listed);
         return true;
     }
 
-    // The listed entry type of the name, or nothing when it was not listed.
-    std::optional<unsigned char> TypeOf(QByteArrayView name) const {
-        const auto it = m_types.constFind(name);
-        if (it == m_types.cend())
+    // What the listing gave for the name, or nothing when it was not listed.
+    std::optional<TListedName> Find(QByteArrayView name) const {
+        const auto it = m_names.constFind(name);
+        if (it == m_names.cend())
             return std::nullopt;
         return it.value();
     }
+    quint64 Device() const { return m_device; }
 
 private:
     QByteArray m_bytes;
-    QHash<QByteArrayView, unsigned char> m_types;
+    QHash<QByteArrayView, TListedName> m_names;
+    quint64 m_device = 0;
 };
 
 // File systems on which two names that differ in letter case are always two
@@ -195,19 +207,23 @@ public:
     }
 
     // What the listing of path i's folder says of it: nothing when the
-    // folder was not listed or gave no type for the name.
-    std::optional<TItemKind> Listed(int i) const {
+    // folder was not listed or gave no type for the name. The numbers of a
+    // listed item go to *numbers (a folder's device is the listed folder's:
+    // another for a mount point, which a reading then tells apart).
+    std::optional<TItemKind> Listed(int i, TItemNumbers* numbers) const {
         const int g = m_groupOf[size_t(i)];
         const TFolderNames* names = g >= 0 ? m_groups[size_t(g)].names.get() : nullptr;
         if (!names)
             return std::nullopt;
-        const std::optional<unsigned char> type =
-            names->TypeOf(TPathBytes(QStringView(m_paths[i]).sliced(m_nameAt[size_t(i)])).View());
-        if (!type)
+        const std::optional<TListedName> listed =
+            names->Find(TPathBytes(QStringView(m_paths[i]).sliced(m_nameAt[size_t(i)])).View());
+        if (!listed)
             return TItemKind::Missing;
-        if (*type == DT_UNKNOWN)
+        if (listed->Type == DT_UNKNOWN)
             return std::nullopt;
-        return *type == DT_DIR ? TItemKind::Folder : TItemKind::File;
+        if (numbers)
+            *numbers = {names->Device(), listed->Inode};
+        return listed->Type == DT_DIR ? TItemKind::Folder : TItemKind::File;
     }
 
 private:
@@ -264,16 +280,19 @@ TItemKind KindOf(const std::optional<TSearchRec>& reading) {
     return (reading->Attr & kAttrDirectory) ? TItemKind::Folder : TItemKind::File;
 }
 
-std::vector<TItemKind> ItemKinds(const QStringList& paths) {
+std::vector<TItemKind> ItemKinds(const QStringList& paths, std::vector<TItemNumbers>* numbers) {
     const int n = int(paths.size());
     const TFolderGroups groups(paths, true);
+    if (numbers)
+        numbers->assign(size_t(n), TItemNumbers());
     // The listings answer first, in memory (and so in parallel only when
     // there are many); the system is then asked about the rest.
     std::vector<TItemKind> kinds(static_cast<size_t>(n), TItemKind::Missing);
     std::vector<char> answered(static_cast<size_t>(n), 0);
     RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int) {
         for (int i = begin; i < end; ++i) {
-            if (const std::optional<TItemKind> kind = groups.Listed(i)) {
+            if (const std::optional<TItemKind> kind =
+                    groups.Listed(i, numbers ? &(*numbers)[size_t(i)] : nullptr)) {
                 kinds[size_t(i)] = *kind;
                 answered[size_t(i)] = 1;
             }
@@ -285,8 +304,13 @@ std::vector<TItemKind> ItemKinds(const QStringList& paths) {
             asked.push_back(i);
     }
     RunInStretches(int(asked.size()), kParallelReadsFrom, 8, [&](int begin, int end, int) {
-        for (int k = begin; k < end; ++k)
-            kinds[size_t(asked[size_t(k)])] = KindOf(groups.Read(asked[size_t(k)]));
+        for (int k = begin; k < end; ++k) {
+            const int i = asked[size_t(k)];
+            const std::optional<TSearchRec> reading = groups.Read(i);
+            kinds[size_t(i)] = KindOf(reading);
+            if (numbers && reading)
+                (*numbers)[size_t(i)] = {reading->Device, reading->Inode};
+        }
     });
     return kinds;
 }

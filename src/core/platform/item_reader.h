@@ -37,10 +37,19 @@ enum class TItemKind : char { Missing, File, Folder };
 
 TItemKind KindOf(const std::optional<TSearchRec>& reading);
 
+// Which item stands at a path, by its device and inode numbers (0 when not
+// known).
+struct TItemNumbers {
+    quint64 Device = 0;
+    quint64 Inode = 0;
+};
+
 // The kind of each path, as KindOf(StatItem) would say. A folder asked about
 // many times, on a file system that always tells letter case apart, is
 // listed once, and the listing answers for its names by the entry types it
 // gives: a name it lacks is missing. The system is asked about the rest.
-std::vector<TItemKind> ItemKinds(const QStringList& paths);
+// With numbers, the item numbers of each path found go there as well.
+std::vector<TItemKind> ItemKinds(const QStringList& paths,
+                                 std::vector<TItemNumbers>* numbers = nullptr);
 
 } // namespace kvl

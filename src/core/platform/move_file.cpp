@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,10 +14,61 @@ namespace kvl {
 
 namespace {
 
+// Whether target still holds the reservation made there: the same token
+// (and size), read without following a link or waiting on a FIFO.
+bool ReservationHolds(const QByteArray& target, const QByteArray& token, dev_t device) {
+    const int fd = open(target.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    char buffer[64];
+    const bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == device &&
+                      st.st_size == token.size() &&
+                      read(fd, buffer, sizeof buffer) == token.size() &&
+                      QByteArrayView(buffer, token.size()) == token;
+    close(fd);
+    return same;
+}
+
+// A file moved onto a name reserved for it: the name is taken first with an
+// exclusive create (so no other program can create it meanwhile), holding a
+// token of this move; just before the rename over it the reservation is
+// read again, and the rename is made only while it still holds the token.
+// Between that check and the rename another program could still replace
+// the reservation; nothing closes that window on such file systems.
+int MoveOntoReservation(const QByteArray& source, const QByteArray& target) {
+    static std::atomic<unsigned> counter{0};
+    const int fd =
+        open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    const QByteArray token =
+        QByteArrayLiteral("kavolin reservation ") + QByteArray::number(getpid()) + '-' +
+        QByteArray::number(counter.fetch_add(1)) + '-' + QByteArray::number(qint64(time(nullptr)));
+    struct stat st;
+    const bool written =
+        write(fd, token.constData(), size_t(token.size())) == token.size() && fstat(fd, &st) == 0;
+    close(fd);
+    if (!written || !ReservationHolds(target, token, st.st_dev)) {
+        // Not ours any more: whatever stands there now stays.
+        if (written)
+            return EEXIST;
+        unlink(target.constData());
+        return EIO;
+    }
+    if (rename(source.constData(), target.constData()) == 0)
+        return 0;
+    const int err = errno;
+    if (ReservationHolds(target, token, st.st_dev))
+        unlink(target.constData());
+    return err;
+}
+
 // Where renameat2 does not know RENAME_NOREPLACE: a file is linked to the
-// target (which fails on an existing target) and then unlinked; a folder, or
-// a file where hard links are refused, is renamed after making sure the
-// target is absent.
+// target (which fails on an existing target) and then unlinked; where hard
+// links are refused, it is moved onto a reservation of the target's name. A
+// folder (which such file systems do not rename over, not even over an
+// empty folder) is renamed after making sure the target is absent.
 int MoveWithoutFlag(const QByteArray& source, const QByteArray& target) {
     struct stat st;
     if (lstat(source.constData(), &st) != 0)
@@ -32,6 +84,7 @@ int MoveWithoutFlag(const QByteArray& source, const QByteArray& target) {
         const int err = errno;
         if (err != EPERM && err != EOPNOTSUPP && err != EMLINK && err != ENOSYS)
             return err;
+        return MoveOntoReservation(source, target);
     }
     if (lstat(target.constData(), &st) == 0)
         return EEXIST;

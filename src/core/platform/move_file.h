@@ -12,6 +12,13 @@ namespace kvl {
 // another file system fails with EXDEV. A failed move leaves the source where
 // it was. Returns 0 on success, otherwise the error number (SystemErrorText
 // gives the system's reason).
+//
+// Where the file system refuses both RENAME_NOREPLACE and hard links (FAT
+// through FUSE), a file's target name is reserved with an exclusive create
+// and checked to be that reservation just before the rename over it; a
+// failed check fails the move (EEXIST). This narrows the race to the moment
+// between that check and the rename; it does not close it. A folder keeps
+// the check that the target is absent just before its rename.
 int MoveNoReplace(const QString& source, const QString& target);
 
 // Flushes a folder's entries (or a file's content) to the disk with fsync.

@@ -149,4 +149,17 @@ bool IsAbsolutePath(const QString& path, PathStyle style) {
     return !DrivePart(path, style).isEmpty();
 }
 
+bool HasOverlongComponent(QStringView path) {
+    // A component of up to 85 UTF-16 units has at most 255 bytes in UTF-8.
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != u'/')
+            continue;
+        if (i - start > 85 && path.sliced(start, i - start).toUtf8().size() > 255)
+            return true;
+        start = i + 1;
+    }
+    return false;
+}
+
 } // namespace kvl

@@ -52,6 +52,10 @@ int PathDepth(const QString& path, PathStyle style);
 // The name of the folder that holds the item; empty for an item in a root.
 QString ParentFolderName(const QString& path, PathStyle style);
 
+// Whether a Posix path has a component longer than the 255 bytes (in UTF-8)
+// a Linux file system allows.
+bool HasOverlongComponent(QStringView path);
+
 // True for the characters a Windows path may not hold: / * ? " > < |
 bool IsForbiddenWindowsPathChar(QChar c);
 

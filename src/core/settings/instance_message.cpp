@@ -2,8 +2,8 @@
 
 #include "core/platform/intake_path.h"
 #include "core/text/delimited_list.h"
+#include "core/text/outside_names.h"
 
-#include <QStringDecoder>
 #include <QtEndian>
 
 namespace kvl {
@@ -64,14 +64,13 @@ bool TInstanceMessageReader::Feed(const QByteArray& bytes) {
             const qsizetype zero = data.indexOf('\0');
             if (zero >= 0)
                 data = data.first(zero);
-            QStringDecoder decoder(QStringDecoder::Utf8);
-            QString text = decoder.decode(data);
-            if (decoder.hasError()) {
+            std::optional<QString> text = DecodeOutsideName(data.toByteArray());
+            if (!text) {
                 m_refused = true;
                 m_buffer.clear();
                 return false;
             }
-            m_records.append({type, std::move(text)});
+            m_records.append({type, std::move(*text)});
         }
         m_buffer.remove(0, kInstanceRecordHeader + count);
     }

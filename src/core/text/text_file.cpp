@@ -4,18 +4,22 @@
 #include <QStringDecoder>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kvl {
 
 namespace {
 
 // Decodes code page 932 with the C library's iconv. A byte that starts no
-// valid sequence becomes U+FFFD and decoding goes on after it.
-QString DecodeCp932(const QByteArray& bytes) {
+// valid sequence becomes U+FFFD and decoding goes on after it; with strict,
+// it ends decoding with nothing.
+std::optional<QString> DecodeCp932(const QByteArray& bytes, bool strict) {
     iconv_t cd = iconv_open("UTF-8", "CP932");
     if (cd == iconv_t(-1))
-        return QString::fromLatin1(bytes);
+        return strict ? std::nullopt : std::optional<QString>(QString::fromLatin1(bytes));
     QByteArray out;
     char buffer[4096];
     char* in = const_cast<char*>(bytes.constData());
@@ -26,6 +30,10 @@ QString DecodeCp932(const QByteArray& bytes) {
         size_t rc = iconv(cd, &in, &inLeft, &dst, &dstLeft);
         out.append(buffer, dst - buffer);
         if (rc == size_t(-1) && errno != E2BIG) {
+            if (strict) {
+                iconv_close(cd);
+                return std::nullopt;
+            }
             out.append("\xEF\xBF\xBD"); // U+FFFD
             ++in;
             --inLeft;
@@ -50,7 +58,55 @@ std::optional<QString> DecodeUtf8(const QByteArray& bytes) {
 QString DecodeText(const QByteArray& bytes) {
     if (std::optional<QString> text = DecodeUtf8(bytes))
         return *text;
-    return DecodeCp932(bytes);
+    return *DecodeCp932(bytes, false);
+}
+
+std::optional<QString> DecodeTextStrictly(const QByteArray& bytes) {
+    if (std::optional<QString> text = DecodeUtf8(bytes))
+        return text;
+    return DecodeCp932(bytes, true);
+}
+
+std::optional<QByteArray> ReadRecordFile(const QString& path, TReadRefusal* refusal) {
+    auto refuse = [refusal](TReadRefusal why) {
+        if (refusal)
+            *refusal = why;
+        return std::nullopt;
+    };
+    const int fd = open(path.toUtf8().constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return refuse(errno == ENOENT  ? TReadRefusal::Missing
+                      : errno == ELOOP ? TReadRefusal::NotRegular
+                                       : TReadRefusal::Unreadable);
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return refuse(TReadRefusal::NotRegular);
+    }
+    if (st.st_size > kMaxRecordFileSize) {
+        close(fd);
+        return refuse(TReadRefusal::TooLarge);
+    }
+    QByteArray bytes;
+    bytes.resize(qsizetype(st.st_size));
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            close(fd);
+            return refuse(TReadRefusal::Unreadable);
+        }
+        if (n == 0)
+            break;
+        done += n;
+    }
+    close(fd);
+    bytes.truncate(done);
+    if (refusal)
+        *refusal = TReadRefusal::None;
+    return bytes;
 }
 
 std::optional<QString> ReadTextFile(const QString& fileName) {

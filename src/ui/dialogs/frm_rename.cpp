@@ -1,5 +1,6 @@
 #include "ui/dialogs/frm_rename.h"
 
+#include "core/logs/commit_transaction.h"
 #include "core/model/file_entry.h"
 #include "core/model/file_helpers.h"
 #include "core/model/file_list.h"
@@ -41,8 +42,10 @@ namespace {
 
 constexpr int kEntryRole = Qt::UserRole;
 constexpr int kImageRole = Qt::UserRole + 1;
+// The image index of the row's own file icon.
+constexpr int kIconRole = Qt::UserRole + 2;
 // Why the row's rename failed (rows with the red cross only).
-constexpr int kReasonRole = Qt::UserRole + 2;
+constexpr int kReasonRole = Qt::UserRole + 3;
 constexpr int kResultImages = 4;
 // How often the rows of a run are repainted (ms).
 constexpr int kFlushInterval = 30;
@@ -399,6 +402,7 @@ void TFrmRename::FillRows(const std::function<bool(const TKvlFile*)>& take) {
         item->setTextAlignment(ciSize, Qt::AlignRight | Qt::AlignVCenter);
         WriteRow(item, e);
         m_images.append(e->GetSmallIcon());
+        item->setData(ciName, kIconRole, int(m_images.size()) - 1);
         SetRowImage(item, int(m_images.size()) - 1);
         items.append(item);
     }
@@ -534,7 +538,7 @@ void TFrmRename::BtnOkClick() {
 void TFrmRename::StartRun() {
     KVL_ASSERT_UI_THREAD();
     m_fileList->RefreshAll();
-    if (!CheckRows(true))
+    if (!CheckRows(true) || !PlanRun())
         return;
     std::vector<TRenameRow> rows;
     rows.reserve(size_t(m_lsvRename->topLevelItemCount()));
@@ -550,10 +554,28 @@ void TFrmRename::StartRun() {
         owner->window()->setUpdatesEnabled(false);
     m_workerActive = true;
     m_worker = std::make_unique<TRenameThread>(
-        std::move(rows), this, [this](int row, int image) { RowImageUpdate(row, image); });
+        std::move(rows), this, [this](int row, int image) { RowImageUpdate(row, image); },
+        m_journal->Batch);
     connect(m_worker.get(), &QThread::finished, this, &TFrmRename::ThreadTerminated);
     m_flushTimer->start();
     m_worker->start();
+}
+
+bool TFrmRename::PlanRun() {
+    QList<int> lines;
+    for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row) {
+        TKvlFile* e = RowEntry(row);
+        if (RowChecked(row) && e->Status != stRenamed)
+            lines.append(e->GetIndex());
+    }
+    std::sort(lines.begin(), lines.end());
+    QString error;
+    if (PlanMoves(*m_journal, *m_fileList, lines,
+                  MovesOf(*m_fileList, lines, m_fileList->NewFullPathsOf(lines)), PlansFreshItems(),
+                  &error))
+        return true;
+    QMessageBox::critical(this, QString(), MsgJournalNotWritten(error));
+    return false;
 }
 
 void TFrmRename::RowImageUpdate(int row, int image) {
@@ -606,7 +628,20 @@ void TFrmRename::ThreadTerminated() {
         m_lsvRename->setUpdatesEnabled(true);
         --m_suppressChange;
     } else if (result == rsAborted) {
-        RenameAllBack(*m_fileList);
+        TRenameJournal back;
+        back.Batch = m_journal->Batch;
+        RenameAllBack(*m_fileList, &back);
+        m_journal->Folders.unite(back.Folders);
+        ++m_suppressChange;
+        m_fileList->RefreshAll();
+        --m_suppressChange;
+        // The rows moved back show their items again, not a result.
+        for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row) {
+            QTreeWidgetItem* item = m_lsvRename->topLevelItem(row);
+            if (item->data(ciName, kImageRole).toInt() == riRenamed &&
+                RowEntry(row)->Status != stRenamed)
+                SetRowImage(item, item->data(ciName, kIconRole).toInt());
+        }
     }
     ApplyState(result);
     if (result == rsDone)

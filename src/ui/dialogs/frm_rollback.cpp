@@ -1,5 +1,6 @@
 #include "ui/dialogs/frm_rollback.h"
 
+#include "core/logs/commit_transaction.h"
 #include "core/logs/rollback.h"
 #include "core/model/file_list.h"
 #include "core/model/status.h"
@@ -37,7 +38,10 @@ void TFrmRollback::LoadLogs() {
     QTreeWidget* view = LsvLogs();
     const QSignalBlocker quiet(view);
     view->clear();
-    m_logs = ListLogs();
+    QStringList skipped;
+    m_logs = ListLogs(&skipped);
+    if (!skipped.isEmpty())
+        QMessageBox::warning(this, QString(), skipped.join(QLatin1Char('\n')));
     for (const auto& log : m_logs)
         view->addTopLevelItem(new QTreeWidgetItem({log->GetName()}));
 }
@@ -85,21 +89,45 @@ TFrmRename::TCaptions TFrmRollback::IdleCaptions() const {
             tr("復元中...")};
 }
 
+void TFrmRollback::StartRun() {
+    // A retry after a failure goes on in the failed run's journal.
+    if (RunState() != rsFailed) {
+        m_batch = std::make_unique<TBatchJournal>(
+            TBatchKind::Rollback, LogFileNames(m_logs, SelectedLog()), MainConfig().RbLogRewrite);
+        m_runJournal.Batch = m_batch.get();
+    }
+    TFrmRename::StartRun();
+}
+
 void TFrmRollback::RunCompleted() {
     for (TKvlFile* e : FileList()->Entries()) {
         if (e->Status == stRenamed)
             m_restored.append({e->GetFullPath(), e->GetNewFullPath()});
     }
     QStringList errors;
-    if (!AcceptRollback(*FileList(), LogFileNames(m_logs, SelectedLog()), MainConfig().RbLogRewrite,
-                        nullptr, &errors))
+    if (AcceptRollback(*FileList(), LogFileNames(m_logs, SelectedLog()), MainConfig().RbLogRewrite,
+                       nullptr, &errors))
+        m_batch->Finish();
+    else
         QMessageBox::critical(this, QString(), errors.join(QLatin1Char('\n')));
     QMessageBox::information(this, QString(), MsgCompleted());
     Initialize();
 }
 
 void TFrmRollback::UndoConfirmed() {
-    UndoRun();
+    if (UndoRun()) {
+        m_batch->Finish();
+    } else {
+        // What stays restored is logged as a completed run logs it.
+        QStringList errors;
+        const int stayed = int(FileList()->LinesWithStatus(stRenamed).size());
+        QString written;
+        if (FinishLog(*FileList(), LogFileNames(m_logs, SelectedLog()), MainConfig().RbLogRewrite,
+                      &written, &errors))
+            m_batch->Finish();
+        errors.prepend(MsgStayedRenamed(stayed, written));
+        QMessageBox::warning(this, QString(), errors.join(QLatin1Char('\n')));
+    }
     SetRunState(rsIdle);
     ApplyState(rsIdle);
     Fill();

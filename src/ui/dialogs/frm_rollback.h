@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/logs/batch_journal.h"
 #include "core/logs/log_item.h"
 #include "ui/dialogs/frm_rename.h"
 
@@ -33,6 +34,9 @@ protected:
     TCaptions IdleCaptions() const override;
     void RunCompleted() override;
     void UndoConfirmed() override;
+    // A run that is no retry begins a journal for the selected log.
+    void StartRun() override;
+    bool PlansFreshItems() const override { return false; }
 
 private:
     // The index of the selected log row (0 the newest), or -1.
@@ -41,6 +45,8 @@ private:
     TLogItemList m_logs;
     TRenameJournal m_runJournal;
     QList<std::pair<QString, QString>> m_restored;
+    // The journal of the runs since the dialog was last Idle.
+    std::unique_ptr<TBatchJournal> m_batch;
 };
 
 } // namespace kvl

@@ -4,8 +4,11 @@
 
 namespace kvl {
 
-TRenameThread::TRenameThread(std::vector<TRenameRow> rows, QObject* context, TRowImageCall rowImage)
-    : m_rows(std::move(rows)), m_context(context), m_rowImage(std::move(rowImage)) {}
+TRenameThread::TRenameThread(std::vector<TRenameRow> rows, QObject* context, TRowImageCall rowImage,
+                             TBatchRecord* batch)
+    : m_rows(std::move(rows)), m_context(context), m_rowImage(std::move(rowImage)) {
+    m_journal.Batch = batch;
+}
 
 TRenameThread::~TRenameThread() {
     Detach();

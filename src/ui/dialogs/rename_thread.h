@@ -54,7 +54,10 @@ public:
     using TRowImageCall = std::function<void(int row, int image)>;
     static constexpr size_t kMaxLag = 64;
 
-    TRenameThread(std::vector<TRenameRow> rows, QObject* context, TRowImageCall rowImage);
+    // batch: the write-ahead record the run's created folders go to (none
+    // when null).
+    TRenameThread(std::vector<TRenameRow> rows, QObject* context, TRowImageCall rowImage,
+                  TBatchRecord* batch = nullptr);
     // Detaches and waits for the end.
     ~TRenameThread() override;
 

@@ -9,6 +9,7 @@
 #include "core/settings/instance_message.h"
 #include "core/settings/main_config.h"
 #include "core/text/bracket_analyzer.h"
+#include "core/text/outside_names.h"
 #include "ui/mainwindow/action_module.h"
 #include "ui/mainwindow/detail_area.h"
 #include "ui/mainwindow/editor_selection.h"
@@ -961,14 +962,12 @@ void TFrmMain::dropEvent(QDropEvent* e) {
         e->ignore();
         return;
     }
-    QStringList paths;
-    for (const QUrl& url : e->mimeData()->urls()) {
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
-    }
+    const TOutsideNames dropped = DecodeDroppedUrls(e->mimeData()->urls());
     e->setDropAction(Qt::CopyAction);
     e->accept();
-    AddFiles(paths.join(QLatin1Char('\n')));
+    if (dropped.Refused > 0)
+        ShowMsg(MsgUndecodableNames(dropped.Refused), mtWarning);
+    AddFiles(dropped.Names.join(QLatin1Char('\n')));
 }
 
 } // namespace kvl

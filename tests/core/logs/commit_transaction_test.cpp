@@ -1,6 +1,8 @@
 #include "core/logs/commit_transaction.h"
 
+#include "core/logs/batch_journal.h"
 #include "core/logs/log_item.h"
+#include "core/logs/recovery.h"
 #include "fat_mount.h"
 #include "log_fixture.h"
 
@@ -141,7 +143,8 @@ TEST_F(Commit, AFailedBatchIsMovedBack) {
         EXPECT_EQ(tree.List(), untouched);
         EXPECT_EQ(Statuses(), QList<quint8>({stChanging, stChanging, stChanging}));
     }
-    EXPECT_FALSE(QDir(LogDir()).exists());
+    // Nothing stays moved: no log, and the journals have gone.
+    EXPECT_EQ(QDir(LogDir()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 // A long batch of files has its new paths read while the moves are made:
@@ -222,19 +225,87 @@ TEST_F(Commit, AFailedMoveBackLeavesTheRestRenamed) {
     EXPECT_TRUE(r.ResetSortIndicator);
     EXPECT_EQ(tree.List(), QStringList({"a.txt/", "a.txt/c.txt", "a2.txt", "b.txt", "d/", "d/x"}));
     EXPECT_EQ(Statuses(), QList<quint8>({stRenamed, stRenamed, stChanging}));
+    // What stays renamed is logged at once, and the journal has gone.
+    EXPECT_EQ(r.StayedRenamed, 2);
+    EXPECT_TRUE(r.Message().contains("2")) << r.Message().toStdString();
+    EXPECT_EQ(LogOf(r), (Pair("a.txt", "a2.txt") + Pair("c.txt", "a.txt/c.txt")).toUtf8());
+    EXPECT_TRUE(QDir(LogDir()).entryList({"*.journal"}, QDir::Files).isEmpty());
 }
 
-TEST_F(Commit, ALogThatCannotBeWrittenIsReportedAndTheRenamesStay) {
+// Moving a batch back removes the folders the batch created, never a
+// folder that was there before, even when the move leaves it empty.
+TEST_F(Commit, MovingBackKeepsTheFoldersThatWereThere) {
+    tree.Make({"empty/"});
+    Load({"a.txt", "b.txt", "c.txt"});
+    list.SetTextStr("empty/a.txt\nnew/deeper/b.txt\nd");
+    ASSERT_EQ(Statuses(), QList<quint8>({stChanging, stChanging, stChanging}));
+    const TCommitResult r = CommitRenames(list, {});
+    EXPECT_EQ(r.Outcome, TCommitOutcome::MovedBack);
+    EXPECT_EQ(tree.List(), QStringList({"a.txt", "b.txt", "c.txt", "d/", "d/x", "empty/"}));
+}
+
+// A journal holds each planned move with its item and the folders the
+// batch created, while the batch runs; the confirmation sees it locked.
+TEST_F(Commit, TheJournalRecordsThePlanWhileTheBatchRuns) {
+    class Peek : public TCommitConfirmation {
+    public:
+        explicit Peek(const QString& logDir) : m_logDir(logDir) {}
+        bool Confirm(TKvlFileList& list, TRenameJournal& journal) override {
+            const QList<int> lines = list.LinesWithStatus(stChanging);
+            if (!PlanMoves(journal, list, lines, MovesOf(list, lines, list.NewFullPathsOf(lines)),
+                           true) ||
+                !RenameAllForward(list, &journal))
+                return false;
+            const QStringList files = QDir(m_logDir).entryList({"*.journal"}, QDir::Files);
+            if (files.size() != 1)
+                return false;
+            QFile f(m_logDir + "/" + files[0]);
+            f.open(QIODevice::ReadOnly);
+            Text = QString::fromUtf8(f.readAll());
+            Left = CountLeftJournals();
+            return true;
+        }
+        QString Text;
+        int Left = -1;
+
+    private:
+        QString m_logDir;
+    } peek(LogDir());
+    Load({"a.txt", "d"});
+    struct stat st;
+    ASSERT_EQ(lstat(QFile::encodeName(tree.Path("a.txt")).constData(), &st), 0);
+    list.SetTextStr("sub/a2.txt\nd2");
+    ASSERT_EQ(CommitRenames(list, {}, &peek).Outcome, TCommitOutcome::Done);
+    EXPECT_EQ(peek.Left, 0);
+    const QStringList lines = peek.Text.split('\n');
+    ASSERT_GE(lines.size(), 6) << peek.Text.toStdString();
+    EXPECT_EQ(lines[0], "Kavolin journal 1");
+    EXPECT_EQ(lines[1], "K\tcommit");
+    EXPECT_EQ(lines[2], "B");
+    EXPECT_EQ(lines[3], QString("I\t%1\t%2\t%3\t%4")
+                            .arg(quint64(st.st_dev))
+                            .arg(quint64(st.st_ino))
+                            .arg(tree.Path("a.txt"), tree.Path("sub/a2.txt")));
+    EXPECT_TRUE(lines[4].endsWith("\t" + tree.Path("d") + "\t" + tree.Path("d2")));
+    EXPECT_EQ(lines[5], "D\t" + tree.Path("sub"));
+    EXPECT_TRUE(QDir(LogDir()).entryList({"*.journal"}, QDir::Files).isEmpty());
+}
+
+// Where the log folder cannot be made, neither can the journal: nothing is
+// renamed that could not be recorded.
+TEST_F(Commit, ALogFolderThatCannotBeMadeRenamesNothing) {
     tree.MakeFile("in-the-way", "file");
     MainConfig().LogPath = tree.Path("in-the-way/log");
     Load({"a.txt"});
     list.SetTextStr("a2.txt");
     TCommitResult r = CommitRenames(list, {});
-    EXPECT_EQ(r.Outcome, TCommitOutcome::Done);
+    EXPECT_EQ(r.Outcome, TCommitOutcome::NotStarted);
     EXPECT_TRUE(r.LogFile.isEmpty());
     EXPECT_TRUE(r.LogError.contains(tree.Path("in-the-way"))) << r.LogError.toStdString();
-    EXPECT_TRUE(tree.Exists("a2.txt"));
-    EXPECT_EQ(list.GetEntry(0)->GetFullPath(), tree.Path("a2.txt"));
+    EXPECT_TRUE(r.Message().contains(r.LogError));
+    EXPECT_TRUE(tree.Exists("a.txt"));
+    EXPECT_FALSE(tree.Exists("a2.txt"));
+    EXPECT_EQ(Statuses(), QList<quint8>({stChanging}));
 }
 
 TEST_F(Commit, SettingsDecideWhatHappensToTheLines) {
@@ -309,6 +380,53 @@ TEST_F(Commit, LetterCaseOnlyOnACaseInsensitiveFileSystem) {
     ASSERT_EQ(r.Outcome, TCommitOutcome::Done);
     EXPECT_EQ(QDir(fat.Path()).entryList(QDir::Files, QDir::Name), QStringList({"A.txt", "b.txt"}));
     EXPECT_EQ(list.GetEntry(0)->GetFullPath(), fat.Path() + "/A.txt");
+}
+
+// On FAT through FUSE inode numbers change at every lookup: the journal
+// records the items by kind, size and write time, moving back in the same
+// run finds them, and so does the recovery of a journal left behind
+// (a change of letter case included, which both names reach).
+TEST_F(Commit, OnFatTheItemsAreKnownByTheirAttributes) {
+    FatMount fat;
+    if (fat.Path().isEmpty())
+        GTEST_SKIP() << "FUSE test skipped: " << fat.Reason().toStdString();
+    const QStringList names = {"a.txt", "b.txt", "c.txt"};
+    for (int i = 0; i < names.size(); ++i) {
+        QFile f(fat.Path() + "/" + names[i]);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(i + 1, 'x'));
+    }
+    list.Add(fat.Path() + "/a.txt\n" + fat.Path() + "/b.txt\n" + fat.Path() + "/c.txt");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        list.SetTextStr("A.txt\nsub/b2.txt\nc2.txt");
+        list.RefreshAll(); // as a run does before it plans
+        ASSERT_EQ(Statuses(), QList<quint8>({stChanging, stChanging, stChanging}));
+        TBatchJournal journal(TBatchKind::Commit);
+        TRenameJournal record;
+        record.Batch = &journal;
+        const QList<int> lines = {0, 1};
+        ASSERT_TRUE(
+            PlanMoves(record, list, lines, MovesOf(list, lines, list.NewFullPathsOf(lines)), true));
+        ASSERT_TRUE(RenameForward(list.GetEntry(0), &record));
+        ASSERT_TRUE(RenameForward(list.GetEntry(1), &record));
+        EXPECT_EQ(list.GetEntry(0)->Planned.By, TItemIdentity::ByAttributes);
+        if (round == 0) {
+            TRenameJournal back;
+            back.Batch = &journal;
+            EXPECT_TRUE(RenameAllBack(list, &back)) << back.Reason.toStdString();
+            journal.Finish();
+        }
+    }
+    // The second round's journal is left: recovered by attributes.
+    auto left = TakeLeftJournals();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0]->Count(TRowState::Done), 2);
+    const TRecoveryResult r = left[0]->MoveBack();
+    EXPECT_EQ(r.MovedBack, 2) << r.Errors.join('\n').toStdString();
+    EXPECT_TRUE(r.JournalRemoved);
+    EXPECT_EQ(QDir(fat.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              names);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/logs/log_files.h"
 
 #include "core/logs/log_item.h"
+#include "core/logs/rollback.h"
 #include "core/model/rename_operation.h"
 #include "log_fixture.h"
 
@@ -145,3 +146,35 @@ TEST_F(LogFiles, ALogInCodePage932IsRead) {
 }
 
 } // namespace
+
+namespace kvl::test {
+namespace {
+
+// A rollback moves only the items its proposal read: an item replaced by
+// another of its name since then fails its row and stays as it is.
+TEST_F(LogFiles, ARollbackMovesOnlyTheItemsItProposed) {
+    QString name = NewLogFileName();
+    ASSERT_TRUE(WriteLog(QList<QPair<QString, QString>>{{tree.Path("x.txt"), tree.Path("a.txt")},
+                                                        {tree.Path("y.txt"), tree.Path("b.txt")}},
+                         name));
+    const TLogItemList logs = ListLogs();
+    ASSERT_EQ(logs.size(), 1u);
+    TKvlFileList rollback;
+    rollback.SetShowExt(true);
+    const QList<bool> checked = FillRollback(rollback, logs, 0, false, true);
+    ASSERT_EQ(checked, QList<bool>({true, true}));
+    // Another program puts a new b.txt in place of the one proposed.
+    tree.MakeFile("new", "someone else's");
+    ASSERT_EQ(rename(QFile::encodeName(tree.Path("new")).constData(),
+                     QFile::encodeName(tree.Path("b.txt")).constData()),
+              0);
+    const TRollbackResult r = RunRollback(rollback, checked, LogFileNames(logs, 0), false);
+    EXPECT_EQ(r.Outcome, TRollbackOutcome::MovedBack);
+    EXPECT_EQ(r.Forward.FailedSource, tree.Path("b.txt"));
+    EXPECT_EQ(tree.Read("b.txt"), "someone else's");
+    EXPECT_TRUE(tree.Exists("a.txt"));
+    EXPECT_FALSE(tree.Exists("x.txt") || tree.Exists("y.txt"));
+}
+
+} // namespace
+} // namespace kvl::test

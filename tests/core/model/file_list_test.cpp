@@ -71,6 +71,29 @@ TEST_F(FileListTest, SeparatorMovesOnlyWhileAllowed) {
     EXPECT_EQ(list.GetEntry(0)->Status, stChanging);
 }
 
+// The checks are made on the path the rename asks for: the hidden extension
+// counts towards the 255-byte limit (a name that passed the check used to
+// fail at the rename), a DEL is a control character, and a line ending in a
+// separator (which moved the file into a folder of that name, named by its
+// extension) is no name.
+TEST_F(FileListTest, TheChecksSeeTheRealTarget) {
+    Load({"a.txt"});
+    const std::pair<QString, quint8> cases[] = {
+        {QString(251, u'n'), stChanging},
+        {QString(252, u'n'), stError},
+        {QString(84, u'\u3042') + "n", stError}, // 253 bytes + ".txt"
+        {"a\x7f", stError},
+        {"name/", stError},
+        {"sub/name/", stError},
+        {"name/ ", stError},
+        {"sub/name", stChanging},
+    };
+    for (const auto& [line, status] : cases) {
+        list.SetTextStr(line);
+        EXPECT_EQ(list.GetEntry(0)->Status, status) << line.toStdString();
+    }
+}
+
 TEST_F(FileListTest, LineCountMismatchAppliesNothing) {
     Load({"a.txt", "b.txt"});
     list.SetTextStr("x\ny\nz");
@@ -181,15 +204,14 @@ TEST_F(FileListTest, LeadingDotsStartNoExtension) {
 }
 
 TEST_F(FileListTest, ShowingExtensionsChecksTheLinesItChanges) {
-    // A line of 252 bytes fits while ".txt" is hidden; shown with it, the
-    // line does not. The target stays the same.
-    const QString base(251, u'n');
-    tree.Make({base + ".txt"});
-    Load({base + ".txt"});
-    list.SetTextStr(QString(252, u'm'));
-    ASSERT_EQ(list.GetEntry(0)->Status, stChanging);
+    // "b/" ends in a separator while ".txt" is hidden; shown with it, the
+    // line "b/.txt" names a file in a new folder. The target stays the same.
+    Load({"a.txt"});
+    list.SetTextStr("b/");
+    ASSERT_EQ(list.GetEntry(0)->Status, stError);
     list.SetShowExt(true);
-    EXPECT_EQ(list.GetEntry(0)->Status, stError);
+    EXPECT_EQ(list.Strings(0), "b/.txt");
+    EXPECT_EQ(list.GetEntry(0)->Status, stChanging);
 }
 
 TEST_F(FileListTest, DotNamesAreErrorsWithTheirOwnReason) {

@@ -6,7 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 using namespace kvl;
 using namespace kvl::test;
@@ -153,6 +157,54 @@ TEST_F(RenameEntries, ForwardBackAndAccept) {
     EXPECT_EQ(a->GetFullPath(), tree.Path("new.txt"));
     EXPECT_EQ(list.IndexOfPath(tree.Path("new.txt")), 0);
     EXPECT_EQ(list.Strings(0), "new.txt");
+}
+
+// The folder was moved away during a run and a new folder of its name holds
+// files named as the renamed ones: moving back renamed those files, which
+// the program had never touched. Now each move back first checks that the
+// new path holds the item the batch moved.
+TEST_F(RenameEntries, MovingBackLeavesItemsItDidNotMove) {
+    tree.Make({"w/f1", "w/f2", "w/f3"});
+    Load({"w/f1", "w/f2", "w/f3"});
+    list.SetTextStr("g1\ng2\ng3");
+    for (TKvlFile* e : list.Entries())
+        ASSERT_TRUE(RenameForward(e));
+    ASSERT_EQ(rename(QFile::encodeName(tree.Path("w")), QFile::encodeName(tree.Path("w.moved"))),
+              0);
+    tree.Make({"w/g1", "w/g2", "w/g3"}, "theirs");
+    TRenameJournal back;
+    EXPECT_FALSE(RenameAllBack(list, &back));
+    EXPECT_EQ(back.FailedSource, tree.Path("w/g1"));
+    EXPECT_TRUE(back.Reason.contains(tree.Path("w/g1"))) << back.Reason.toStdString();
+    EXPECT_EQ(tree.List("w"), QStringList({"g1", "g2", "g3"}));
+    EXPECT_EQ(tree.Read("w/g1"), "theirs");
+    EXPECT_EQ(tree.List("w.moved"), QStringList({"g1", "g2", "g3"}));
+    EXPECT_EQ(Statuses(), QList<quint8>({stRenamed, stRenamed, stRenamed}));
+}
+
+// A mkdir that fails reports the system's own reason, not the missing
+// folder's "No such file or directory".
+TEST_F(RenameEntries, AFolderThatCannotBeMadeGivesItsReason) {
+    tree.Make({"imm/"});
+    const int fd = open(QFile::encodeName(tree.Path("imm")).constData(), O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    if (fd < 0 || ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0 ||
+        (flags |= FS_IMMUTABLE_FL, ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0)) {
+        if (fd >= 0)
+            close(fd);
+        GTEST_SKIP() << "no immutable folders here";
+    }
+    Load({"a.txt"});
+    list.SetTextStr("imm/sub/a.txt");
+    TRenameJournal journal;
+    const bool moved = RenameForward(list.GetEntry(0), &journal);
+    flags &= ~FS_IMMUTABLE_FL;
+    ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    close(fd);
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(journal.Error, EPERM);
+    EXPECT_EQ(journal.Reason, SystemErrorText(EPERM));
+    EXPECT_TRUE(tree.Exists("a.txt"));
 }
 
 TEST_F(RenameEntries, AMoveIntoANewFolderIsAcceptedWithItsLevel) {

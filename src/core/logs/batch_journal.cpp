@@ -1,0 +1,247 @@
+#include "core/logs/batch_journal.h"
+
+#include "core/logs/log_files.h"
+#include "core/platform/file_sys.h"
+#include "core/platform/move_file.h"
+#include "core/platform/parallel.h"
+#include "core/platform/path_rules.h"
+#include "core/text/c_escape.h"
+#include "core/text/date_format.h"
+
+#include <QDateTime>
+#include <QStringEncoder>
+#include <cerrno>
+#include <charconv>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace kvl {
+
+namespace {
+
+const PathStyle kStyle = NativeStyle();
+
+// Bytes of a journal made fast: the room each piece needs is made first and
+// written into, so that nothing is allocated per line.
+class TJournalBytes {
+public:
+    explicit TJournalBytes(qsizetype room) { m_bytes.reserve(room); }
+
+    void Text(const char* text) { m_bytes.append(text); }
+    void Char(char c) { m_bytes.append(c); }
+    template <class T> void Number(T value) {
+        char buffer[24];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        m_bytes.append(buffer, result.ptr - buffer);
+    }
+    // The path in UTF-8, escaped as EscapeC escapes it.
+    void Path(const QString& path) {
+        const QString escaped = NeedsEscapeC(path) ? EscapeC(path) : QString();
+        const QStringView text = escaped.isNull() ? QStringView(path) : QStringView(escaped);
+        const qsizetype at = m_bytes.size();
+        if (m_bytes.capacity() < at + 3 * text.size())
+            m_bytes.reserve(2 * (at + 3 * text.size()));
+        m_bytes.resize(at + 3 * text.size());
+        char* end = m_encoder.appendToBuffer(m_bytes.data() + at, text);
+        m_bytes.truncate(end - m_bytes.constData());
+    }
+    void Move(const QString& from, const QString& to, const TItemIdentity& item) {
+        switch (item.By) {
+        case TItemIdentity::ByInode:
+            Text("I\t");
+            Number(item.Device);
+            Char('\t');
+            Number(item.Inode);
+            break;
+        case TItemIdentity::ByAttributes:
+            Text(item.Folder ? "A\td\t" : "A\tf\t");
+            Number(item.Size);
+            Char('\t');
+            Number(item.WriteTime);
+            break;
+        case TItemIdentity::Unknown:
+            Char('?');
+            break;
+        }
+        Char('\t');
+        Path(from);
+        Char('\t');
+        Path(to);
+        Char('\n');
+    }
+    QByteArray& Bytes() { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+};
+
+void AppendPath(QByteArray& out, const QString& path) {
+    TJournalBytes bytes(0);
+    bytes.Path(path);
+    out += bytes.Bytes();
+}
+
+// A batch's lines, made in stretches on several threads when there are many.
+std::vector<QByteArray> BatchBytes(const QList<QPair<QString, QString>>& moves,
+                                   const TBatchRecord::TItemOf& itemOf, bool undo) {
+    const int n = int(moves.size());
+    std::vector<QByteArray> parts(size_t(StretchCount(n, kParallelWorkFrom, 8)) + 1);
+    parts[0] = undo ? QByteArrayLiteral("U\n") : QByteArrayLiteral("B\n");
+    RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int part) {
+        qsizetype room = 0;
+        for (int k = begin; k < end; ++k)
+            room += 2 * (moves[k].first.size() + moves[k].second.size()) + 48;
+        TJournalBytes out(room);
+        for (int k = begin; k < end; ++k)
+            out.Move(moves[k].first, moves[k].second, itemOf(k));
+        parts[size_t(part) + 1] = std::move(out.Bytes());
+    });
+    return parts;
+}
+
+QString ErrorText(const QString& path, int err) {
+    return path + QLatin1String(": ") + SystemErrorText(err);
+}
+
+} // namespace
+
+TBatchJournal::TBatchJournal(TBatchKind kind, const QStringList& logFiles, bool rewrite)
+    : m_kind(kind), m_logFiles(logFiles), m_rewrite(rewrite) {}
+
+TBatchJournal::~TBatchJournal() {
+    if (m_fd >= 0)
+        close(m_fd);
+}
+
+bool TBatchJournal::Prepare(QString* error) {
+    if (m_fd >= 0)
+        return true;
+    const QString folder = LogFolder();
+    if (!MakeLogFolder(folder, error, &m_madeFolders))
+        return false;
+    QByteArray header = "Kavolin journal 1\nK\t";
+    if (m_kind == TBatchKind::Commit) {
+        header += "commit\n";
+    } else {
+        header += m_rewrite ? "rollback\trewrite\n" : "rollback\tlog\n";
+        for (const QString& log : m_logFiles) {
+            header += "L\t";
+            AppendPath(header, log);
+            header += '\n';
+        }
+    }
+    // Made and locked under a name no reader looks at, then moved into
+    // place: a journal is never seen unlocked before it holds its header.
+    const QString stamp =
+        FormatDateTime(QStringLiteral("yymmdd_hhnnss"), QDateTime::currentDateTime()) + u'-' +
+        QString::number(getpid());
+    const QString temp = JoinPath(folder, u'.' + stamp + QLatin1String(".journal.tmp"), kStyle);
+    const int fd = open(EncodePath(temp).constData(),
+                        O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        if (error)
+            *error = ErrorText(temp, errno);
+        return false;
+    }
+    if (flock(fd, LOCK_EX) != 0 || !WriteAllBytes(fd, header)) {
+        const int err = errno;
+        close(fd);
+        unlink(EncodePath(temp).constData());
+        if (error)
+            *error = ErrorText(temp, err);
+        return false;
+    }
+    for (int n = 1;; ++n) {
+        const QString name = n == 1 ? stamp : stamp + u'~' + QString::number(n);
+        const QString path = JoinPath(folder, name + QLatin1String(".journal"), kStyle);
+        const int err = MoveNoReplace(temp, path);
+        if (err == 0) {
+            m_path = path;
+            break;
+        }
+        if (err != EEXIST || n >= 1000) {
+            close(fd);
+            unlink(EncodePath(temp).constData());
+            if (error)
+                *error = ErrorText(path, err);
+            return false;
+        }
+    }
+    m_fd = fd;
+    // The journal's name in its folder is flushed with the first batch.
+    if (int err = SyncPath(folder)) {
+        if (error)
+            *error = ErrorText(folder, err);
+        return false;
+    }
+    return true;
+}
+
+bool TBatchJournal::Append(const QByteArray& bytes) {
+    return m_fd >= 0 && WriteAllBytes(m_fd, bytes);
+}
+
+bool TBatchJournal::Append(const std::vector<QByteArray>& parts) {
+    for (const QByteArray& part : parts) {
+        if (!Append(part))
+            return false;
+    }
+    return true;
+}
+
+bool TBatchJournal::Plan(const QList<QPair<QString, QString>>& moves, const TItemOf& itemOf,
+                         bool undo, QString* error) {
+    if (!Prepare(error))
+        return false;
+    if (!Append(BatchBytes(moves, itemOf, undo)) || fdatasync(m_fd) != 0) {
+        if (error)
+            *error = ErrorText(m_path, errno);
+        return false;
+    }
+    return true;
+}
+
+void TBatchJournal::FolderCreated(const QString& folder) {
+    std::lock_guard lock(m_mutex);
+    m_created.insert(folder);
+    QByteArray line = "D\t";
+    AppendPath(line, folder);
+    line += '\n';
+    Append(line);
+}
+
+bool TBatchJournal::Created(const QString& folder) const {
+    std::lock_guard lock(m_mutex);
+    return m_created.contains(folder);
+}
+
+void TBatchJournal::Finish() {
+    if (m_fd < 0)
+        return;
+    unlink(EncodePath(m_path).constData());
+    SyncPath(FolderPart(m_path, kStyle));
+    close(m_fd);
+    m_fd = -1;
+}
+
+void TBatchJournal::Abandon() {
+    Finish();
+    for (qsizetype i = m_madeFolders.size() - 1; i >= 0; --i)
+        rmdir(EncodePath(m_madeFolders[i]).constData());
+    m_madeFolders.clear();
+}
+
+QStringList JournalFiles() {
+    QList<TSearchRec> found;
+    const QString folder = LogFolder();
+    ListFolder(folder, QStringLiteral("*.journal"), found);
+    QStringList paths;
+    for (const TSearchRec& rec : found)
+        paths.append(JoinPath(folder, rec.Name, kStyle));
+    paths.sort();
+    return paths;
+}
+
+} // namespace kvl

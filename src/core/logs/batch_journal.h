@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/model/rename_operation.h"
+#include "core/platform/item_identity.h"
+
+#include <QList>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <mutex>
+#include <vector>
+
+namespace kvl {
+
+// What a batch of moves is part of, which decides the log its moves go to.
+enum class TBatchKind : quint8 {
+    Commit,   // a commit: a log of its own
+    Rollback, // a rollback: its "R" log, or the rewritten logs
+};
+
+// The write-ahead journal of a commit or a rollback, in the log folder.
+// Before the first move of each batch (the renames of a run, or moving them
+// back), the batch's planned moves are written to it, each with the item it
+// moves, and flushed to the disk once; every folder a batch creates is
+// written to it as it is created. A move needs no flush of its own: a row
+// counts as done when its new path holds the recorded item. While the
+// journal is open the process holds an exclusive lock on it (flock), so a
+// journal counts as left behind only when no process holds its lock. It is
+// removed only after the moves' log is on disk, or when nothing stays moved;
+// otherwise it stays for the next start to recover.
+//
+// The file: the line "Kavolin journal 1", then "K", TAB, "commit", or "K",
+// TAB, "rollback", TAB, "rewrite" or "log" (the RbLogRewrite of the run),
+// then one "L", TAB, path line per log the rollback undoes (newest first).
+// Each batch is a line "B" (renames) or "U" (moving back) and its moves:
+// "I", dev, ino, old path, new path, or "A", "d" or "f", size, write time in
+// milliseconds, old path, new path (the item by its attributes), all TAB
+// separated. A folder created is "D", TAB, path. Paths are escaped as
+// EscapeC does; lines end with LF.
+class TBatchJournal : public TBatchRecord {
+public:
+    // logFiles and rewrite: the logs a rollback undoes and how it finishes.
+    explicit TBatchJournal(TBatchKind kind, const QStringList& logFiles = {}, bool rewrite = false);
+    // Closes the journal; unless Finish ran, the file stays behind.
+    ~TBatchJournal() override;
+    TBatchJournal(const TBatchJournal&) = delete;
+    TBatchJournal& operator=(const TBatchJournal&) = delete;
+
+    // Writes a batch's planned moves (old, new full path) and their items,
+    // creating the journal first, and flushes them to the disk. False with
+    // the path and the system's reason in *error when it cannot (nothing may
+    // then be moved).
+    bool Plan(const QList<QPair<QString, QString>>& moves, const TItemOf& itemOf, bool undo = false,
+              QString* error = nullptr) override;
+    // Creates the journal ahead of the first plan (Plan does when it has
+    // not been); false with the reason in *error.
+    bool Prepare(QString* error = nullptr);
+    // Records a folder the batch created (written at once, not flushed).
+    void FolderCreated(const QString& folder) override;
+    bool Created(const QString& folder) const override;
+    // Removes the journal: the batch's log is on disk, or nothing is moved.
+    void Finish();
+    // Removes the journal of a batch that moved nothing, and the log
+    // folders made for it when they are empty.
+    void Abandon();
+
+    // The journal file (empty before the first plan).
+    QString Path() const { return m_path; }
+    TBatchKind Kind() const { return m_kind; }
+
+private:
+    bool Append(const QByteArray& bytes);
+    bool Append(const std::vector<QByteArray>& parts);
+
+    TBatchKind m_kind;
+    QStringList m_logFiles;
+    bool m_rewrite;
+    QString m_path;
+    int m_fd = -1;
+    QStringList m_madeFolders;
+    // Folders created, as recorded; guarded, as a worker thread records them.
+    mutable std::mutex m_mutex;
+    QSet<QString> m_created;
+};
+
+// The journal files of the log folder (by name, "*.journal").
+QStringList JournalFiles();
+
+} // namespace kvl

@@ -1,0 +1,325 @@
+#include "core/logs/recovery.h"
+
+#include "core/logs/log_files.h"
+#include "core/logs/log_merge.h"
+#include "core/platform/file_sys.h"
+#include "core/platform/move_file.h"
+#include "core/platform/path_rules.h"
+#include "core/text/c_escape.h"
+#include "core/text/text_file.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kvl {
+
+namespace {
+
+const PathStyle kStyle = NativeStyle();
+
+// The fields of a journal line; paths unescaped. False for a malformed line.
+bool ParseMove(const QList<QStringView>& f, TJournalRow& row) {
+    bool ok1 = false, ok2 = false;
+    qsizetype paths = 0;
+    if (f[0] == u"I" && f.size() == 5) {
+        row.Item.By = TItemIdentity::ByInode;
+        row.Item.Device = f[1].toULongLong(&ok1);
+        row.Item.Inode = f[2].toULongLong(&ok2);
+        paths = 3;
+    } else if (f[0] == u"A" && f.size() == 6 && (f[1] == u"d" || f[1] == u"f")) {
+        row.Item.By = TItemIdentity::ByAttributes;
+        row.Item.Folder = f[1] == u"d";
+        row.Item.Size = f[2].toLongLong(&ok1);
+        row.Item.WriteTime = f[3].toLongLong(&ok2);
+        paths = 4;
+    } else if (f[0] == u"?" && f.size() == 3) {
+        ok1 = ok2 = true;
+        paths = 1;
+    } else {
+        return false;
+    }
+    const std::optional<QString> from = UnescapeC(f[paths]);
+    const std::optional<QString> to = UnescapeC(f[paths + 1]);
+    if (!ok1 || !ok2 || !from || !to || from->isEmpty() || to->isEmpty())
+        return false;
+    row.Old = *from;
+    row.New = *to;
+    return true;
+}
+
+bool DiffersInCaseOnly(const QString& a, const QString& b) {
+    return a != b && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Creates the missing folders above path (a move back into a folder the
+// batch's move emptied and removed).
+void MakeFoldersAbove(const QString& path) {
+    QStringList missing;
+    for (QString f = FolderPart(path, kStyle); !f.isEmpty() && !DirectoryExists(f);
+         f = FolderPart(f, kStyle))
+        missing.prepend(f);
+    for (const QString& f : missing)
+        mkdir(EncodePath(f).constData(), 0777);
+}
+
+} // namespace
+
+std::unique_ptr<TLeftJournal> TLeftJournal::Take(const QString& path, QString* error) {
+    const int fd =
+        open(EncodePath(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    // A batch that runs holds the lock; one that has just ended has removed
+    // its journal first.
+    struct stat opened, named;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &opened) != 0 ||
+        lstat(EncodePath(path).constData(), &named) != 0 || opened.st_ino != named.st_ino ||
+        opened.st_dev != named.st_dev || !S_ISREG(opened.st_mode)) {
+        close(fd);
+        return nullptr;
+    }
+    std::unique_ptr<TLeftJournal> journal(new TLeftJournal);
+    journal->m_path = path;
+    journal->m_fd = fd;
+    TReadRefusal refusal = TReadRefusal::None;
+    const std::optional<QByteArray> bytes = ReadRecordFile(path, &refusal);
+    QString reason;
+    if (!bytes) {
+        reason = refusal == TReadRefusal::TooLarge
+                     ? QCoreApplication::translate("Recovery", "大きすぎます")
+                     : QCoreApplication::translate("Recovery", "読み込めません");
+    } else if (!journal->Parse(*bytes, &reason)) {
+        reason = reason.isEmpty()
+                     ? QCoreApplication::translate("Recovery", "ジャーナルではありません")
+                     : reason;
+    } else {
+        journal->Classify();
+        return journal;
+    }
+    if (error)
+        *error = path + QLatin1String(": ") + reason;
+    return nullptr;
+}
+
+TLeftJournal::~TLeftJournal() {
+    if (m_fd >= 0)
+        close(m_fd);
+}
+
+bool TLeftJournal::Parse(const QByteArray& bytes, QString* error) {
+    const std::optional<QString> text = DecodeTextStrictly(bytes);
+    if (!text)
+        return false;
+    // A last line without its line end was cut off while it was written:
+    // its batch had not begun to move.
+    QStringView all(*text);
+    const qsizetype end = all.lastIndexOf(u'\n');
+    if (end < 0)
+        return false;
+    const QList<QStringView> lines = all.left(end).split(u'\n');
+    if (lines.size() < 2 || lines[0] != u"Kavolin journal 1")
+        return false;
+    const QList<QStringView> kind = lines[1].split(u'\t');
+    if (kind.size() == 2 && kind[0] == u"K" && kind[1] == u"commit") {
+        m_kind = TBatchKind::Commit;
+    } else if (kind.size() == 3 && kind[0] == u"K" && kind[1] == u"rollback") {
+        m_kind = TBatchKind::Rollback;
+        m_rewrite = kind[2] == u"rewrite";
+    } else {
+        return false;
+    }
+    QHash<QString, qsizetype> rowOf;
+    int malformed = 0;
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QList<QStringView> f = lines[i].split(u'\t');
+        if (f[0] == u"B" && f.size() == 1)
+            continue;
+        if (f[0] == u"U" && f.size() == 1) {
+            m_undoStarted = true;
+            continue;
+        }
+        if ((f[0] == u"L" || f[0] == u"D") && f.size() == 2) {
+            if (const std::optional<QString> path = UnescapeC(f[1]))
+                (f[0] == u"L" ? m_logFiles : m_folders).append(*path);
+            else
+                ++malformed;
+            continue;
+        }
+        TJournalRow row;
+        if (!ParseMove(f, row)) {
+            ++malformed;
+            continue;
+        }
+        const auto it = rowOf.constFind(row.Old);
+        if (it != rowOf.cend()) {
+            m_rows[it.value()] = row;
+        } else {
+            rowOf.insert(row.Old, m_rows.size());
+            m_rows.append(row);
+        }
+    }
+    if (malformed > 0) {
+        if (error)
+            *error = QCoreApplication::translate("Recovery", "%1 行が壊れています").arg(malformed);
+        return false;
+    }
+    return true;
+}
+
+void TLeftJournal::Classify() {
+    m_states.assign(size_t(m_rows.size()), TRowState::Unknown);
+    for (qsizetype k = 0; k < m_rows.size(); ++k) {
+        const TJournalRow& row = m_rows[k];
+        const bool atNew = row.Item.Matches(StatItem(row.New));
+        const bool atOld = row.Item.Matches(StatItem(row.Old));
+        TRowState& state = m_states[size_t(k)];
+        if (atNew && atOld && DiffersInCaseOnly(row.Old, row.New))
+            // Both names reach one entry (a file system that ignores case):
+            // its name as listed tells which.
+            state = SameEntryByCase(row.Old, row.New) ? TRowState::NotDone : TRowState::Done;
+        else if (atNew)
+            state = TRowState::Done;
+        else if (atOld)
+            state = TRowState::NotDone;
+    }
+}
+
+int TLeftJournal::Count(TRowState state) const {
+    return int(std::count(m_states.begin(), m_states.end(), state));
+}
+
+bool TLeftJournal::LogRows(const QList<QPair<QString, QString>>& moves, TRecoveryResult& result) {
+    if (moves.isEmpty())
+        return true;
+    QString error;
+    bool ok;
+    if (m_kind == TBatchKind::Rollback && m_rewrite) {
+        QList<TRestoredItem> items;
+        for (const auto& [from, to] : moves)
+            items.append({from, to});
+        QStringList errors;
+        ok = RewriteLogs(m_logFiles, items, &errors);
+        result.Errors += errors;
+        if (ok)
+            result.LogFile = m_logFiles.join(u'\n');
+    } else {
+        result.LogFile =
+            m_kind == TBatchKind::Rollback ? NewRollbackLogFileName() : NewLogFileName();
+        ok = WriteLog(moves, result.LogFile, &error);
+        if (!ok) {
+            result.LogFile.clear();
+            result.Errors.append(error);
+        }
+    }
+    if (ok)
+        result.Logged = int(moves.size());
+    return ok;
+}
+
+void TLeftJournal::Remove(TRecoveryResult& result) {
+    if (unlink(EncodePath(m_path).constData()) == 0 || errno == ENOENT) {
+        SyncPath(FolderPart(m_path, kStyle));
+        result.JournalRemoved = true;
+    } else {
+        result.Errors.append(m_path + QLatin1String(": ") + SystemErrorText(errno));
+    }
+}
+
+TRecoveryResult TLeftJournal::Keep() {
+    TRecoveryResult result;
+    QList<QPair<QString, QString>> done;
+    for (qsizetype k = 0; k < m_rows.size(); ++k) {
+        if (m_states[size_t(k)] == TRowState::Done)
+            done.append({m_rows[k].Old, m_rows[k].New});
+        else if (m_states[size_t(k)] == TRowState::Unknown)
+            result.Unknown.append({m_rows[k].Old, m_rows[k].New});
+    }
+    if (LogRows(done, result))
+        Remove(result);
+    return result;
+}
+
+TRecoveryResult TLeftJournal::MoveBack() {
+    TRecoveryResult result;
+    QList<QPair<QString, QString>> stayed;
+    for (qsizetype k = m_rows.size() - 1; k >= 0; --k) {
+        const TJournalRow& row = m_rows[k];
+        if (m_states[size_t(k)] == TRowState::Unknown)
+            result.Unknown.prepend({row.Old, row.New});
+        if (m_states[size_t(k)] != TRowState::Done)
+            continue;
+        // Read again just before the move: only the recorded item goes back.
+        int err = row.Item.Matches(StatItem(row.New)) ? 0 : ESTALE;
+        if (err == 0) {
+            err = MoveNoReplace(row.New, row.Old);
+            if (err == ENOENT && FileOrDirExists(row.New)) {
+                MakeFoldersAbove(row.Old);
+                err = MoveNoReplace(row.New, row.Old);
+            }
+        }
+        if (err == 0) {
+            m_states[size_t(k)] = TRowState::NotDone;
+            ++result.MovedBack;
+        } else {
+            stayed.prepend({row.Old, row.New});
+            result.Errors.append(row.New + QLatin1String(" -> ") + row.Old + QLatin1String(": ") +
+                                 (err == ESTALE ? QCoreApplication::translate(
+                                                      "Recovery", "リネームした項目ではありません")
+                                                : SystemErrorText(err)));
+        }
+    }
+    // The folders the batches created, deepest first, as far as they are
+    // empty now; a folder that existed before is never among them.
+    QStringList folders = m_folders;
+    std::sort(folders.begin(), folders.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& folder : folders)
+        rmdir(EncodePath(folder).constData());
+    result.Stayed = int(stayed.size());
+    if (LogRows(stayed, result))
+        Remove(result);
+    return result;
+}
+
+std::vector<std::unique_ptr<TLeftJournal>> TakeLeftJournals(QStringList* errors) {
+    std::vector<std::unique_ptr<TLeftJournal>> journals;
+    for (const QString& path : JournalFiles()) {
+        QString error;
+        if (std::unique_ptr<TLeftJournal> j = TLeftJournal::Take(path, &error))
+            journals.push_back(std::move(j));
+        else if (!error.isEmpty() && errors)
+            errors->append(error);
+    }
+    return journals;
+}
+
+int CountLeftJournals() {
+    int count = 0;
+    for (const QString& path : JournalFiles()) {
+        const int fd =
+            open(EncodePath(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (flock(fd, LOCK_SH | LOCK_NB) == 0)
+            ++count;
+        close(fd);
+    }
+    return count;
+}
+
+QString MsgLeftJournals(int count) {
+    return QCoreApplication::translate(
+               "Recovery",
+               "中断されたリネームのジャーナルが %1 個残っています。"
+               "kavolin-cli recover --keep (ログに記録) か --move-back (元に戻す) で処理するか、"
+               "kavolin を起動してください。")
+        .arg(count);
+}
+
+} // namespace kvl

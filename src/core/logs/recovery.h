@@ -1,0 +1,106 @@
+#pragma once
+
+#include "core/logs/batch_journal.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace kvl {
+
+// One planned move a journal recorded.
+struct TJournalRow {
+    QString Old;
+    QString New;
+    TItemIdentity Item;
+};
+
+// Where a recorded move stands now: done (the new path holds the recorded
+// item), not done (the old path holds it), or neither (the item was moved
+// or changed by someone else, or is gone).
+enum class TRowState : quint8 { Done, NotDone, Unknown };
+
+// What keeping or moving back did.
+struct TRecoveryResult {
+    // Rows moved back (MoveBack), rows logged (Keep, and what MoveBack left).
+    int MovedBack = 0;
+    int Logged = 0;
+    // The log written (empty when none was needed or it failed); with
+    // RbLogRewrite, the logs rewritten instead.
+    QString LogFile;
+    // Rows that stay at their new paths although they were to be moved back.
+    int Stayed = 0;
+    // The rows that are neither done nor not done: old path, new path.
+    QList<QPair<QString, QString>> Unknown;
+    // Paths and the system's reasons of what failed (a log not written, a
+    // move back that failed); the journal stays when a log is missing.
+    QStringList Errors;
+    bool JournalRemoved = false;
+};
+
+// A journal left behind by a batch that did not end (the process was killed,
+// the machine lost power): taken by this process, locked, until it goes.
+class TLeftJournal {
+public:
+    // Takes the journal at path when no process holds its lock; nothing
+    // when one does, or when it is gone (with a reason in *error when it
+    // cannot be read).
+    static std::unique_ptr<TLeftJournal> Take(const QString& path, QString* error = nullptr);
+    ~TLeftJournal();
+    TLeftJournal(const TLeftJournal&) = delete;
+    TLeftJournal& operator=(const TLeftJournal&) = delete;
+
+    QString Path() const { return m_path; }
+    TBatchKind Kind() const { return m_kind; }
+    // The logs a rollback undid (newest first) and whether it rewrites them.
+    const QStringList& LogFiles() const { return m_logFiles; }
+    bool Rewrite() const { return m_rewrite; }
+    // The planned moves, each once (a move planned again counts as its last
+    // plan), in the order first planned, and their states as read now.
+    const QList<TJournalRow>& Rows() const { return m_rows; }
+    const std::vector<TRowState>& States() const { return m_states; }
+    int Count(TRowState state) const;
+    // Whether moving back had begun when the batch ended.
+    bool UndoStarted() const { return m_undoStarted; }
+
+    // Keeps what is done: writes a normal log of the done rows (a rollback:
+    // its "R" log, or the rewritten logs), then removes the journal.
+    TRecoveryResult Keep();
+    // Moves every done row back, last first, each only while its new path
+    // holds the recorded item; then removes the folders the batches created
+    // that are left empty. Rows that stay renamed are logged as Keep does;
+    // then the journal goes.
+    TRecoveryResult MoveBack();
+
+private:
+    TLeftJournal() = default;
+    bool Parse(const QByteArray& bytes, QString* error);
+    void Classify();
+    // Logs the rows as the batch's kind does; true when nothing was to be
+    // logged or it was written.
+    bool LogRows(const QList<QPair<QString, QString>>& moves, TRecoveryResult& result);
+    void Remove(TRecoveryResult& result);
+
+    QString m_path;
+    int m_fd = -1;
+    TBatchKind m_kind = TBatchKind::Commit;
+    QStringList m_logFiles;
+    bool m_rewrite = false;
+    bool m_undoStarted = false;
+    QList<TJournalRow> m_rows;
+    QStringList m_folders;
+    std::vector<TRowState> m_states;
+};
+
+// The journals of the log folder that no process holds, taken; reasons why
+// one could not be read go to *errors.
+std::vector<std::unique_ptr<TLeftJournal>> TakeLeftJournals(QStringList* errors = nullptr);
+// How many journals of the log folder no process holds (not taken).
+int CountLeftJournals();
+
+// "A journal of an interrupted batch is left" for the listings of logs.
+QString MsgLeftJournals(int count);
+
+} // namespace kvl

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/platform/file_sys.h"
+
+#include <QHash>
+#include <QString>
+#include <optional>
+
+namespace kvl {
+
+// Which item a path held: its device and inode numbers, or, on a file system
+// whose inode numbers do not survive a remount (FAT, exFAT, most FUSE file
+// systems, some of which hand out a new number at every lookup), its kind,
+// size and modification time.
+struct TItemIdentity {
+    enum TBy : quint8 {
+        Unknown,      // nothing was read: matches nothing
+        ByInode,      // Device and Inode
+        ByAttributes, // Folder, Size and WriteTime
+    };
+    TBy By = Unknown;
+    quint64 Device = 0;
+    quint64 Inode = 0;
+    bool Folder = false;
+    qint64 Size = 0;
+    qint64 WriteTime = 0; // milliseconds since the epoch, UTC
+
+    bool Known() const { return By != Unknown; }
+    // Whether a reading shows this item.
+    bool Matches(const TSearchRec& rec) const;
+    bool Matches(const std::optional<TSearchRec>& rec) const { return rec && Matches(*rec); }
+    bool operator==(const TItemIdentity& other) const = default;
+};
+
+// Whether the inode numbers of the file system that holds path survive a
+// remount (false for FAT, exFAT and FUSE, and when it cannot be told).
+bool InodesSurviveRemount(const QString& path);
+
+// Identities of readings, asking the system once per device which kind of
+// identity it gives. Meant for one batch: device numbers are reused after
+// an unmount.
+class TIdentityReader {
+public:
+    // The identity a reading of path shows.
+    TItemIdentity Of(const QString& path, const TSearchRec& rec);
+    // The identity of what stands at path now (Unknown when nothing does).
+    TItemIdentity At(const QString& path);
+
+private:
+    QHash<quint64, bool> m_stable;
+    // The device asked about last, which nearly every reading of a batch
+    // shares.
+    quint64 m_lastDevice = 0;
+    bool m_lastStable = false;
+    bool m_hasLast = false;
+};
+
+} // namespace kvl

@@ -1,0 +1,105 @@
+#include "core/text/c_escape.h"
+
+#include <algorithm>
+
+namespace kvl {
+
+namespace {
+
+bool NeedsEscape(QChar c) {
+    return c.unicode() < 0x20 || c.unicode() == 0x7F || c == u'\\';
+}
+
+int HexValue(QChar c) {
+    if (c >= u'0' && c <= u'9')
+        return c.unicode() - '0';
+    if (c >= u'a' && c <= u'f')
+        return c.unicode() - 'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c.unicode() - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+bool NeedsEscapeC(QStringView text) {
+    return std::any_of(text.cbegin(), text.cend(), NeedsEscape);
+}
+
+QString EscapeC(const QString& text) {
+    if (!NeedsEscapeC(text))
+        return text;
+    static const char kHex[] = "0123456789abcdef";
+    QString out;
+    out.reserve(text.size() + 8);
+    for (QChar c : text) {
+        if (!NeedsEscape(c)) {
+            out += c;
+            continue;
+        }
+        out += u'\\';
+        switch (c.unicode()) {
+        case '\\':
+            out += u'\\';
+            break;
+        case '\t':
+            out += u't';
+            break;
+        case '\r':
+            out += u'r';
+            break;
+        case '\n':
+            out += u'n';
+            break;
+        default:
+            out += u'x';
+            out += QLatin1Char(kHex[c.unicode() >> 4]);
+            out += QLatin1Char(kHex[c.unicode() & 0xF]);
+            break;
+        }
+    }
+    return out;
+}
+
+std::optional<QString> UnescapeC(QStringView text) {
+    if (!text.contains(u'\\'))
+        return text.toString();
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\\') {
+            out += text[i];
+            continue;
+        }
+        if (++i >= text.size())
+            return std::nullopt;
+        switch (text[i].unicode()) {
+        case '\\':
+            out += u'\\';
+            break;
+        case 't':
+            out += u'\t';
+            break;
+        case 'r':
+            out += u'\r';
+            break;
+        case 'n':
+            out += u'\n';
+            break;
+        case 'x': {
+            const int hi = i + 1 < text.size() ? HexValue(text[i + 1]) : -1;
+            const int lo = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
+            if (hi < 0 || lo < 0)
+                return std::nullopt;
+            out += QChar(hi * 16 + lo);
+            i += 2;
+            break;
+        }
+        default:
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
+} // namespace kvl

@@ -1,0 +1,93 @@
+#include "ui/dialogs/recovery_prompt.h"
+
+#include "core/logs/recovery.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace kvl {
+
+void AskAboutLeftJournals(QWidget* parent) {
+    QStringList errors;
+    const auto journals = TakeLeftJournals(&errors);
+    if (journals.empty()) {
+        if (!errors.isEmpty())
+            QMessageBox::warning(parent, QString(), errors.join(u'\n'));
+        return;
+    }
+    int done = 0, notDone = 0, unknown = 0;
+    for (const auto& j : journals) {
+        done += j->Count(TRowState::Done);
+        notDone += j->Count(TRowState::NotDone);
+        unknown += j->Count(TRowState::Unknown);
+    }
+    QMessageBox box(QMessageBox::Question, QString(),
+                    QCoreApplication::translate(
+                        "Recovery",
+                        "前回のリネームまたは復元が途中で中断されました (ジャーナル %1 件)。\n"
+                        "新しい名前になっている項目: %2 個\n"
+                        "元の名前のままの項目: %3 個\n"
+                        "どちらの名前にも見つからない項目: %4 個\n\n"
+                        "新しい名前のまま残してログに記録するか (あとで復元できます)、"
+                        "元の名前に戻すかを選んでください。")
+                        .arg(journals.size())
+                        .arg(done)
+                        .arg(notDone)
+                        .arg(unknown),
+                    QMessageBox::NoButton, parent);
+    QPushButton* keep = box.addButton(QCoreApplication::translate("Recovery", "ログに記録"),
+                                      QMessageBox::AcceptRole);
+    QPushButton* back = box.addButton(QCoreApplication::translate("Recovery", "元に戻す"),
+                                      QMessageBox::DestructiveRole);
+    QPushButton* later =
+        box.addButton(QCoreApplication::translate("Recovery", "後で"), QMessageBox::RejectRole);
+    box.setDefaultButton(keep);
+    box.setEscapeButton(later);
+    box.exec();
+    if (box.clickedButton() != keep && box.clickedButton() != back)
+        return;
+    const bool moveBack = box.clickedButton() == back;
+    int movedBack = 0, logged = 0, stayed = 0, left = 0;
+    QStringList logs;
+    for (const auto& j : journals) {
+        const TRecoveryResult r = moveBack ? j->MoveBack() : j->Keep();
+        movedBack += r.MovedBack;
+        logged += r.Logged;
+        stayed += r.Stayed;
+        left += r.JournalRemoved ? 0 : 1;
+        if (!r.LogFile.isEmpty())
+            logs.append(r.LogFile);
+        errors += r.Errors;
+    }
+    QStringList lines;
+    if (moveBack)
+        lines << QCoreApplication::translate("Recovery", "%1 個の項目を元の名前に戻しました。")
+                     .arg(movedBack);
+    if (stayed > 0)
+        lines << QCoreApplication::translate(
+                     "Recovery", "%1 個の項目は元に戻せなかったため、新しい名前のままです。")
+                     .arg(stayed);
+    if (logged > 0)
+        lines << QCoreApplication::translate("Recovery", "%1 個の項目をログに記録しました:")
+                     .arg(logged)
+              << logs;
+    if (unknown > 0)
+        lines << QCoreApplication::translate(
+                     "Recovery", "%1 個の項目はどちらの名前にもないため、そのままにしました。")
+                     .arg(unknown);
+    if (left > 0)
+        lines << QCoreApplication::translate(
+                     "Recovery", "ログを書き込めなかったため、ジャーナル %1 件を残しました。")
+                     .arg(left);
+    lines += errors;
+    if (lines.isEmpty())
+        lines << QCoreApplication::translate(
+            "Recovery", "記録されたリネームはどれも実行されていませんでした。");
+    if (errors.isEmpty() && left == 0)
+        QMessageBox::information(parent, QString(), lines.join(u'\n'));
+    else
+        QMessageBox::warning(parent, QString(), lines.join(u'\n'));
+}
+
+} // namespace kvl

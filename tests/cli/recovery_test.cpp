@@ -1,0 +1,338 @@
+// Commits and rollbacks killed at chosen points, and what recover makes of
+// the journals they leave.
+#include "cli_runner.h"
+#include "temp_tree.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace kvl::test;
+
+namespace {
+
+constexpr int kFiles = 2000;
+
+QString Name(const char* stem, int i) {
+    return QString("%1%2.txt").arg(stem).arg(i, 4, 10, QLatin1Char('0'));
+}
+
+class RecoverCli : public ::testing::Test {
+protected:
+    RecoverCli() {
+        QDir().mkpath(cli.Home() + "/share/Trash");
+        qputenv("XDG_DATA_HOME", (cli.Home() + "/share").toUtf8());
+    }
+    QString LogDir() const { return cli.Home() + "/log"; }
+    QStringList InLogDir(const QString& pattern) const {
+        return QDir(LogDir()).entryList({pattern}, QDir::Files | QDir::System, QDir::Name);
+    }
+    QByteArray ReadLog(const QString& name) const {
+        QFile f(LogDir() + "/" + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void MakeFiles(TempTree& tree) {
+        QStringList names;
+        for (int i = 0; i < kFiles; ++i)
+            names << "d/" + Name("f", i);
+        tree.Make(names);
+    }
+    QByteArray NewNames() const {
+        QStringList names;
+        for (int i = 0; i < kFiles; ++i)
+            names << Name("g", i);
+        return names.join('\n').toUtf8();
+    }
+    // How many items are at their new names; every item must be at exactly
+    // one of its two names.
+    int AtNewNames(const TempTree& tree) const {
+        int renamed = 0;
+        for (int i = 0; i < kFiles; ++i) {
+            const bool atOld = tree.Exists("d/" + Name("f", i));
+            const bool atNew = tree.Exists("d/" + Name("g", i));
+            EXPECT_NE(atOld, atNew) << i;
+            renamed += atNew ? 1 : 0;
+        }
+        EXPECT_EQ(tree.List("d").size(), kFiles);
+        return renamed;
+    }
+
+    TCliRunner cli;
+};
+
+// The shim counts rename calls: the first puts the journal in place, the
+// next kFiles are the moves, the last puts the log in place. A killed
+// commit leaves its journal; recover --keep logs exactly the moves made and
+// --move-back undoes them; either way the journal goes. Killed before the
+// journal is in place, nothing has moved and nothing is left to recover.
+TEST_F(RecoverCli, KilledCommitsAreKeptOrMovedBack) {
+    struct Case {
+        int renamesBeforeKill;
+        int moved;
+        bool keep;
+    } cases[] = {
+        {0, 0, true},
+        {1, 0, true},
+        {2, 1, false},
+        {1 + 777, 777, true},
+        {1 + 1500, 1500, false},
+        {1 + kFiles, kFiles, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.renamesBeforeKill);
+        QDir(LogDir()).removeRecursively();
+        TempTree tree;
+        MakeFiles(tree);
+        const TCliResult killed =
+            cli.Run({"rename", "--ext", "--names", "-", tree.Path("d")}, NewNames(),
+                    {{"KVL_SHIM_KILL_AFTER", QString::number(c.renamesBeforeKill)}}, true);
+        ASSERT_EQ(killed.Code, -1) << killed.Err.toStdString();
+        EXPECT_EQ(AtNewNames(tree), c.moved);
+        EXPECT_TRUE(InLogDir("*.log").isEmpty());
+
+        TCliResult r = cli.Run({"recover"});
+        if (c.renamesBeforeKill == 0) {
+            EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+            EXPECT_TRUE(r.Out.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(r.Code, 1);
+        const QStringList fields = r.Out.trimmed().split('\t');
+        ASSERT_EQ(fields.size(), 5) << r.Out.toStdString();
+        EXPECT_EQ(fields[1], "commit");
+        EXPECT_EQ(fields[2].toInt(), c.moved);
+        EXPECT_EQ(fields[3].toInt(), kFiles - c.moved);
+        EXPECT_EQ(fields[4].toInt(), 0);
+        r = cli.Run({"logs"});
+        EXPECT_TRUE(r.Err.contains("recover")) << r.Err.toStdString();
+
+        r = cli.Run({"recover", c.keep ? "--keep" : "--move-back"});
+        EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+        EXPECT_TRUE(InLogDir("*.journal").isEmpty());
+        const QStringList logs = InLogDir("*.log");
+        if (c.keep && c.moved > 0) {
+            EXPECT_EQ(AtNewNames(tree), c.moved);
+            ASSERT_EQ(logs.size(), 1);
+            const QByteArray log = ReadLog(logs[0]);
+            EXPECT_EQ(log.count("\r\n"), c.moved);
+            EXPECT_TRUE(log.startsWith(
+                (tree.Path("d/" + Name("f", 0)) + "\t" + tree.Path("d/" + Name("g", 0)) + "\r\n")
+                    .toUtf8()));
+        } else {
+            EXPECT_EQ(AtNewNames(tree), c.keep ? c.moved : 0);
+            EXPECT_TRUE(logs.isEmpty());
+        }
+        r = cli.Run({"recover"});
+        EXPECT_EQ(r.Code, 0);
+        EXPECT_TRUE(r.Out.isEmpty());
+    }
+}
+
+// A rollback killed half-way: recover --keep writes its "R" log for what it
+// restored, and running the rollback again restores the rest, counting the
+// rows restored already as done.
+TEST_F(RecoverCli, AnInterruptedRollbackIsFinishedByRunningItAgain) {
+    TempTree tree;
+    MakeFiles(tree);
+    TCliResult r = cli.Run({"rename", "--ext", "--names", "-", tree.Path("d")}, NewNames());
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    ASSERT_EQ(AtNewNames(tree), kFiles);
+    // The rollback without the dialog moves each row by its full path: the
+    // journal is the first rename, then 600 rows.
+    r = cli.Run({"rollback"}, {}, {{"KVL_SHIM_KILL_AFTER", "601"}}, true);
+    ASSERT_EQ(r.Code, -1);
+    EXPECT_EQ(AtNewNames(tree), kFiles - 600);
+    r = cli.Run({"recover", "--keep"});
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    const QStringList rollbackLogs = InLogDir("*R.log");
+    ASSERT_EQ(rollbackLogs.size(), 1);
+    EXPECT_EQ(ReadLog(rollbackLogs[0]).count("\r\n"), 600);
+
+    // The commit's log is now the second newest.
+    r = cli.Run({"rollback", "--log", "1"});
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(AtNewNames(tree), 0);
+    EXPECT_TRUE(InLogDir("*.journal").isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A file system that refuses RENAME_NOREPLACE and hard links, as FAT through
+// FUSE does, with another program creating or replacing files as the shim
+// says. The other program's files must all survive.
+class NoFlagCli : public ::testing::Test {
+protected:
+    TCliResult Rename(const QString& race) {
+        return cli.Run({"rename", "--ext", "--names", "-", tree.Path("a.txt")}, "b.txt\n",
+                       {{"KVL_SHIM_NOFLAG", "1"},
+                        {"KVL_SHIM_RACE", race},
+                        {"KVL_SHIM_DIR", tree.Path()},
+                        {"KVL_SHIM_RECORD", record.path() + "/record"}},
+                       true);
+    }
+    QStringList Created() const {
+        QFile f(record.path() + "/record");
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    TCliRunner cli;
+    TempTree tree;
+    QTemporaryDir record;
+};
+
+// Today the target was checked to be free and then renamed over: a file
+// another program created in between was overwritten. The reservation holds
+// the name, so that program cannot create it.
+TEST_F(NoFlagCli, AFileCreatedJustBeforeTheRenameIsNotOverwritten) {
+    tree.MakeFile("a.txt", "mine\n");
+    const TCliResult r = Rename("create");
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    for (const QString& path : Created()) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "other program\n") << path.toStdString();
+    }
+    EXPECT_EQ(tree.List(), QStringList({"b.txt"}));
+    EXPECT_EQ(tree.Read("b.txt"), "mine\n");
+}
+
+// A reservation replaced by another program's file before the rename fails
+// the row; that file stays as it is, and so does the item.
+TEST_F(NoFlagCli, AReplacedReservationFailsTheRow) {
+    tree.MakeFile("a.txt", "mine\n");
+    const TCliResult r = Rename("replace");
+    EXPECT_EQ(r.Code, 3) << r.Err.toStdString();
+    EXPECT_EQ(Created(), QStringList({tree.Path("b.txt")}));
+    EXPECT_EQ(tree.Read("a.txt"), "mine\n");
+    EXPECT_EQ(tree.Read("b.txt"), "other program\n");
+}
+
+} // namespace
+
+namespace {
+
+class HostileCli : public ::testing::Test {
+protected:
+    QString LogDir() const { return cli.Home() + "/log"; }
+    void WriteLog(const QString& name, const QByteArray& bytes) {
+        QDir().mkpath(LogDir());
+        QFile f(LogDir() + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    TCliRunner cli;
+    TempTree tree;
+};
+
+// A FIFO named like a log hung logs and rollback, a link to /dev/zero
+// aborted them; only regular files are read as logs.
+TEST_F(HostileCli, OnlyRegularFilesAreLogs) {
+    QDir().mkpath(LogDir());
+    ASSERT_EQ(mkfifo(QFile::encodeName(LogDir() + "/200101_000000.log").constData(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", QFile::encodeName(LogDir() + "/200101_000001.log").constData()),
+              0);
+    WriteLog("200101_000002.log", "/x/a\t/x/b\r\n");
+    // Larger than any log (sparse: it takes no room).
+    WriteLog("200101_000003.log", "");
+    ASSERT_EQ(truncate(QFile::encodeName(LogDir() + "/200101_000003.log").constData(),
+                       300LL * 1024 * 1024),
+              0);
+    for (const QStringList& command : {QStringList{"logs"}, QStringList{"rollback", "--dry-run"}}) {
+        const TCliResult r = cli.Run(command);
+        EXPECT_EQ(r.Code, 0) << command[0].toStdString() << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.contains("200101_000000.log")) << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.contains("200101_000001.log")) << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.contains("200101_000003.log")) << r.Err.toStdString();
+    }
+    const TCliResult r = cli.Run({"logs"});
+    EXPECT_EQ(r.Out, "0\t200101_000002.log\t1\n");
+}
+
+// Paths read from a log are printed escaped, so that the TAB-separated
+// output stays parseable.
+TEST_F(HostileCli, PathsFromLogsAreEscaped) {
+    WriteLog("200101_000000.log", "/x/a\t/x/b\\c\x01"
+                                  "d\tz\r\n");
+    const TCliResult r = cli.Run({"rollback", "--dry-run"});
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.Out, "x\tNotExists\t/x/b\\\\c\\x01d\\tz\t/x/a\n");
+}
+
+// "x\xff.txt" was decoded as "x\uFFFD.txt" and renamed that other file.
+TEST_F(HostileCli, NamesThatAreNotUtf8AreRefused) {
+    tree.MakeFile(QString::fromUtf8("x\xEF\xBF\xBD.txt"), "someone else's");
+    // The byte 0xFF reaches the program through the shell, as a user's
+    // argument would.
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KAVOLIN_HOME", cli.Home());
+    p.setProcessEnvironment(env);
+    p.start("/bin/sh", {"-c",
+                        "printf 'y.txt\\n' | exec \"$0\" rename --ext --names - "
+                        "\"$1/$(printf 'x\\377.txt')\"",
+                        KVL_CLI_PATH, tree.Path()});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains("UTF-8"));
+    TCliResult r;
+    EXPECT_EQ(tree.List(), QStringList({QString::fromUtf8("x\xEF\xBF\xBD.txt")}));
+
+    // A names file that is neither UTF-8 nor clean code page 932.
+    tree.MakeFile("a.txt", "");
+    r = cli.Run({"rename", "--ext", "--names", "-", tree.Path("a.txt")}, "b\x80\xff.txt\n");
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_TRUE(tree.Exists("a.txt"));
+    // Code page 932 that decodes cleanly is taken.
+    r = cli.Run({"rename", "--ext", "--names", "-", tree.Path("a.txt")}, "\x82\xa0.txt\n");
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_TRUE(tree.Exists(QString::fromUtf8("\xE3\x81\x82.txt")));
+}
+
+} // namespace
+
+namespace {
+
+// A racing program takes each name an item leaves; when a later rename
+// fails, none can go back. What stays renamed is logged at once, and the
+// exit status and the message say how many.
+TEST(RaceCli, WhatCannotGoBackIsLoggedAtOnce) {
+    TCliRunner cli;
+    TempTree tree({"a.txt", "b.txt", "c.txt", "d/", "d/x"});
+    const TCliResult r =
+        cli.Run({"rename", "--ext", "--names", "-", tree.Path("a.txt"), tree.Path("b.txt"),
+                 tree.Path("c.txt")},
+                "a2.txt\nb2.txt\nd\n",
+                {{"KVL_SHIM_RACE", "take-old"}, {"KVL_SHIM_DIR", tree.Path()}}, true);
+    EXPECT_EQ(r.Code, 3) << r.Err.toStdString();
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("2 個の項目を元に戻せませんでした")))
+        << r.Err.toStdString();
+    EXPECT_EQ(tree.Read("a.txt"), "other program\n");
+    EXPECT_EQ(tree.Read("b.txt"), "other program\n");
+    EXPECT_TRUE(tree.Exists("a2.txt") && tree.Exists("b2.txt") && tree.Exists("c.txt"));
+    const QString logDir = cli.Home() + "/log";
+    const QStringList logs = QDir(logDir).entryList({"*.log"}, QDir::Files);
+    ASSERT_EQ(logs.size(), 1);
+    QFile log(logDir + "/" + logs[0]);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), (tree.Path("a.txt") + "\t" + tree.Path("a2.txt") + "\r\n" +
+                              tree.Path("b.txt") + "\t" + tree.Path("b2.txt") + "\r\n")
+                                 .toUtf8());
+    EXPECT_TRUE(QDir(logDir).entryList({"*.journal"}, QDir::Files).isEmpty());
+    // Logs and journals name full paths: the user's alone.
+    struct stat st;
+    ASSERT_EQ(stat(QFile::encodeName(logDir).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(stat(QFile::encodeName(logDir + "/" + logs[0]).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+} // namespace

@@ -36,7 +36,7 @@ int RunRename(const QStringList& args, TCliIo& io) {
 const TCliRegistrar renameCommand(
     QStringLiteral("rename"),
     QStringLiteral(
-        "rename [--ext] [--full-path] [--no-separator] [--dry-run] --names FILE PATH..."),
+        "rename [--ext] [--full-path] [--no-separator] [--chains] [--dry-run] --names FILE PATH..."),
     RunRename);
 
 } // namespace

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+namespace kvl {
+
+// How a folder compares the names of its entries. A FAT, exFAT or
+// case-folding (casefold ext4) folder takes T.txt and t.txt for one name;
+// some of them also take the composed and the decomposed form of an accented
+// letter for one.
+struct TFolderCase {
+    bool IgnoresCase = false;
+    bool Normalises = false;
+
+    bool Folds() const { return IgnoresCase || Normalises; }
+    bool operator==(const TFolderCase&) const = default;
+};
+
+// Asks the file system how an existing folder compares names: by the
+// folder's case-folding flag where the system has one, otherwise by looking
+// up an entry of the folder under its name in the other letter case (and in
+// the other Unicode normalisation form); a folder without such an entry
+// answers as the folder above it on the same device does. A folder that does
+// not exist answers as its nearest existing ancestor. Nothing found means
+// names are compared exactly.
+TFolderCase ProbeFolderCase(const QString& folder);
+
+// What answers for a folder where the checks ask: the probe, or a stand-in.
+class TFolderCaseQuery {
+public:
+    virtual ~TFolderCaseQuery() = default;
+    virtual TFolderCase Of(const QString& folder) const = 0;
+};
+
+// Puts a stand-in in place of the probe (nullptr: the probe again).
+void SetFolderCaseQuery(const TFolderCaseQuery* query);
+// The probe's answer, or the stand-in's.
+TFolderCase QueryFolderCase(const QString& folder);
+
+// A name as a folder with the rule compares it: in composed form where the
+// folder normalises, case-folded where it ignores case.
+QString FoldedName(QStringView name, const TFolderCase& rule);
+
+// The answers of QueryFolderCase for the folders of one check: each folder is
+// asked once. Used on one thread at a time.
+class TFolderCaseCache {
+public:
+    TFolderCase Of(QStringView folder);
+    // The key under which a path is compared with others: its folder as
+    // written and its name as the folder compares names. Empty when the
+    // folder compares names exactly (the path itself is the key then).
+    QString FoldedKey(const QString& path);
+    // Whether a folder asked about so far folds names.
+    bool SawFolding() const { return m_sawFolding; }
+    void Clear();
+
+private:
+    QHash<QString, TFolderCase> m_known;
+    // The folder asked about last: consecutive lines mostly share theirs.
+    QString m_lastFolder;
+    TFolderCase m_last;
+    bool m_hasLast = false;
+    bool m_sawFolding = false;
+};
+
+} // namespace kvl

@@ -110,9 +110,10 @@ public:
     //
     // Whether the folder of path compares names other than exactly.
     bool FoldsNames(const QString& path) const;
-    // The last line other than except whose new path is path as its folder
-    // compares names, found only where the folder folds names; -1 when none.
-    int FoldedDuplicate(int except, const QString& path) const;
+    // The last line other than except (and alsoExcept) whose new path is
+    // path as its folder compares names, found only where the folder folds
+    // names; -1 when none.
+    int FoldedDuplicate(int except, const QString& path, int alsoExcept = -1) const;
     // The same among the current paths.
     int FoldedHolder(int except, const QString& path) const;
     // The line of an entry other than line except whose current full path
@@ -187,7 +188,8 @@ private:
     // The case rule's answers and folded tables hold while m_stamp stays.
     void BeginCaseRound() const;
     void EnsureFoldedTables() const;
-    int FoldedLine(const QHash<QString, QList<int>>& table, int except, const QString& path) const;
+    int FoldedLine(const QHash<QString, QList<int>>& table, int except, int alsoExcept,
+                   const QString& path) const;
     // Chain settling over every line, or from the entries checked.
     void SettleAllChains();
     void SettleFrom(TKvlFile* entry, QHash<int, char>& state);

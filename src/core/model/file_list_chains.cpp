@@ -50,7 +50,7 @@ void TKvlFileList::EnsureFoldedTables() const {
 }
 
 int TKvlFileList::FoldedLine(const QHash<QString, QList<int>>& table, int except,
-                             const QString& path) const {
+                             int alsoExcept, const QString& path) const {
     if (m_style != NativeStyle())
         return -1;
     BeginCaseRound();
@@ -62,19 +62,19 @@ int TKvlFileList::FoldedLine(const QHash<QString, QList<int>>& table, int except
     if (it == table.cend())
         return -1;
     for (qsizetype k = it->size() - 1; k >= 0; --k) {
-        if (it->at(k) != except)
+        if (it->at(k) != except && it->at(k) != alsoExcept)
             return it->at(k);
     }
     return -1;
 }
 
-int TKvlFileList::FoldedDuplicate(int except, const QString& path) const {
+int TKvlFileList::FoldedDuplicate(int except, const QString& path, int alsoExcept) const {
     // The tables are made on the first lookup, and only then.
-    return FoldsNames(path) ? FoldedLine(m_foldedNew, except, path) : -1;
+    return FoldsNames(path) ? FoldedLine(m_foldedNew, except, alsoExcept, path) : -1;
 }
 
 int TKvlFileList::FoldedHolder(int except, const QString& path) const {
-    return FoldsNames(path) ? FoldedLine(m_foldedCurrent, except, path) : -1;
+    return FoldsNames(path) ? FoldedLine(m_foldedCurrent, except, -1, path) : -1;
 }
 
 int TKvlFileList::HolderLine(int except, const QString& path) const {

@@ -263,9 +263,22 @@ bool HeldUnderFolding(const TKvlFile* entry, const QString& next) {
     return other->Exists && other->IsDirectory() == entry->IsDirectory();
 }
 
+// The last line other than the entry's own and skip whose new path is next
+// (exactly, or as its folder compares names); -1 when none.
+int DuplicateOtherThan(const TKvlFile* entry, const QString& next, int skip) {
+    const TKvlFileList* list = entry->Owner;
+    const int own = entry->GetIndex();
+    int i = list->NewPaths().IndexOf(next);
+    while (i >= 0 && (i == own || i == skip))
+        i = list->NewPaths().FindNext();
+    if (i >= 0)
+        return i;
+    return list->FoldedDuplicate(own, next, skip);
+}
+
 // The status of a valid line; *held tells whether its target is taken, in
 // which case, with chains resolved, the status is what it would be were the
-// target free.
+// target free (the list settles it).
 quint8 ValidStatus(TKvlFile* entry, const TCheckFacts& facts, std::optional<bool> taken,
                    bool* held) {
     TKvlFileList* list = entry->Owner;
@@ -278,9 +291,20 @@ quint8 ValidStatus(TKvlFile* entry, const TCheckFacts& facts, std::optional<bool
     int dup = facts.Duplicate ? *facts.Duplicate : FindDuplicateOf(entry, facts.Next);
     if (dup < 0 && facts.Duplicate && list)
         dup = list->FoldedDuplicate(entry->GetIndex(), facts.Next);
+    if (*held && dup >= 0) {
+        // The entry that holds the target asks for it too when it keeps its
+        // name: no second line asking for the target, but a holder that does
+        // not move, which settling tells.
+        const int holder = list->HolderLine(entry->GetIndex(), facts.Next);
+        if (dup == holder)
+            dup = DuplicateOtherThan(entry, facts.Next, holder);
+    }
     if (dup >= 0) {
         TKvlFile* other = list->GetEntry(dup);
-        if (other->Status == stNone || other->Status == stChanging) {
+        // A line that keeps its name and finds its path asked for by a line
+        // it holds leaves that line to settling (Exists).
+        const bool holdsOther = other->ChainBase != 0 && facts.Next == entry->GetFullPath();
+        if ((other->Status == stNone || other->Status == stChanging) && !holdsOther) {
             other->Status = stDouble;
             if (other->ChainBase != 0)
                 other->ChainBase = stDouble;

@@ -9,6 +9,7 @@
 #include "core/logs/rollback.h"
 #include "core/model/chain_moves.h"
 #include "core/platform/move_file.h"
+#include "fat_mount.h"
 #include "log_fixture.h"
 
 #include <QDir>
@@ -292,6 +293,36 @@ TEST_F(Chains, RecoveryFinishesOrUndoesACycleCutShort) {
         for (const auto& log : ListLogs())
             QFile::remove(log->GetFullPath());
     }
+}
+
+// On FAT, where names compare without regard to case, a swap that also
+// changes the case of both names is a cycle all the same.
+TEST_F(Chains, ASwapChangingCaseOnFat) {
+    FatMount fat;
+    if (fat.Path().isEmpty())
+        GTEST_SKIP() << "FUSE test skipped: " << fat.Reason().toStdString();
+    for (const char* name : {"A.txt", "B.txt"}) {
+        QFile f(fat.Path() + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(name);
+    }
+    list.Add(fat.Path() + "/A.txt\n" + fat.Path() + "/B.txt");
+    list.SetTextStr("b.txt\na.txt");
+    EXPECT_EQ(Statuses(), QList<quint8>({stChanging, stChanging}));
+    const TCommitResult r = CommitRenames(list, {});
+    ASSERT_EQ(r.Outcome, TCommitOutcome::Done) << r.Forward.Reason.toStdString();
+    auto read = [&fat](const QString& name) {
+        QFile f(fat.Path() + "/" + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    EXPECT_EQ(QDir(fat.Path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"a.txt", "b.txt"}));
+    EXPECT_EQ(read("b.txt"), "A.txt");
+    EXPECT_EQ(read("a.txt"), "B.txt");
+    ASSERT_EQ(RollBackNewest(false).Outcome, TRollbackOutcome::Done);
+    EXPECT_EQ(QDir(fat.Path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"A.txt", "B.txt"}));
+    EXPECT_EQ(read("A.txt"), "A.txt");
 }
 
 // A log of a swap merges into two restore pairs, and the rewrite after its

@@ -336,6 +336,46 @@ bool RenameStandingForward(TKvlFile* entry, const QString& target, const TKvlFil
     return true;
 }
 
+// A chained plan whose entries were refreshed and checked a moment ago: a
+// unit of one move goes as a standing move (RenameStandingForward), a cycle
+// step by step through RunChainUnit. A cycle that moves a folder, or moves
+// an item into another folder, leaves the refresh standing no longer.
+bool RunStandingChainPlan(TKvlFileList& list, const TChainPlan& plan, TRenameJournal* journal,
+                          std::atomic<int>* moved) {
+    const TMoveOrder& order = plan.Order;
+    bool stale = false;
+    TFolderHandle handle;
+    for (int unit = 0; unit < order.UnitCount(); ++unit) {
+        const int begin = order.UnitBegin(unit);
+        const TMoveStep& step = order.Steps[size_t(begin)];
+        TKvlFile* e = plan.Entries[step.Move];
+        int done = 0;
+        if (order.UnitEnd(unit) == begin + 1 && !stale && e->StatusValid) {
+            const TKvlFile* next =
+                unit + 1 < order.UnitCount()
+                    ? plan.Entries[order.Steps[size_t(order.UnitBegin(unit + 1))].Move]
+                    : nullptr;
+            if (!RenameStandingForward(e, plan.Targets[step.Move], next, journal, handle, stale))
+                return false;
+            e->MoveOrder = list.NextMoveOrder();
+            done = 1;
+        } else {
+            TUnitOutcome outcome;
+            if (!handle.Release(journal) || !RunChainUnit(list, plan, unit, journal, &outcome))
+                return false;
+            for (int s = begin; s < order.UnitEnd(unit); ++s) {
+                const int k = order.Steps[size_t(s)].Move;
+                stale = stale || plan.Entries[k]->IsDirectory() ||
+                        FolderPart(plan.Sources[k], kStyle) != FolderPart(plan.Targets[k], kStyle);
+            }
+            done = int(outcome.Done.size());
+        }
+        if (moved)
+            moved->fetch_add(done, std::memory_order_release);
+    }
+    return handle.Release(journal);
+}
+
 } // namespace
 
 void RemoveEmptyFolders(const QString& folder, const QString& root, TRenameJournal* journal) {
@@ -436,7 +476,9 @@ bool RenameAllForward(TKvlFileList& list, TRenameJournal* journal, TBatchStart s
                       std::atomic<int>* moved, const QList<int>* lines, const QStringList* targets,
                       const TChainPlan* plan) {
     if (plan && plan->Chained())
-        return RunChainPlan(list, *plan, journal, moved);
+        return start == TBatchStart::JustRefreshed
+                   ? RunStandingChainPlan(list, *plan, journal, moved)
+                   : RunChainPlan(list, *plan, journal, moved);
     // Whether the refresh before the batch no longer stands for the entries
     // not moved yet; see RenameStandingForward.
     bool stale = start != TBatchStart::JustRefreshed;

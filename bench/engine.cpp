@@ -1,7 +1,8 @@
 // The renaming engine at 1,000, 10,000 and 100,000 files in one folder on
 // tmpfs: the whole commit (refresh, check, journal, renames, log,
 // acceptance, refresh) against the same number of raw renameat2 calls, with
-// chains resolved or not, a series shifted by one, and sorting. KVL_BENCH_FOLDER names another folder to run in (a real disk).
+// chains resolved or not, a series shifted by one, and sorting. KVL_BENCH_FOLDER names another
+// folder to run in (a real disk).
 #include "core/logs/commit_transaction.h"
 #include "core/model/file_list.h"
 #include "core/model/sorting.h"

@@ -125,8 +125,8 @@ namespace {
 TEST_F(RenameCli, ChainsSwapInOneRename) {
     tree.MakeFile("a.txt", "A");
     tree.MakeFile("b.txt", "B");
-    TCliResult r = cli.Run({"check", "--names", "-", tree.Path("a.txt"), tree.Path("b.txt")},
-                           "b\na\n");
+    TCliResult r =
+        cli.Run({"check", "--names", "-", tree.Path("a.txt"), tree.Path("b.txt")}, "b\na\n");
     EXPECT_EQ(r.Code, 1);
     EXPECT_EQ(r.Out.count("Exists\t"), 2) << r.Out.toStdString();
     r = cli.Run({"rename", "--chains", "--names", "-", tree.Path("a.txt"), tree.Path("b.txt")},

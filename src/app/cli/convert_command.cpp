@@ -80,8 +80,9 @@ int RunConvert(const QStringList& args, TCliIo& io) {
 
 const TCliRegistrar convertCommand(
     QStringLiteral("convert"),
-    QStringLiteral("convert [--ext] [--full-path] [--no-separator] [--upper] [--lower] [--proper] "
-                   "[--full-width] [--half-width] [--hiragana] [--katakana] [--commit] [--chains] PATH..."),
+    QStringLiteral(
+        "convert [--ext] [--full-path] [--no-separator] [--upper] [--lower] [--proper] "
+        "[--full-width] [--half-width] [--hiragana] [--katakana] [--commit] [--chains] PATH..."),
     RunConvert);
 
 } // namespace

@@ -117,8 +117,9 @@ namespace {
 
 const TCliRegistrar replaceCommand(
     QStringLiteral("replace"),
-    QStringLiteral("replace [--ext] [--full-path] [--no-separator] --find TEXT --replace TEXT "
-                   "[--regex] [--case] [--time-format FMT] [--clip TEXT] [--commit] [--chains] PATH..."),
+    QStringLiteral(
+        "replace [--ext] [--full-path] [--no-separator] --find TEXT --replace TEXT "
+        "[--regex] [--case] [--time-format FMT] [--clip TEXT] [--commit] [--chains] PATH..."),
     RunReplace);
 
 } // namespace

@@ -216,8 +216,8 @@ bool TBatchJournal::Plan(const QList<QPair<QString, QString>>& moves, const TIte
                          const QList<QPair<QString, QString>>& temporaries) {
     if (!Prepare(error))
         return false;
-    if (!Append(BatchBytes(moves, itemOf, undo)) ||
-        !Append(TemporaryLines(temporaries)) || fdatasync(m_fd) != 0) {
+    if (!Append(BatchBytes(moves, itemOf, undo)) || !Append(TemporaryLines(temporaries)) ||
+        fdatasync(m_fd) != 0) {
         if (error)
             *error = ErrorText(m_path, errno);
         return false;

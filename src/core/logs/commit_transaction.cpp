@@ -245,8 +245,8 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
             // check, made again before its move, found a problem) was not
             // moved: the plan no longer holds. A chained batch is logged in
             // the order its moves were made, known only now.
-            planned = moved.load(std::memory_order_relaxed) == readings.Lines.size() &&
-                      !chain.Chained();
+            planned =
+                moved.load(std::memory_order_relaxed) == readings.Lines.size() && !chain.Chained();
             if (renamed && planned && followed && logMade.load(std::memory_order_acquire)) {
                 writeLog();
                 logWritten = true;

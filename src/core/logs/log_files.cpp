@@ -13,9 +13,9 @@
 
 #include <QDir>
 #include <QRegularExpression>
-#include <numeric>
 #include <cerrno>
 #include <fcntl.h>
+#include <numeric>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -230,9 +230,12 @@ QList<QPair<QString, QString>> RenamedMoves(const TKvlFileList& list, const QLis
     // moves were made.
     QList<qsizetype> order(lines.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+    auto madeBefore = [&](qsizetype a, qsizetype b) {
         return list.GetEntry(lines[a])->MoveOrder < list.GetEntry(lines[b])->MoveOrder;
-    });
+    };
+    if (std::is_sorted(order.begin(), order.end(), madeBefore))
+        return moves;
+    std::stable_sort(order.begin(), order.end(), madeBefore);
     QList<QPair<QString, QString>> sorted;
     sorted.reserve(moves.size());
     for (qsizetype k : order)

@@ -2,8 +2,8 @@
 
 #include "core/logs/log_files.h"
 #include "core/logs/log_merge.h"
-#include "core/platform/file_sys.h"
 #include "core/model/move_order.h"
+#include "core/platform/file_sys.h"
 #include "core/platform/folder_case.h"
 #include "core/platform/move_file.h"
 #include "core/platform/path_rules.h"
@@ -228,10 +228,12 @@ int TLeftJournal::MoveRow(qsizetype k, const QString& from, const QString& to) {
 }
 
 bool TLeftJournal::RecordTemporary(qsizetype k, const QString& temporary) {
-    const int fd = open(EncodePath(m_path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    const int fd =
+        open(EncodePath(m_path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return false;
-    const bool ok = WriteAllBytes(fd, TemporaryLine(m_rows[k].Old, temporary)) && fdatasync(fd) == 0;
+    const bool ok =
+        WriteAllBytes(fd, TemporaryLine(m_rows[k].Old, temporary)) && fdatasync(fd) == 0;
     close(fd);
     if (ok)
         m_rows[k].Via.append(temporary);

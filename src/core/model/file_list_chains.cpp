@@ -49,8 +49,8 @@ void TKvlFileList::EnsureFoldedTables() const {
     }
 }
 
-int TKvlFileList::FoldedLine(const QHash<QString, QList<int>>& table, int except,
-                             int alsoExcept, const QString& path) const {
+int TKvlFileList::FoldedLine(const QHash<QString, QList<int>>& table, int except, int alsoExcept,
+                             const QString& path) const {
     if (m_style != NativeStyle())
         return -1;
     BeginCaseRound();

@@ -467,6 +467,7 @@ bool AcceptRename(TKvlFile* entry, TReadRecords* read) {
                                              : int(line.count(SeparatorChar(kStyle)));
     entry->SetFullPath(next);
     entry->Status = stNone;
+    entry->MoveOrder = 0;
     if (read)
         read->emplace_back(entry, std::move(*rec));
     return true;
@@ -516,8 +517,7 @@ bool RenameAllBack(TKvlFileList& list, TRenameJournal* journal) {
             for (const TKvlFile* e : plan.Entries)
                 lines.append(e->GetIndex());
             journal->Batch->Plan(MovesOf(list, lines, list.NewFullPathsOf(lines)),
-                                 PlannedItemOf(list, lines), true, nullptr,
-                                 plan.TemporaryMoves());
+                                 PlannedItemOf(list, lines), true, nullptr, plan.TemporaryMoves());
         }
         return RunChainPlan(list, plan, journal);
     }

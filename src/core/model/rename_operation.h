@@ -142,10 +142,10 @@ enum class TBatchStart {
 
 // The batches work in line order and stop at the first failure; the entries
 // after it keep their status. With a chained plan (chains resolved), the
-// forward batch makes the plan's moves in its order instead. RenameAllForward counts the entries it has
-// moved in *moved as it goes, for another thread to follow. lines and
-// targets, when given, are lines in line order and their new full paths as
-// NewFullPathsOf gave them a moment ago, so that those are not built again.
+// forward batch makes the plan's moves in its order instead. RenameAllForward counts the entries it
+// has moved in *moved as it goes, for another thread to follow. lines and targets, when given, are
+// lines in line order and their new full paths as NewFullPathsOf gave them a moment ago, so that
+// those are not built again.
 bool RenameAllForward(TKvlFileList& list, TRenameJournal* journal = nullptr,
                       TBatchStart start = TBatchStart::AsLeft, std::atomic<int>* moved = nullptr,
                       const QList<int>* lines = nullptr, const QStringList* targets = nullptr,

@@ -228,8 +228,7 @@ QString TFolderCaseCache::FoldedKey(const QString& path) {
     const qsizetype slash = LastSeparatorPos(path, kStyle);
     if (slash < 0)
         return QString();
-    const TFolderCase rule =
-        slash == 0 ? Of(QStringView(u"/")) : Of(QStringView(path).left(slash));
+    const TFolderCase rule = slash == 0 ? Of(QStringView(u"/")) : Of(QStringView(path).left(slash));
     if (!rule.Folds())
         return QString();
     return path.left(slash + 1) + FoldedName(QStringView(path).sliced(slash + 1), rule);

@@ -62,6 +62,10 @@ int TRenameThread::Execute() {
         int image = riSkipped;
         if (row.Entry->Status != stRenamed)
             image = RenameForward(row.Entry, &m_journal) ? riRenamed : riFailed;
+        // The log lists the moves of every run in the order made, a chained
+        // run's and a retry's alike.
+        if (image == riRenamed)
+            row.Entry->MoveOrder = row.Entry->Owner->NextMoveOrder();
         if (m_stop.load())
             return rsAborted;
         CallRowImage(i, image);

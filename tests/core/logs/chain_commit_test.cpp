@@ -41,9 +41,7 @@ protected:
     QStringList Temporaries(const QString& folder = {}) const {
         return QDir(tree.Path(folder)).entryList({".kvl-*"}, QDir::AllEntries | QDir::Hidden);
     }
-    QStringList Journals() const {
-        return QDir(LogDir()).entryList({"*.journal"}, QDir::Files);
-    }
+    QStringList Journals() const { return QDir(LogDir()).entryList({"*.journal"}, QDir::Files); }
     QString LogText(const QString& file) const {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -282,7 +280,8 @@ TEST_F(Chains, RecoveryFinishesOrUndoesACycleCutShort) {
         EXPECT_TRUE(r.JournalRemoved) << r.Errors.join('\n').toStdString();
         EXPECT_TRUE(r.Errors.isEmpty()) << r.Errors.join('\n').toStdString();
         if (keep) {
-            EXPECT_EQ(Contents({"01.jpg", "02.jpg"}), QStringList({"01.jpg=02.jpg", "02.jpg=01.jpg"}));
+            EXPECT_EQ(Contents({"01.jpg", "02.jpg"}),
+                      QStringList({"01.jpg=02.jpg", "02.jpg=01.jpg"}));
             EXPECT_EQ(r.Logged, 2);
             // The log it writes rolls back like a commit's.
             ASSERT_EQ(RollBackNewest(false).Outcome, TRollbackOutcome::Done);

@@ -28,26 +28,32 @@ TEST_F(ChainStatus, TargetsHeldByChangingLinesCountAsFree) {
         QList<int> off; // statuses with ResolveChains off
         QList<int> on;
     } cases[] = {
-        {"a swap", "2.jpg\n1.jpg\n3.jpg\n4.jpg\nkeep.jpg",
+        {"a swap",
+         "2.jpg\n1.jpg\n3.jpg\n4.jpg\nkeep.jpg",
          {stExists, stExists, stNone, stNone, stNone},
          {stChanging, stChanging, stNone, stNone, stNone}},
-        {"a rotation", "2.jpg\n3.jpg\n4.jpg\n1.jpg\nkeep.jpg",
+        {"a rotation",
+         "2.jpg\n3.jpg\n4.jpg\n1.jpg\nkeep.jpg",
          {stExists, stExists, stExists, stExists, stNone},
          {stChanging, stChanging, stChanging, stChanging, stNone}},
-        {"a shift by one to a free name", "2.jpg\n3.jpg\n4.jpg\n5.jpg\nkeep.jpg",
+        {"a shift by one to a free name",
+         "2.jpg\n3.jpg\n4.jpg\n5.jpg\nkeep.jpg",
          {stExists, stExists, stExists, stChanging, stNone},
          {stChanging, stChanging, stChanging, stChanging, stNone}},
         // The last target is held by a line that keeps its name: nothing of
         // the chain can run.
-        {"a shift onto an unchanged line", "2.jpg\n3.jpg\n4.jpg\nkeep.jpg\nkeep.jpg",
+        {"a shift onto an unchanged line",
+         "2.jpg\n3.jpg\n4.jpg\nkeep.jpg\nkeep.jpg",
          {stExists, stExists, stExists, stExists, stDouble},
          {stExists, stExists, stExists, stExists, stDouble}},
-        {"a shift onto a line with an error", "2.jpg\n3.jpg\n4.jpg\nkeep.jpg\nbad//name",
+        {"a shift onto a line with an error",
+         "2.jpg\n3.jpg\n4.jpg\nkeep.jpg\nbad//name",
          {stExists, stExists, stExists, stExists, stError},
          {stExists, stExists, stExists, stExists, stError}},
         // Lines 1 and 3 ask for one name; line 2 waits for line 3, which
         // cannot move.
-        {"two lines asking for one held target", "2.jpg\n3.jpg\n2.jpg\n5.jpg\nkeep.jpg",
+        {"two lines asking for one held target",
+         "2.jpg\n3.jpg\n2.jpg\n5.jpg\nkeep.jpg",
          {stExists, stExists, stExists, stChanging, stNone},
          {stDouble, stExists, stDouble, stChanging, stNone}},
     };
@@ -95,7 +101,10 @@ class FoldingFolder : public TListTest {
 protected:
     struct Query : TFolderCaseQuery {
         QString folder;
-        TFolderCase Of(const QString& f) const override { return {f == folder, false}; }
+        TFolderCase rule{true, false};
+        TFolderCase Of(const QString& f) const override {
+            return f == folder ? rule : TFolderCase{};
+        }
     } query;
     FoldingFolder() : TListTest({"T.txt", "a.txt", "b.txt", "sub/"}) {
         query.folder = tree.Path();
@@ -115,14 +124,22 @@ TEST_F(FoldingFolder, NamesCompareWithoutRegardToCase) {
         QList<int> statuses;
         QList<int> refreshed;
     } cases[] = {
-        {"two lines asking for one name", "T.txt\nx.TXT\nX.txt", {stNone, stDouble, stDouble},
+        {"two lines asking for one name",
+         "T.txt\nx.TXT\nX.txt",
+         {stNone, stDouble, stDouble},
          {stNone, stDouble, stDouble}},
-        {"a name held under another case", "T.txt\nt.txt\nb.txt", {stNone, stExists, stNone},
+        {"a name held under another case",
+         "T.txt\nt.txt\nb.txt",
+         {stNone, stExists, stNone},
          {stDouble, stExists, stNone}},
-        {"a change of case of the item itself", "t.txt\nA.txt\nb.txt",
-         {stChanging, stChanging, stNone}, {stChanging, stChanging, stNone}},
-        {"the folder below compares exactly", "T.txt\nsub/x.txt\nsub/X.txt",
-         {stNone, stChanging, stChanging}, {stNone, stChanging, stChanging}},
+        {"a change of case of the item itself",
+         "t.txt\nA.txt\nb.txt",
+         {stChanging, stChanging, stNone},
+         {stChanging, stChanging, stNone}},
+        {"the folder below compares exactly",
+         "T.txt\nsub/x.txt\nsub/X.txt",
+         {stNone, stChanging, stChanging},
+         {stNone, stChanging, stChanging}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,6 +153,15 @@ TEST_F(FoldingFolder, NamesCompareWithoutRegardToCase) {
     list.SetTextStr("T.txt\nx.TXT\nX.txt");
     list.SetTextStr("T.txt\nx.TXT\ny.txt");
     EXPECT_EQ(Statuses(), QList<int>({stNone, stChanging, stChanging}));
+    // A folder that takes composed and decomposed forms for one name.
+    query.rule = {false, true};
+    const QString composed = QString::fromUtf8("caf\xc3\xa9");
+    list.SetTextStr("T.txt\n" + composed + ".txt\n" +
+                    composed.normalized(QString::NormalizationForm_D) + ".txt");
+    EXPECT_EQ(Statuses(), QList<int>({stNone, stDouble, stDouble}));
+    list.SetTextStr("T.txt\nx.txt\nX.txt");
+    EXPECT_EQ(Statuses(), QList<int>({stNone, stChanging, stChanging}));
+    query.rule = {true, false};
     // A swap that changes case as well, with chains resolved.
     list.SetResolveChains(true);
     list.SetTextStr("T.txt\nB.txt\nA.TXT");

@@ -73,17 +73,25 @@ TEST(OrderMoves, FreesEveryTargetBeforeItsMove) {
         bool chained;
         int units;
     } cases[] = {
-        {"independent moves keep their order", {"a>x", "b>y", "c>z"}, {"a>x", "b>y", "c>z"},
-         false, 3},
+        {"independent moves keep their order",
+         {"a>x", "b>y", "c>z"},
+         {"a>x", "b>y", "c>z"},
+         false,
+         3},
         {"a shift runs from its free end", {"1>2", "2>3", "3>4"}, {"3>4", "2>3", "1>2"}, true, 3},
-        {"a shift given from its free end stays", {"3>4", "2>3", "1>2"},
-         {"3>4", "2>3", "1>2"}, true, 3},
+        {"a shift given from its free end stays",
+         {"3>4", "2>3", "1>2"},
+         {"3>4", "2>3", "1>2"},
+         true,
+         3},
         {"a swap through a temporary name", {"a>b", "b>a"}, {"a>~", "b>a", "~>b"}, true, 1},
         {"a rotation of three", {"a>b", "b>c", "c>a"}, {"a>~", "c>a", "b>c", "~>b"}, true, 1},
         {"a change of case waits for nothing", {"A>A", "b>c"}, {"A>A", "b>c"}, false, 2},
         {"chains start where their first move stands",
          {"x>y", "1>2", "2>3", "p>q", "a>b", "b>a"},
-         {"x>y", "2>3", "1>2", "p>q", "a>~", "b>a", "~>b"}, true, 5},
+         {"x>y", "2>3", "1>2", "p>q", "a>~", "b>a", "~>b"},
+         true,
+         5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -331,15 +331,7 @@ TRecoveryResult TLeftJournal::MoveBack() {
         to.append(row.Old);
     }
     TFolderCaseCache cases;
-    auto keys = [&cases](const QStringList& paths) {
-        QStringList out;
-        for (const QString& path : paths) {
-            const QString folded = cases.FoldedKey(path);
-            out.append(folded.isEmpty() ? path : folded);
-        }
-        return out;
-    };
-    const TMoveOrder order = OrderMoves(keys(at), keys(to));
+    const TMoveOrder order = OrderMoves(cases.Keys(at), cases.Keys(to));
     auto fail = [&result](const QString& from, const QString& dest, int err) {
         result.Errors.append(from + QLatin1String(" -> ") + dest + QLatin1String(": ") +
                              (err == ESTALE ? QCoreApplication::translate(

@@ -10,22 +10,11 @@ namespace kvl {
 
 namespace {
 
-// Keys under which the paths compare, as their folders compare names.
-QStringList KeysOf(const QStringList& paths, TFolderCaseCache& cases) {
-    QStringList keys;
-    keys.reserve(paths.size());
-    for (const QString& path : paths) {
-        const QString folded = cases.FoldedKey(path);
-        keys.append(folded.isEmpty() ? path : folded);
-    }
-    return keys;
-}
-
 // Orders the plan's moves and names the temporary names of the moves that
 // break cycles, each in the folder where its item stands.
 void Order(TChainPlan& plan) {
     TFolderCaseCache cases;
-    plan.Order = OrderMoves(KeysOf(plan.Sources, cases), KeysOf(plan.Targets, cases));
+    plan.Order = OrderMoves(cases.Keys(plan.Sources), cases.Keys(plan.Targets));
     plan.Temporary = QStringList(plan.Entries.size());
     for (const TMoveStep& step : plan.Order.Steps) {
         if (step.Kind == TMoveStep::ToTemporary)

@@ -220,7 +220,6 @@ TFolderCase TFolderCaseCache::Of(QStringView folder) {
     m_lastFolder = name;
     m_last = it.value();
     m_hasLast = true;
-    m_sawFolding = m_sawFolding || m_last.Folds();
     return m_last;
 }
 
@@ -234,10 +233,19 @@ QString TFolderCaseCache::FoldedKey(const QString& path) {
     return path.left(slash + 1) + FoldedName(QStringView(path).sliced(slash + 1), rule);
 }
 
+QStringList TFolderCaseCache::Keys(const QStringList& paths) {
+    QStringList keys;
+    keys.reserve(paths.size());
+    for (const QString& path : paths) {
+        const QString folded = FoldedKey(path);
+        keys.append(folded.isEmpty() ? path : folded);
+    }
+    return keys;
+}
+
 void TFolderCaseCache::Clear() {
     m_known.clear();
     m_hasLast = false;
-    m_sawFolding = false;
 }
 
 } // namespace kvl

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 namespace kvl {
 
@@ -51,8 +52,9 @@ public:
     // written and its name as the folder compares names. Empty when the
     // folder compares names exactly (the path itself is the key then).
     QString FoldedKey(const QString& path);
-    // Whether a folder asked about so far folds names.
-    bool SawFolding() const { return m_sawFolding; }
+    // The keys under which paths compare: FoldedKey, or the path itself
+    // where its folder compares names exactly.
+    QStringList Keys(const QStringList& paths);
     void Clear();
 
 private:
@@ -61,7 +63,6 @@ private:
     QString m_lastFolder;
     TFolderCase m_last;
     bool m_hasLast = false;
-    bool m_sawFolding = false;
 };
 
 } // namespace kvl

@@ -27,7 +27,7 @@ bool TKvlFileList::FoldsNames(const QString& path) const {
     if (m_style != NativeStyle())
         return false;
     BeginCaseRound();
-    const qsizetype slash = LastSeparatorPos(path, m_style);
+    const qsizetype slash = path.lastIndexOf(u'/');
     if (slash < 0)
         return false;
     return (slash == 0 ? m_folderCases.Of(QStringView(u"/"))

@@ -282,14 +282,15 @@ int DuplicateOtherThan(const TKvlFile* entry, const QString& next, int skip) {
 quint8 ValidStatus(TKvlFile* entry, const TCheckFacts& facts, std::optional<bool> taken,
                    bool* held) {
     TKvlFileList* list = entry->Owner;
+    const bool folds = list && list->FoldsNames(facts.Next);
     *held = facts.AsksDisk && (taken ? *taken : TakenOnDisk(entry, facts.Next)) &&
             !IsItemItself(entry->GetFullPath(), facts.Next);
-    if (!*held && list && facts.AsksDisk)
+    if (!*held && folds && facts.AsksDisk)
         *held = HeldUnderFolding(entry, facts.Next);
     if (*held && !(list && list->ResolveChains()))
         return stExists;
     int dup = facts.Duplicate ? *facts.Duplicate : FindDuplicateOf(entry, facts.Next);
-    if (dup < 0 && facts.Duplicate && list)
+    if (dup < 0 && facts.Duplicate && folds)
         dup = list->FoldedDuplicate(entry->GetIndex(), facts.Next);
     if (*held && dup >= 0) {
         // The entry that holds the target asks for it too when it keeps its

@@ -4,6 +4,7 @@
 #include "core/platform/path_rules.h"
 
 #include <QSet>
+#include <algorithm>
 #include <atomic>
 #include <dirent.h>
 #include <fcntl.h>
@@ -129,6 +130,11 @@ TProbeAnswer ProbeExisting(const QString& folder) {
         const std::optional<QByteArray> bytes = dir.Next();
         if (!bytes)
             break;
+        // Only a name beyond ASCII has another normalisation form.
+        const bool ascii = std::all_of(bytes->begin(), bytes->end(),
+                                       [](char c) { return (unsigned char)c < 0x80; });
+        if (answer.CaseKnown && ascii)
+            continue;
         const QString name = QString::fromUtf8(*bytes);
         if (!answer.CaseKnown) {
             const QString other = OtherCase(name);
@@ -137,7 +143,7 @@ TProbeAnswer ProbeExisting(const QString& folder) {
                 answer.CaseKnown = true;
             }
         }
-        if (!answer.FormKnown) {
+        if (!answer.FormKnown && !ascii) {
             const QString other = OtherForm(name);
             if (!other.isEmpty()) {
                 answer.Rule.Normalises = dir.SameEntry(*bytes, EncodePath(other));
@@ -175,7 +181,9 @@ TFolderCase ProbeFolderCase(const QString& folder) {
             rule.Normalises = answer.Rule.Normalises;
             formKnown = true;
         }
-        if ((caseKnown && formKnown) || current == u"/")
+        // A folder whose names all lie within ASCII tells nothing of
+        // normalisation; the folder above is asked about case only.
+        if (caseKnown || current == u"/")
             break;
         // The folder above answers for this one while both are on one file
         // system; its entries include this folder's own name.

@@ -20,11 +20,12 @@ struct TFolderCase {
 
 // Asks the file system how an existing folder compares names: by the
 // folder's case-folding flag where the system has one, otherwise by looking
-// up an entry of the folder under its name in the other letter case (and in
-// the other Unicode normalisation form); a folder without such an entry
-// answers as the folder above it on the same device does. A folder that does
-// not exist answers as its nearest existing ancestor. Nothing found means
-// names are compared exactly.
+// up an entry of the folder under its name in the other letter case (and an
+// entry whose name goes beyond ASCII in its other Unicode normalisation
+// form). A folder without a name in letters answers for case as the folder
+// above it on the same device does; one without a name beyond ASCII counts
+// as not normalising. A folder that does not exist answers as its nearest
+// existing ancestor. Nothing found means names are compared exactly.
 TFolderCase ProbeFolderCase(const QString& folder);
 
 // What answers for a folder where the checks ask: the probe, or a stand-in.

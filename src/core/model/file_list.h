@@ -108,12 +108,15 @@ public:
     // Unicode normalisation) are compared as that folder compares them.
     // Each folder is asked once while the lines stand unchanged.
     //
-    // Whether the folder of path compares names other than exactly.
-    bool FoldsNames(const QString& path) const;
+    // Whether the folder of path compares names other than exactly. near,
+    // an entry that may stand in that folder, lends its name to the question
+    // (which then mostly needs no reading of the folder).
+    bool FoldsNames(const QString& path, const TKvlFile* near = nullptr) const;
     // The last line other than except (and alsoExcept) whose new path is
     // path as its folder compares names, found only where the folder folds
     // names; -1 when none.
-    int FoldedDuplicate(int except, const QString& path, int alsoExcept = -1) const;
+    int FoldedDuplicate(int except, const QString& path, int alsoExcept = -1,
+                        const TKvlFile* near = nullptr) const;
     // The same among the current paths.
     int FoldedHolder(int except, const QString& path) const;
     // The line of an entry other than line except whose current full path

@@ -23,16 +23,19 @@ void TKvlFileList::BeginCaseRound() const {
     m_caseStamp = m_stamp;
 }
 
-bool TKvlFileList::FoldsNames(const QString& path) const {
+bool TKvlFileList::FoldsNames(const QString& path, const TKvlFile* near) const {
     if (m_style != NativeStyle())
         return false;
     BeginCaseRound();
     const qsizetype slash = path.lastIndexOf(u'/');
     if (slash < 0)
         return false;
-    return (slash == 0 ? m_folderCases.Of(QStringView(u"/"))
-                       : m_folderCases.Of(QStringView(path).left(slash)))
-        .Folds();
+    const QStringView folder = slash == 0 ? QStringView(u"/") : QStringView(path).left(slash);
+    const QStringView name = QStringView(path).sliced(slash + 1);
+    const QStringView known = near && near->Exists && near->Path == folder
+                                  ? QStringView(near->SearchRec.Name)
+                                  : QStringView();
+    return m_folderCases.Of(folder, known, !IsAsciiName(name)).Folds();
 }
 
 void TKvlFileList::EnsureFoldedTables() const {
@@ -68,9 +71,10 @@ int TKvlFileList::FoldedLine(const QHash<QString, QList<int>>& table, int except
     return -1;
 }
 
-int TKvlFileList::FoldedDuplicate(int except, const QString& path, int alsoExcept) const {
+int TKvlFileList::FoldedDuplicate(int except, const QString& path, int alsoExcept,
+                                  const TKvlFile* near) const {
     // The tables are made on the first lookup, and only then.
-    return FoldsNames(path) ? FoldedLine(m_foldedNew, except, alsoExcept, path) : -1;
+    return FoldsNames(path, near) ? FoldedLine(m_foldedNew, except, alsoExcept, path) : -1;
 }
 
 int TKvlFileList::FoldedHolder(int except, const QString& path) const {
@@ -89,7 +93,7 @@ int TKvlFileList::PredecessorLine(int i) const {
     int p = m_newPaths.IndexOf(current);
     while (p >= 0 && p == i)
         p = m_newPaths.FindNext();
-    return p >= 0 ? p : FoldedDuplicate(i, current);
+    return p >= 0 ? p : FoldedDuplicate(i, current, -1, GetEntry(i));
 }
 
 void TKvlFileList::NoteChecked(TKvlFile* entry) {

@@ -182,7 +182,7 @@ int FindDuplicateOf(const TKvlFile* entry, const QString& newPath) {
     int i = list->NewPaths().IndexOf(newPath);
     while (i >= 0 && i == own)
         i = list->NewPaths().FindNext();
-    return i >= 0 ? i : list->FoldedDuplicate(own, newPath);
+    return i >= 0 ? i : list->FoldedDuplicate(own, newPath, -1, entry);
 }
 
 } // namespace
@@ -282,7 +282,7 @@ int DuplicateOtherThan(const TKvlFile* entry, const QString& next, int skip) {
 quint8 ValidStatus(TKvlFile* entry, const TCheckFacts& facts, std::optional<bool> taken,
                    bool* held) {
     TKvlFileList* list = entry->Owner;
-    const bool folds = list && list->FoldsNames(facts.Next);
+    const bool folds = list && list->FoldsNames(facts.Next, entry);
     *held = facts.AsksDisk && (taken ? *taken : TakenOnDisk(entry, facts.Next)) &&
             !IsItemItself(entry->GetFullPath(), facts.Next);
     if (!*held && folds && facts.AsksDisk)

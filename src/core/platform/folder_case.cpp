@@ -116,8 +116,11 @@ struct TProbeAnswer {
     bool FormKnown = false;
 };
 
-TProbeAnswer ProbeExisting(const QString& folder) {
+// knownName: a name the folder holds, or empty. Without withForm the
+// normalisation counts as known (not normalising).
+TProbeAnswer ProbeExisting(const QString& folder, const QString& knownName, bool withForm) {
     TProbeAnswer answer;
+    answer.FormKnown = !withForm;
     TProbedFolder dir(folder);
     if (!dir.Open())
         return answer;
@@ -125,6 +128,11 @@ TProbeAnswer ProbeExisting(const QString& folder) {
         answer.Rule = {true, true};
         answer.CaseKnown = answer.FormKnown = true;
         return answer;
+    }
+    const QString other = knownName.isEmpty() ? QString() : OtherCase(knownName);
+    if (!other.isEmpty()) {
+        answer.Rule.IgnoresCase = dir.SameEntry(EncodePath(knownName), EncodePath(other));
+        answer.CaseKnown = true;
     }
     for (int read = 0; read < kProbeEntries && !(answer.CaseKnown && answer.FormKnown); ++read) {
         const std::optional<QByteArray> bytes = dir.Next();
@@ -161,18 +169,22 @@ dev_t DeviceOf(const QString& path) {
 
 } // namespace
 
-TFolderCase ProbeFolderCase(const QString& folder) {
+TFolderCase ProbeFolderCase(const QString& folder, const QString& knownName, bool withForm) {
     QString current = folder.isEmpty() ? QStringLiteral("/") : folder;
+    // A name of the folder asked about; above it, the name of the folder
+    // below.
+    QString known = knownName;
     while (!DirectoryExists(current)) {
         const qsizetype slash = LastSeparatorPos(current, kStyle);
         if (slash < 0)
             return {};
         current = slash == 0 ? QStringLiteral("/") : current.left(slash);
+        known.clear();
     }
     TFolderCase rule;
-    bool caseKnown = false, formKnown = false;
+    bool caseKnown = false, formKnown = !withForm;
     for (int depth = 0; depth < kProbeDepth; ++depth) {
-        const TProbeAnswer answer = ProbeExisting(current);
+        const TProbeAnswer answer = ProbeExisting(current, known, withForm && !formKnown);
         if (!caseKnown && answer.CaseKnown) {
             rule.IgnoresCase = answer.Rule.IgnoresCase;
             caseKnown = true;
@@ -191,6 +203,7 @@ TFolderCase ProbeFolderCase(const QString& folder) {
         const QString above = parent.isEmpty() ? QStringLiteral("/") : parent;
         if (DeviceOf(above) != DeviceOf(current))
             break;
+        known = NamePart(current, kStyle);
         current = above;
     }
     return rule;
@@ -200,10 +213,14 @@ void SetFolderCaseQuery(const TFolderCaseQuery* query) {
     g_query.store(query);
 }
 
-TFolderCase QueryFolderCase(const QString& folder) {
+TFolderCase QueryFolderCase(const QString& folder, const QString& knownName, bool withForm) {
     if (const TFolderCaseQuery* query = g_query.load())
         return query->Of(folder);
-    return ProbeFolderCase(folder);
+    return ProbeFolderCase(folder, knownName, withForm);
+}
+
+bool IsAsciiName(QStringView name) {
+    return std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
 QString FoldedName(QStringView name, const TFolderCase& rule) {
@@ -218,24 +235,31 @@ QString FoldedName(QStringView name, const TFolderCase& rule) {
     return folded;
 }
 
-TFolderCase TFolderCaseCache::Of(QStringView folder) {
-    if (m_hasLast && m_lastFolder == folder)
-        return m_last;
-    const QString name = folder.toString();
-    auto it = m_known.constFind(name);
-    if (it == m_known.cend())
-        it = m_known.insert(name, QueryFolderCase(name));
-    m_lastFolder = name;
+TFolderCase TFolderCaseCache::Of(QStringView folder, QStringView knownName, bool withForm) {
+    if (m_hasLast && m_lastFolder == folder && (m_last.FormKnown || !withForm))
+        return m_last.Rule;
+    const QString path = folder.toString();
+    auto it = m_known.find(path);
+    if (it == m_known.end()) {
+        it = m_known.insert(path, {QueryFolderCase(path, knownName.toString(), withForm),
+                                   withForm || g_query.load() != nullptr});
+    } else if (withForm && !it->FormKnown) {
+        it->Rule.Normalises = QueryFolderCase(path, knownName.toString(), true).Normalises;
+        it->FormKnown = true;
+    }
+    m_lastFolder = path;
     m_last = it.value();
     m_hasLast = true;
-    return m_last;
+    return m_last.Rule;
 }
 
 QString TFolderCaseCache::FoldedKey(const QString& path) {
     const qsizetype slash = LastSeparatorPos(path, kStyle);
     if (slash < 0)
         return QString();
-    const TFolderCase rule = slash == 0 ? Of(QStringView(u"/")) : Of(QStringView(path).left(slash));
+    const bool withForm = !IsAsciiName(QStringView(path).sliced(slash + 1));
+    const TFolderCase rule = slash == 0 ? Of(QStringView(u"/"), {}, withForm)
+                                        : Of(QStringView(path).left(slash), {}, withForm);
     if (!rule.Folds())
         return QString();
     return path.left(slash + 1) + FoldedName(QStringView(path).sliced(slash + 1), rule);

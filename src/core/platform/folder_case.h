@@ -26,7 +26,13 @@ struct TFolderCase {
 // above it on the same device does; one without a name beyond ASCII counts
 // as not normalising. A folder that does not exist answers as its nearest
 // existing ancestor. Nothing found means names are compared exactly.
-TFolderCase ProbeFolderCase(const QString& folder);
+//
+// knownName, a name the folder holds, decides the case without reading the
+// folder when its other spelling is absent (the usual answer). Without
+// withForm the normalisation is not asked about (Normalises stays false):
+// it matters for names beyond ASCII only.
+TFolderCase ProbeFolderCase(const QString& folder, const QString& knownName = QString(),
+                            bool withForm = true);
 
 // What answers for a folder where the checks ask: the probe, or a stand-in.
 class TFolderCaseQuery {
@@ -37,8 +43,11 @@ public:
 
 // Puts a stand-in in place of the probe (nullptr: the probe again).
 void SetFolderCaseQuery(const TFolderCaseQuery* query);
-// The probe's answer, or the stand-in's.
-TFolderCase QueryFolderCase(const QString& folder);
+// The probe's answer, or the stand-in's (whole, whatever is asked).
+TFolderCase QueryFolderCase(const QString& folder, const QString& knownName = QString(),
+                            bool withForm = true);
+// Whether a name lies within ASCII (so that its normalisation forms agree).
+bool IsAsciiName(QStringView name);
 
 // A name as a folder with the rule compares it: in composed form where the
 // folder normalises, case-folded where it ignores case.
@@ -48,7 +57,9 @@ QString FoldedName(QStringView name, const TFolderCase& rule);
 // asked once. Used on one thread at a time.
 class TFolderCaseCache {
 public:
-    TFolderCase Of(QStringView folder);
+    // knownName and withForm as for ProbeFolderCase; a folder asked again
+    // with withForm after it was answered without is asked about that.
+    TFolderCase Of(QStringView folder, QStringView knownName = {}, bool withForm = false);
     // The key under which a path is compared with others: its folder as
     // written and its name as the folder compares names. Empty when the
     // folder compares names exactly (the path itself is the key then).
@@ -59,10 +70,14 @@ public:
     void Clear();
 
 private:
-    QHash<QString, TFolderCase> m_known;
+    struct TKnown {
+        TFolderCase Rule;
+        bool FormKnown = false;
+    };
+    QHash<QString, TKnown> m_known;
     // The folder asked about last: consecutive lines mostly share theirs.
     QString m_lastFolder;
-    TFolderCase m_last;
+    TKnown m_last;
     bool m_hasLast = false;
 };
 

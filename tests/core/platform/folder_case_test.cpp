@@ -22,6 +22,8 @@ TEST(FolderCase, AnOrdinaryFolderComparesExactly) {
     // Both spellings as entries of their own: the name is no other spelling.
     tree.Make({"README", "readme"});
     EXPECT_FALSE(ProbeFolderCase(tree.Path()).IgnoresCase);
+    EXPECT_FALSE(ProbeFolderCase(tree.Path(), "README").IgnoresCase);
+    EXPECT_FALSE(ProbeFolderCase(tree.Path(), "Photo.jpg").IgnoresCase);
 }
 
 TEST(FolderCase, FoldedNamesFollowTheRule) {
@@ -68,6 +70,7 @@ TEST(FolderCase, AFatFolderIgnoresCase) {
         SCOPED_TRACE(folder.toStdString());
         EXPECT_TRUE(ProbeFolderCase(fat.Path() + folder).IgnoresCase);
     }
+    EXPECT_TRUE(ProbeFolderCase(fat.Path() + "/Photos", "IMG_1.JPG").IgnoresCase);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The renaming engine at 1,000, 10,000 and 100,000 files in one folder on
 // tmpfs: the whole commit (refresh, check, journal, renames, log,
-// acceptance, refresh) against the same number of raw renameat2 calls, and
-// sorting. KVL_BENCH_FOLDER names another folder to run in (a real disk).
+// acceptance, refresh) against the same number of raw renameat2 calls, with
+// chains resolved or not, a series shifted by one, and sorting. KVL_BENCH_FOLDER names another
+// folder to run in (a real disk).
 #include "core/logs/commit_transaction.h"
 #include "core/model/file_list.h"
 #include "core/model/sorting.h"
@@ -74,8 +75,10 @@ double RawRenames(int n) {
 
 // The whole commit of n renames. Each iteration also makes the n raw renames
 // of the baseline right before, so that the ratio (counter vs_raw) compares
-// runs made under the same load of a shared machine.
-void BM_Commit(benchmark::State& state) {
+// runs made under the same load of a shared machine. With chains resolved
+// and shift set, file i is renamed to the name of file i + 1 (the last to a
+// new name): one chain of n moves, made from its free end back.
+void CommitBench(benchmark::State& state, bool chains, bool shift) {
     UseOwnProgramFolder();
     const int n = int(state.range(0));
     double commitSeconds = 0;
@@ -88,10 +91,13 @@ void BM_Commit(benchmark::State& state) {
         Folder folder(n);
         TKvlFileList list;
         list.SetShowExt(true);
+        list.SetResolveChains(chains);
         list.Add(folder.paths.join(u'\n'));
         QStringList names;
         for (int i = 0; i < n; ++i)
-            names << QStringLiteral("renamed%1.txt").arg(i, 6, 10, QLatin1Char('0'));
+            names << QStringLiteral("%1%2.txt")
+                         .arg(shift ? QStringLiteral("file") : QStringLiteral("renamed"))
+                         .arg(shift ? i + 1 : i, 6, 10, QLatin1Char('0'));
         list.SetTextStr(names.join(u'\n'));
         QElapsedTimer timer;
         timer.start();
@@ -106,6 +112,18 @@ void BM_Commit(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
     state.counters["raw_ms"] = rawSeconds * 1000 / double(state.iterations());
     state.counters["vs_raw"] = rawSeconds > 0 ? commitSeconds / rawSeconds : 0;
+}
+
+void BM_Commit(benchmark::State& state) {
+    CommitBench(state, false, false);
+}
+// The same batch with ResolveChains on: no move waits for another.
+void BM_CommitChainsOn(benchmark::State& state) {
+    CommitBench(state, true, false);
+}
+// A numbered series shifted by one.
+void BM_CommitShiftByOne(benchmark::State& state) {
+    CommitBench(state, true, true);
 }
 
 void BM_RawRenameat2(benchmark::State& state) {
@@ -172,6 +190,12 @@ BENCHMARK(BM_RawRenameat2)->Apply(Commit100k);
 BENCHMARK(BM_Commit)->Apply(Commit1k);
 BENCHMARK(BM_Commit)->Apply(Commit10k);
 BENCHMARK(BM_Commit)->Apply(Commit100k);
+BENCHMARK(BM_CommitChainsOn)->Apply(Commit1k);
+BENCHMARK(BM_CommitChainsOn)->Apply(Commit10k);
+BENCHMARK(BM_CommitChainsOn)->Apply(Commit100k);
+BENCHMARK(BM_CommitShiftByOne)->Apply(Commit1k);
+BENCHMARK(BM_CommitShiftByOne)->Apply(Commit10k);
+BENCHMARK(BM_CommitShiftByOne)->Apply(Commit100k);
 BENCHMARK(BM_SortByName)->Apply(Sizes);
 BENCHMARK(BM_SortBySize)->Apply(Sizes);
 BENCHMARK(BM_SortByNameNatural)->Apply(Sizes);

@@ -315,6 +315,10 @@ Paths are escaped in C style (\\ \t \r \n, other control characters as \xHH).</t
         <source>--keep か --move-back を指定してください</source>
         <translation>Give --keep or --move-back</translation>
     </message>
+    <message>
+        <source>入れ替えや連番のずらし (ほかの行が今持っている名前への変更) を一度に実行する (設定 ResolveChains)</source>
+        <translation>Run swaps and shifts of a series (new names that another line has now) in one rename (the ResolveChains setting)</translation>
+    </message>
 </context>
 <context>
     <name>Commit</name>
@@ -493,6 +497,14 @@ Keep the new names and record them in a log (they can be restored later), or mov
         <source>記録されたリネームはどれも実行されていませんでした。</source>
         <translation>None of the recorded renames had been made.</translation>
     </message>
+    <message>
+        <source>元の名前にも新しい名前にも戻せません</source>
+        <translation>It can go back neither to its old name nor to its new one</translation>
+    </message>
+    <message>
+        <source>入れ替えの途中で一時的な名前になっている項目が %1 個あります。どちらを選んでも元の名前か新しい名前に戻します。</source>
+        <translation>%1 items stand at a temporary name in the middle of a swap. Either choice brings them to their old or their new name.</translation>
+    </message>
 </context>
 <context>
     <name>Rename</name>
@@ -511,6 +523,10 @@ Keep the new names and record them in a log (they can be restored later), or mov
     <message>
         <source>%1 にあるのはリネームした項目ではありません。そのままにしました。</source>
         <translation>The item at %1 is not the one renamed; it was left as it is.</translation>
+    </message>
+    <message>
+        <source>入れ替えの途中で一時的な名前のまま戻せなかった項目があります。「取り消し」で元の名前に戻してください。</source>
+        <translation>An item of a swap stands at a temporary name and could not be brought back. Use “Undo” to give it its old name.</translation>
     </message>
 </context>
 <context>
@@ -1959,6 +1975,14 @@ Back up important files before you rename them.</translation>
     <message>
         <source>サンプル：</source>
         <translation>Sample: </translation>
+    </message>
+    <message>
+        <source>連鎖・入れ替えを一度に実行する</source>
+        <translation>Run swaps and chains in one go</translation>
+    </message>
+    <message>
+        <source>入れ替え (01.jpg と 02.jpg) や連番を一つずつずらすリネームを一度の実行で行います。循環する入れ替えは同じフォルダの一時的な名前を経由します</source>
+        <translation>Renames that swap names (01.jpg and 02.jpg) or shift a numbered series by one run in one go. A swap goes through a temporary name in the same folder</translation>
     </message>
 </context>
 <context>

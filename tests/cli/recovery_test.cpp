@@ -102,11 +102,12 @@ TEST_F(RecoverCli, KilledCommitsAreKeptOrMovedBack) {
         }
         EXPECT_EQ(r.Code, 1);
         const QStringList fields = r.Out.trimmed().split('\t');
-        ASSERT_EQ(fields.size(), 5) << r.Out.toStdString();
+        ASSERT_EQ(fields.size(), 6) << r.Out.toStdString();
         EXPECT_EQ(fields[1], "commit");
         EXPECT_EQ(fields[2].toInt(), c.moved);
         EXPECT_EQ(fields[3].toInt(), kFiles - c.moved);
         EXPECT_EQ(fields[4].toInt(), 0);
+        EXPECT_EQ(fields[5].toInt(), 0);
         r = cli.Run({"logs"});
         EXPECT_TRUE(r.Err.contains("recover")) << r.Err.toStdString();
 

@@ -116,3 +116,32 @@ TEST_F(RenameCli, RollbackWithRewriteRemovesTheChainFromTheLogs) {
 }
 
 } // namespace
+
+namespace {
+
+// A swap is Exists without --chains; with it (or with ResolveChains in the
+// ini file) it runs in one rename, and the rollback of its log restores both
+// names whatever the setting.
+TEST_F(RenameCli, ChainsSwapInOneRename) {
+    tree.MakeFile("a.txt", "A");
+    tree.MakeFile("b.txt", "B");
+    TCliResult r =
+        cli.Run({"check", "--names", "-", tree.Path("a.txt"), tree.Path("b.txt")}, "b\na\n");
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_EQ(r.Out.count("Exists\t"), 2) << r.Out.toStdString();
+    r = cli.Run({"rename", "--chains", "--names", "-", tree.Path("a.txt"), tree.Path("b.txt")},
+                "b\na\n");
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(tree.Read("a.txt"), "B");
+    EXPECT_EQ(tree.Read("b.txt"), "A");
+    EXPECT_EQ(tree.List(), QStringList({"a.txt", "b.txt", "sub/", "sub/c.txt"}));
+    r = cli.Run({"rollback", "--log", "0"});
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(tree.Read("a.txt"), "A");
+    SetIni("ResolveChains=1\n");
+    r = cli.Run({"rename", "--names", "-", tree.Path("a.txt"), tree.Path("b.txt")}, "b\na\n");
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(tree.Read("a.txt"), "B");
+}
+
+} // namespace

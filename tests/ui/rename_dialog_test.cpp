@@ -384,6 +384,47 @@ TEST_F(RenameDialogTest, ARunThatGoesThroughClosesWithOkAndTheCommitLogsIt) {
                            m_tree.Path("c.txt") + '\t' + m_tree.Path("sub/z.txt")}));
 }
 
+// With chains resolved the dialog makes a rotation in one run, the rows
+// marked as their moves are made, and the log lists the moves in that order.
+TEST_F(RenameDialogTest, ARotationRunsInOneGoWithChainsResolved) {
+    m_tree.Make({"a.txt", "b.txt", "c.txt"});
+    m_list.SetResolveChains(true);
+    Take({"a.txt", "b.txt", "c.txt"}, {"b", "c", "a"});
+    const TCommitResult result = Commit([&](TFrmCommit& d) {
+        ASSERT_EQ(d.LsvRename()->topLevelItemCount(), 3);
+        EXPECT_TRUE(d.BtnOk()->isEnabled());
+        QTest::mouseClick(d.BtnOk(), Qt::LeftButton);
+        EXPECT_TRUE(WaitUntil([&] { return !d.isVisible(); }));
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(RowsWithImage(d, riRenamed), 3);
+    });
+    ASSERT_EQ(result.Outcome, TCommitOutcome::Done);
+    EXPECT_EQ(m_tree.List(), QStringList({"a.txt", "b.txt", "c.txt"}));
+    EXPECT_EQ(LogLines(result.LogFile),
+              QStringList({m_tree.Path("c.txt") + '\t' + m_tree.Path("a.txt"),
+                           m_tree.Path("b.txt") + '\t' + m_tree.Path("c.txt"),
+                           m_tree.Path("a.txt") + '\t' + m_tree.Path("b.txt")}));
+}
+
+// A shift whose free end cannot move: that row, the last, is tried first and
+// fails; the rows waiting for it are not tried.
+TEST_F(RenameDialogTest, AShiftStopsAtItsFreeEndFirst) {
+    m_tree.Make({"a.txt", "b.txt", "c.txt", "blocker"});
+    m_list.SetResolveChains(true);
+    Take({"a.txt", "b.txt", "c.txt"}, {"b", "c", "blocker/c"});
+    const TCommitResult result = Commit([&](TFrmCommit& d) {
+        QTest::mouseClick(d.BtnOk(), Qt::LeftButton);
+        WaitForEnd(d);
+        ASSERT_EQ(d.RunState(), rsFailed);
+        EXPECT_EQ(d.RowImage(2), riFailed);
+        EXPECT_GE(d.RowImage(0), 4) << "row 1 was not tried";
+        EXPECT_GE(d.RowImage(1), 4) << "row 2 was not tried";
+        QTest::mouseClick(d.BtnCancel(), Qt::LeftButton);
+    });
+    EXPECT_EQ(result.Outcome, TCommitOutcome::MovedBack);
+    EXPECT_EQ(m_tree.List(), QStringList({"a.txt", "b.txt", "blocker", "c.txt"}));
+}
+
 TEST_F(RenameDialogTest, TheLayoutIsStoredInTheFrmRenameSection) {
     m_tree.Make({"a.txt"});
     Take({"a.txt"}, {"x"});

@@ -133,6 +133,25 @@ TEST_P(TwoStepChain, IsRolledBackInOneMove) {
 INSTANTIATE_TEST_SUITE_P(RbLogRewrite, TwoStepChain, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "On" : "Off"; });
 
+// A log of a swap lists both items, each asking for the name the other has:
+// the rollback resolves that itself, whatever ResolveChains says.
+TEST_F(RollbackDialogTest, ASwapLogIsRolledBackInOneRun) {
+    m_tree.MakeFile("01.jpg", "was 02");
+    m_tree.MakeFile("02.jpg", "was 01");
+    WriteLogFile("260101_100000.log", {{"02.jpg", "01.jpg"}, {"01.jpg", "02.jpg"}});
+    ASSERT_FALSE(MainConfig().ResolveChains);
+    TFrmRollback d;
+    d.show();
+    SelectLog(d, 0);
+    EXPECT_EQ(Rows(d), QStringList({"01.jpg -> 02.jpg [x]", "02.jpg -> 01.jpg [x]"}));
+    EXPECT_TRUE(d.BtnOk()->isEnabled());
+    EXPECT_EQ(Run(d), QStringList({QStringLiteral("実行を完了しました")}));
+    EXPECT_EQ(m_tree.Read("01.jpg"), "was 01");
+    EXPECT_EQ(m_tree.Read("02.jpg"), "was 02");
+    EXPECT_EQ(m_tree.List(), QStringList({"01.jpg", "02.jpg"}));
+    d.done(QDialog::Rejected);
+}
+
 TEST_F(RollbackDialogTest, ItemsOfNewerLogsAreListedUncheckedUnlessHidden) {
     m_tree.Make({"c.txt", "e.txt"});
     WriteLogFile("260101_100000.log", {{"a.txt", "b.txt"}});

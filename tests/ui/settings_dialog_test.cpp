@@ -437,6 +437,33 @@ TEST_F(SettingsDialogTest, EditingSortingAndDatesFollowTheirSettings) {
     EXPECT_EQ(LineText(edit, 1), year.right(2) + "b");
 }
 
+TEST_F(SettingsDialogTest, SwapsRunInOneCommitWithTheirSetting) {
+    tree.MakeFile("a.txt", "a.txt");
+    tree.MakeFile("b.txt", "b.txt");
+    Open({"a.txt", "b.txt"});
+    TypeLine(0, "b");
+    TypeLine(1, "a");
+    EXPECT_FALSE(Act("ActExeCommit")->isEnabled()) << "both targets are taken";
+    RunSettings([&](TFrmMainConfig& d) {
+        QCheckBox* chains = Check(d, "ChkResolveChains");
+        EXPECT_EQ(chains->text(), "連鎖・入れ替えを一度に実行する");
+        EXPECT_FALSE(chains->isChecked()) << "off, as designed";
+        auto* group = qobject_cast<QGroupBox*>(chains->parentWidget());
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->title(), "実行");
+        chains->setChecked(true);
+    });
+    EXPECT_TRUE(MainConfig().ResolveChains);
+    EXPECT_TRUE(Act("ActExeCommit")->isEnabled());
+    MainConfig().UseConfirm = false;
+    BoxAnswerer boxes;
+    QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(tree.Read("a.txt"), "b.txt");
+    EXPECT_EQ(tree.Read("b.txt"), "a.txt");
+    Close();
+    EXPECT_TRUE(Ini().ReadBool("MainConfig", "ResolveChains", false));
+}
+
 TEST_F(SettingsDialogTest, HiddenNamesNaturalOrderAndTheLanguageFollowTheirSettings) {
     tree.Make({"pics/", "pics/scan10.jpg", "pics/scan2.jpg", "pics/.thumbs"});
     Open({"a.txt"});

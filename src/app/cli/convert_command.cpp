@@ -33,6 +33,7 @@ int RunConvert(const QStringList& args, TCliIo& io) {
     parser.setApplicationDescription(QCoreApplication::translate(
         "Cli", "パスを取り込み、各行を変換します (変換は指定した順に適用します)。"));
     AddListOptions(parser);
+    AddChainsOption(parser);
     for (const TConversion& c : kConversions)
         parser.addOption(
             {QString::fromLatin1(c.option), QCoreApplication::translate("Cli", c.description)});
@@ -79,8 +80,9 @@ int RunConvert(const QStringList& args, TCliIo& io) {
 
 const TCliRegistrar convertCommand(
     QStringLiteral("convert"),
-    QStringLiteral("convert [--ext] [--full-path] [--no-separator] [--upper] [--lower] [--proper] "
-                   "[--full-width] [--half-width] [--hiragana] [--katakana] [--commit] PATH..."),
+    QStringLiteral(
+        "convert [--ext] [--full-path] [--no-separator] [--upper] [--lower] [--proper] "
+        "[--full-width] [--half-width] [--hiragana] [--katakana] [--commit] [--chains] PATH..."),
     RunConvert);
 
 } // namespace

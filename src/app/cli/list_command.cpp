@@ -41,7 +41,8 @@ const TCliRegistrar
                 QStringLiteral("list [--ext] [--full-path] [--no-separator] PATH..."), RunList);
 const TCliRegistrar checkCommand(
     QStringLiteral("check"),
-    QStringLiteral("check [--ext] [--full-path] [--no-separator] --names FILE PATH..."), RunCheck);
+    QStringLiteral("check [--ext] [--full-path] [--no-separator] [--chains] --names FILE PATH..."),
+    RunCheck);
 
 } // namespace
 

@@ -27,8 +27,19 @@ void AddListOptions(QCommandLineParser& parser) {
                           "Cli", "数字の並びを数の大きさで並べる (scan2 を scan10 の前に)")});
 }
 
+void AddChainsOption(QCommandLineParser& parser) {
+    parser.addOption(
+        {QStringLiteral("chains"),
+         QCoreApplication::translate(
+             "Cli", "入れ替えや連番のずらし (ほかの行が今持っている名前への変更) を一度に実行する "
+                    "(設定 ResolveChains)")});
+}
+
 TListOptions ReadListOptions(const QCommandLineParser& parser) {
     TListOptions o;
+    // Only the subcommands that check names know --chains; the names found
+    // on the command line tell without asking about an unknown option.
+    o.Chains = parser.optionNames().contains(QStringLiteral("chains"));
     o.ShowExt = parser.isSet(QStringLiteral("ext"));
     o.FullPath = parser.isSet(QStringLiteral("full-path"));
     o.NoSeparator = parser.isSet(QStringLiteral("no-separator"));
@@ -74,6 +85,7 @@ void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList
     if (options.Natural)
         MainConfig().NaturalSort = true;
     list.SetUseEn(!options.NoSeparator && MainConfig().UseEn);
+    list.SetResolveChains(options.Chains || MainConfig().ResolveChains);
     list.SetShowExt(options.ShowExt);
     // Relative paths are taken from the working folder, so that logs name
     // the items wherever a rollback runs from.
@@ -91,6 +103,7 @@ void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList
 
 void AddNamesOptions(QCommandLineParser& parser) {
     AddListOptions(parser);
+    AddChainsOption(parser);
     parser.addOption({QStringLiteral("names"),
                       QCoreApplication::translate("Cli", "新しい名前のファイル (- は標準入力)"),
                       QStringLiteral("FILE")});

@@ -17,9 +17,13 @@ struct TListOptions {
     bool NoSeparator = false;
     // Digit runs sort by their value, for this run (the NaturalSort setting).
     bool Natural = false;
+    // Swaps and chains run in one commit, for this run (ResolveChains).
+    bool Chains = false;
 };
 
 void AddListOptions(QCommandLineParser& parser);
+// --chains, for the subcommands that check new names.
+void AddChainsOption(QCommandLineParser& parser);
 TListOptions ReadListOptions(const QCommandLineParser& parser);
 
 // Parses the arguments of one subcommand ("kavolin-cli NAME ..."); on a usage
@@ -29,12 +33,13 @@ bool ParseArguments(QCommandLineParser& parser, const QString& name, const QStri
 
 // Takes the paths in as the window's intake does (missing paths dropped, a
 // single folder expanded, sorted), into a list showing lines as the options
-// say; UseEn comes from the ini file unless --no-separator is given. Names
+// say; UseEn comes from the ini file unless --no-separator is given, and
+// ResolveChains from the ini file unless --chains is given. Names
 // that cannot be shown are reported on standard error.
 void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList& paths,
               TCliIo& io);
 
-// The list options, --names FILE and the PATH arguments.
+// The list options, --chains, --names FILE and the PATH arguments.
 void AddNamesOptions(QCommandLineParser& parser);
 // Parses the arguments, reads the names file, loads the paths and pushes the
 // names. Returns nothing when the list is ready, else the exit status (help

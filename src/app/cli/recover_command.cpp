@@ -17,7 +17,7 @@ namespace {
 void PrintJournal(const TLeftJournal& j, TCliIo& io) {
     io.out << EscapeC(j.Path()) << '\t' << (j.Kind() == TBatchKind::Commit ? "commit" : "rollback")
            << '\t' << j.Count(TRowState::Done) << '\t' << j.Count(TRowState::NotDone) << '\t'
-           << j.Count(TRowState::Unknown) << '\n';
+           << j.Count(TRowState::Unknown) << '\t' << j.Count(TRowState::Midway) << '\n';
 }
 
 int Report(const TLeftJournal& j, const TRecoveryResult& r, bool moveBack, TCliIo& io) {

@@ -33,11 +33,10 @@ int RunRename(const QStringList& args, TCliIo& io) {
     return CommitList(list, io);
 }
 
-const TCliRegistrar renameCommand(
-    QStringLiteral("rename"),
-    QStringLiteral(
-        "rename [--ext] [--full-path] [--no-separator] [--dry-run] --names FILE PATH..."),
-    RunRename);
+const TCliRegistrar renameCommand(QStringLiteral("rename"),
+                                  QStringLiteral("rename [--ext] [--full-path] [--no-separator] "
+                                                 "[--chains] [--dry-run] --names FILE PATH..."),
+                                  RunRename);
 
 } // namespace
 

@@ -30,6 +30,7 @@ int RunReplace(const QStringList& args, TCliIo& io) {
     parser.setApplicationDescription(
         QCoreApplication::translate("Cli", "パスを取り込み、検索・置換の結果を各行に反映します。"));
     AddListOptions(parser);
+    AddChainsOption(parser);
     const QString find = QStringLiteral("find"), replace = QStringLiteral("replace"),
                   regex = QStringLiteral("regex"), matchCase = QStringLiteral("case"),
                   timeFormat = QStringLiteral("time-format"), clip = QStringLiteral("clip"),
@@ -116,8 +117,9 @@ namespace {
 
 const TCliRegistrar replaceCommand(
     QStringLiteral("replace"),
-    QStringLiteral("replace [--ext] [--full-path] [--no-separator] --find TEXT --replace TEXT "
-                   "[--regex] [--case] [--time-format FMT] [--clip TEXT] [--commit] PATH..."),
+    QStringLiteral(
+        "replace [--ext] [--full-path] [--no-separator] --find TEXT --replace TEXT "
+        "[--regex] [--case] [--time-format FMT] [--clip TEXT] [--commit] [--chains] PATH..."),
     RunReplace);
 
 } // namespace

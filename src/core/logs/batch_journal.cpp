@@ -83,6 +83,19 @@ void AppendPath(QByteArray& out, const QString& path) {
     out += bytes.Bytes();
 }
 
+} // namespace
+
+QByteArray TemporaryLine(const QString& old, const QString& temporary) {
+    QByteArray line = "T\t";
+    AppendPath(line, old);
+    line += '\t';
+    AppendPath(line, temporary);
+    line += '\n';
+    return line;
+}
+
+namespace {
+
 // A batch's lines, made in stretches on several threads when there are many.
 std::vector<QByteArray> BatchBytes(const QList<QPair<QString, QString>>& moves,
                                    const TBatchRecord::TItemOf& itemOf, bool undo) {
@@ -99,6 +112,13 @@ std::vector<QByteArray> BatchBytes(const QList<QPair<QString, QString>>& moves,
         parts[size_t(part) + 1] = std::move(out.Bytes());
     });
     return parts;
+}
+
+QByteArray TemporaryLines(const QList<QPair<QString, QString>>& temporaries) {
+    QByteArray lines;
+    for (const auto& [old, temporary] : temporaries)
+        lines += TemporaryLine(old, temporary);
+    return lines;
 }
 
 QString ErrorText(const QString& path, int err) {
@@ -192,10 +212,12 @@ bool TBatchJournal::Append(const std::vector<QByteArray>& parts) {
 }
 
 bool TBatchJournal::Plan(const QList<QPair<QString, QString>>& moves, const TItemOf& itemOf,
-                         bool undo, QString* error) {
+                         bool undo, QString* error,
+                         const QList<QPair<QString, QString>>& temporaries) {
     if (!Prepare(error))
         return false;
-    if (!Append(BatchBytes(moves, itemOf, undo)) || fdatasync(m_fd) != 0) {
+    if (!Append(BatchBytes(moves, itemOf, undo)) || !Append(TemporaryLines(temporaries)) ||
+        fdatasync(m_fd) != 0) {
         if (error)
             *error = ErrorText(m_path, errno);
         return false;

@@ -36,8 +36,10 @@ enum class TBatchKind : quint8 {
 // Each batch is a line "B" (renames) or "U" (moving back) and its moves:
 // "I", dev, ino, old path, new path, or "A", "d" or "f", size, write time in
 // milliseconds, old path, new path (the item by its attributes), all TAB
-// separated. A folder created is "D", TAB, path. Paths are escaped as
-// EscapeC does; lines end with LF.
+// separated, then for each item that goes through a temporary name (a move
+// that breaks a cycle of moves) "T", old path, temporary name. A folder
+// created is "D", TAB, path. Paths are escaped as EscapeC does; lines end
+// with LF.
 class TBatchJournal : public TBatchRecord {
 public:
     // logFiles and rewrite: the logs a rollback undoes and how it finishes.
@@ -52,7 +54,8 @@ public:
     // the path and the system's reason in *error when it cannot (nothing may
     // then be moved).
     bool Plan(const QList<QPair<QString, QString>>& moves, const TItemOf& itemOf, bool undo = false,
-              QString* error = nullptr) override;
+              QString* error = nullptr,
+              const QList<QPair<QString, QString>>& temporaries = {}) override;
     // Creates the journal ahead of the first plan (Plan does when it has
     // not been); false with the reason in *error.
     bool Prepare(QString* error = nullptr);
@@ -83,6 +86,9 @@ private:
     mutable std::mutex m_mutex;
     QSet<QString> m_created;
 };
+
+// The line that records the temporary name an item goes through.
+QByteArray TemporaryLine(const QString& old, const QString& temporary);
 
 // The journal files of the log folder (by name, "*.journal").
 QStringList JournalFiles();

@@ -2,6 +2,7 @@
 
 #include "core/logs/batch_journal.h"
 #include "core/logs/log_files.h"
+#include "core/model/chain_moves.h"
 #include "core/model/file_list.h"
 #include "core/model/rename_operation.h"
 #include "core/model/sorting.h"
@@ -219,11 +220,14 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
         planned = true;
         readings.Lines = list.LinesWithStatus(stChanging);
         readings.Targets = list.NewFullPathsOf(readings.Lines);
-        followed = !settings.RemoveAllACom && readings.Lines.size() >= kFollowFrom &&
-                   !MovesFolders(list, readings.Lines);
+        // Moves that wait for one another run in the plan's order, which the
+        // reader of the moved items does not follow.
+        const TChainPlan chain = PlanForward(list, readings.Lines, readings.Targets);
+        followed = !chain.Chained() && !settings.RemoveAllACom &&
+                   readings.Lines.size() >= kFollowFrom && !MovesFolders(list, readings.Lines);
         result.Renamed = RenamedMoves(list, readings.Lines, readings.Targets);
-        if (!journalMade ||
-            !PlanMoves(result.Forward, list, readings.Lines, result.Renamed, true, &journalError)) {
+        if (!journalMade || !PlanMoves(result.Forward, list, readings.Lines, result.Renamed, true,
+                                       &journalError, &chain)) {
             list.RefreshAll();
             result = TCommitResult();
             result.Outcome = TCommitOutcome::NotStarted;
@@ -235,12 +239,14 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
         std::atomic<bool> logMade{false};
         auto rename = [&] {
             renamed = RenameAllForward(list, &result.Forward, TBatchStart::JustRefreshed, &moved,
-                                       &readings.Lines, &readings.Targets);
+                                       &readings.Lines, &readings.Targets, &chain);
             finished.store(true, std::memory_order_release);
             // An entry that stopped being Changing during the batch (its
             // check, made again before its move, found a problem) was not
-            // moved: the plan no longer holds.
-            planned = moved.load(std::memory_order_relaxed) == readings.Lines.size();
+            // moved: the plan no longer holds. A chained batch is logged in
+            // the order its moves were made, known only now.
+            planned =
+                moved.load(std::memory_order_relaxed) == readings.Lines.size() && !chain.Chained();
             if (renamed && planned && followed && logMade.load(std::memory_order_acquire)) {
                 writeLog();
                 logWritten = true;

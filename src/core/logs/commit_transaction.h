@@ -45,7 +45,8 @@ enum class TCommitOutcome {
 
 struct TCommitResult {
     TCommitOutcome Outcome = TCommitOutcome::NoFiles;
-    // The pairs renamed (old, new full path), in line order (Done).
+    // The pairs renamed (old, new full path), in the order made (Done): line
+    // order unless moves waited for one another.
     QList<QPair<QString, QString>> Renamed;
     // The log written (Done; empty when nothing was renamed), or the log of
     // the entries that stay renamed (MoveBackFailed).

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <cerrno>
 #include <fcntl.h>
+#include <numeric>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -198,13 +199,48 @@ bool SaveTextFile(const QString& text, const QString& fileName, TSaveMode mode, 
 }
 
 QList<QPair<QString, QString>> RenamedMoves(const TKvlFileList& list) {
-    const QList<int> lines = list.LinesWithStatus(stRenamed);
+    QList<int> lines = list.LinesWithStatus(stRenamed);
+    if (list.HasTemporaryPaths()) {
+        lines.clear();
+        for (int i = 0; i < list.Count(); ++i) {
+            const TKvlFile* e = list.GetEntry(i);
+            if (e->Status == stRenamed || !list.TemporaryPathOf(e).isEmpty())
+                lines.append(i);
+        }
+    }
     return RenamedMoves(list, lines, list.NewFullPathsOf(lines));
 }
 
 QList<QPair<QString, QString>> RenamedMoves(const TKvlFileList& list, const QList<int>& lines,
                                             const QStringList& targets) {
-    return MovesOf(list, lines, targets);
+    QList<QPair<QString, QString>> moves = MovesOf(list, lines, targets);
+    bool ordered = false;
+    for (int i : lines)
+        ordered = ordered || list.GetEntry(i)->MoveOrder != 0;
+    if (!ordered && !list.HasTemporaryPaths())
+        return moves;
+    // An item left at a temporary name (a cycle that could not be undone) is
+    // logged there, so that a rollback brings it back.
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        const QString temporary = list.TemporaryPathOf(list.GetEntry(lines[k]));
+        if (!temporary.isEmpty())
+            moves[k].second = temporary;
+    }
+    // A batch whose moves waited for one another is logged in the order the
+    // moves were made.
+    QList<qsizetype> order(lines.size());
+    std::iota(order.begin(), order.end(), 0);
+    auto madeBefore = [&](qsizetype a, qsizetype b) {
+        return list.GetEntry(lines[a])->MoveOrder < list.GetEntry(lines[b])->MoveOrder;
+    };
+    if (std::is_sorted(order.begin(), order.end(), madeBefore))
+        return moves;
+    std::stable_sort(order.begin(), order.end(), madeBefore);
+    QList<QPair<QString, QString>> sorted;
+    sorted.reserve(moves.size());
+    for (qsizetype k : order)
+        sorted.append(moves[k]);
+    return sorted;
 }
 
 QString LogTextOf(const TKvlFileList& list) {

@@ -46,7 +46,10 @@ enum class TSaveMode { Replace, CreateNew };
 bool SaveTextFile(const QString& text, const QString& fileName, TSaveMode mode = TSaveMode::Replace,
                   QString* error = nullptr, bool* exists = nullptr);
 
-// The list's Renamed entries in line order: (current full path, new full path).
+// The list's Renamed entries in line order: (current full path, new full path);
+// moves made in an order of their own (a chained batch, the runs of a
+// dialog) in that order, and an item left at a temporary name with that
+// name as its new path.
 QList<QPair<QString, QString>> RenamedMoves(const TKvlFileList& list);
 // The same for the Renamed lines given, with their new full paths.
 QList<QPair<QString, QString>> RenamedMoves(const TKvlFileList& list, const QList<int>& lines,

@@ -28,19 +28,33 @@ TRestorePairs MergeLogs(const QStringList& logTexts, PathStyle style) {
     // Positions of each restore path (ascending) and the current paths seen.
     QHash<QString, QList<int>> restoreAt;
     QSet<QString> currents;
+    // The log whose line gave each restore path. A chain goes back through
+    // older logs only: within one log every item has one line, and a line
+    // whose after-path another line of the same log left is a move made
+    // after that one in the same batch (a swap, a shift along a series),
+    // not an older rename of the same item.
+    QList<int> setBy;
     QString before, after;
-    for (const QString& text : logTexts) {
-        for (const QString& line : SplitLines(text)) {
+    for (int log = 0; log < int(logTexts.size()); ++log) {
+        for (const QString& line : SplitLines(logTexts[log])) {
             if (!SplitLogLine(line, before, after))
                 continue;
             const QString afterKey = PathKey(after, style);
             auto found = restoreAt.find(afterKey);
-            if (found != restoreAt.end() && !found->isEmpty()) {
+            qsizetype older = -1;
+            if (found != restoreAt.end()) {
+                for (qsizetype p = 0; p < found->size() && older < 0; ++p) {
+                    if (setBy[found->at(p)] < log)
+                        older = p;
+                }
+            }
+            if (older >= 0) {
                 // One step further back along the chain of this item.
-                const int k = found->takeFirst();
+                const int k = found->takeAt(older);
                 if (found->isEmpty())
                     restoreAt.erase(found);
                 out.Restores[k] = before;
+                setBy[k] = log;
                 QList<int>& at = restoreAt[PathKey(before, style)];
                 at.insert(std::lower_bound(at.begin(), at.end(), k), k);
                 continue;
@@ -51,6 +65,7 @@ TRestorePairs MergeLogs(const QStringList& logTexts, PathStyle style) {
             restoreAt[PathKey(before, style)].append(int(out.Currents.size()));
             out.Currents.append(after);
             out.Restores.append(before);
+            setBy.append(log);
         }
     }
     return out;
@@ -125,17 +140,18 @@ bool RewriteLogs(const QStringList& fileNames, const QList<TRestoredItem>& items
         if (log.Load(name))
             logs.push_back(std::move(log));
     }
+    // A log has one line per item it renamed, so the chain takes at most one
+    // line of each: another line of the same log with the before-path as its
+    // after-path is another item's move into the place this one left (a swap,
+    // a shift along a series).
     for (const TRestoredItem& item : items) {
         QString t = item.Current;
         for (TLogLines& log : logs) {
-            bool complete = false;
-            int pos = int(log.Raw.size());
-            for (int line; (line = log.TakeLastBelow(t, pos)) >= 0; pos = line) {
-                t = log.Befores[line];
-                if (t == item.Restored)
-                    complete = true;
-            }
-            if (complete)
+            const int line = log.TakeLastBelow(t, int(log.Raw.size()));
+            if (line < 0)
+                continue;
+            t = log.Befores[line];
+            if (t == item.Restored)
                 break;
         }
     }

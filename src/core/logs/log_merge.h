@@ -16,7 +16,9 @@ struct TRestorePairs {
 
 // Turns logs, newest first, into restore pairs, following each item's chain
 // of renames back through the older logs (A to B, then B to C gives the pair
-// C, A). A newer rename of a path wins over an older one. Paths are compared
+// C, A). A newer rename of a path wins over an older one. Within one log the
+// lines are the moves of one batch, one per item, so a swap (A to B, B to A)
+// gives two pairs. Paths are compared
 // as the path style compares them (exactly on Linux, where a.txt and A.txt
 // are two files). Lines without a TAB are passed over.
 TRestorePairs MergeLogs(const QStringList& logTexts, PathStyle style = NativeStyle());
@@ -34,8 +36,8 @@ struct TRestoredItem {
 
 // Removes the undone rename chain of each restored item from the logs (file
 // names newest first), exactly as doing it for one item after the other:
-// from the newest log down, lines whose after-path is the item's path are
-// removed, newest line first, following the chain to older names, until the
+// from the newest log down, the last line of each log whose after-path is
+// the item's path is removed, following the chain to older names, until the
 // log in which the chain reaches the restored path. Comparisons are exact.
 // Each log is read and written once. A log left without lines goes to the
 // trash; a log gone from the disk is passed over. Returns false when a log

@@ -2,7 +2,9 @@
 
 #include "core/logs/log_files.h"
 #include "core/logs/log_merge.h"
+#include "core/model/move_order.h"
 #include "core/platform/file_sys.h"
+#include "core/platform/folder_case.h"
 #include "core/platform/move_file.h"
 #include "core/platform/path_rules.h"
 #include "core/text/c_escape.h"
@@ -144,6 +146,16 @@ bool TLeftJournal::Parse(const QByteArray& bytes, QString* error) {
             m_undoStarted = true;
             continue;
         }
+        if (f[0] == u"T" && f.size() == 3) {
+            const std::optional<QString> old = UnescapeC(f[1]);
+            const std::optional<QString> temporary = UnescapeC(f[2]);
+            const auto it = old ? rowOf.constFind(*old) : rowOf.cend();
+            if (it != rowOf.cend() && temporary && !temporary->isEmpty())
+                m_rows[it.value()].Via.append(*temporary);
+            else
+                ++malformed;
+            continue;
+        }
         if ((f[0] == u"L" || f[0] == u"D") && f.size() == 2) {
             if (const std::optional<QString> path = UnescapeC(f[1]))
                 (f[0] == u"L" ? m_logFiles : m_folders).append(*path);
@@ -158,6 +170,8 @@ bool TLeftJournal::Parse(const QByteArray& bytes, QString* error) {
         }
         const auto it = rowOf.constFind(row.Old);
         if (it != rowOf.cend()) {
+            // Planned again: the temporary names recorded stay the row's.
+            row.Via = m_rows[it.value()].Via;
             m_rows[it.value()] = row;
         } else {
             rowOf.insert(row.Old, m_rows.size());
@@ -187,7 +201,43 @@ void TLeftJournal::Classify() {
             state = TRowState::Done;
         else if (atOld)
             state = TRowState::NotDone;
+        else if (!MidwayPath(k).isEmpty())
+            state = TRowState::Midway;
     }
+}
+
+QString TLeftJournal::MidwayPath(qsizetype k) const {
+    const TJournalRow& row = m_rows[k];
+    for (const QString& via : row.Via) {
+        if (row.Item.Matches(StatItem(via)))
+            return via;
+    }
+    return QString();
+}
+
+int TLeftJournal::MoveRow(qsizetype k, const QString& from, const QString& to) {
+    // Read again just before the move: only the recorded item goes.
+    if (!m_rows[k].Item.Matches(StatItem(from)))
+        return ESTALE;
+    int err = MoveNoReplace(from, to);
+    if (err == ENOENT && FileOrDirExists(from)) {
+        MakeFoldersAbove(to);
+        err = MoveNoReplace(from, to);
+    }
+    return err;
+}
+
+bool TLeftJournal::RecordTemporary(qsizetype k, const QString& temporary) {
+    const int fd =
+        open(EncodePath(m_path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    const bool ok =
+        WriteAllBytes(fd, TemporaryLine(m_rows[k].Old, temporary)) && fdatasync(fd) == 0;
+    close(fd);
+    if (ok)
+        m_rows[k].Via.append(temporary);
+    return ok;
 }
 
 int TLeftJournal::Count(TRowState state) const {
@@ -235,10 +285,28 @@ TRecoveryResult TLeftJournal::Keep() {
     TRecoveryResult result;
     QList<QPair<QString, QString>> done;
     for (qsizetype k = 0; k < m_rows.size(); ++k) {
-        if (m_states[size_t(k)] == TRowState::Done)
-            done.append({m_rows[k].Old, m_rows[k].New});
-        else if (m_states[size_t(k)] == TRowState::Unknown)
-            result.Unknown.append({m_rows[k].Old, m_rows[k].New});
+        const TJournalRow& row = m_rows[k];
+        if (m_states[size_t(k)] == TRowState::Done) {
+            done.append({row.Old, row.New});
+        } else if (m_states[size_t(k)] == TRowState::Unknown) {
+            result.Unknown.append({row.Old, row.New});
+        } else if (m_states[size_t(k)] == TRowState::Midway) {
+            // A cycle cut short: its item leaves the temporary name for its
+            // old path, or for its new one where another item took the old.
+            const QString at = MidwayPath(k);
+            if (MoveRow(k, at, row.Old) == 0) {
+                m_states[size_t(k)] = TRowState::NotDone;
+                ++result.MovedBack;
+            } else if (MoveRow(k, at, row.New) == 0) {
+                m_states[size_t(k)] = TRowState::Done;
+                done.append({row.Old, row.New});
+            } else {
+                done.append({row.Old, at});
+                result.Errors.append(at + QLatin1String(": ") +
+                                     QCoreApplication::translate(
+                                         "Recovery", "元の名前にも新しい名前にも戻せません"));
+            }
+        }
     }
     if (LogRows(done, result))
         Remove(result);
@@ -247,31 +315,71 @@ TRecoveryResult TLeftJournal::Keep() {
 
 TRecoveryResult TLeftJournal::MoveBack() {
     TRecoveryResult result;
-    QList<QPair<QString, QString>> stayed;
+    // The rows to bring back, last first: where each item stands and where
+    // it goes.
+    std::vector<qsizetype> rows;
+    QStringList at, to;
     for (qsizetype k = m_rows.size() - 1; k >= 0; --k) {
         const TJournalRow& row = m_rows[k];
-        if (m_states[size_t(k)] == TRowState::Unknown)
+        const TRowState state = m_states[size_t(k)];
+        if (state == TRowState::Unknown)
             result.Unknown.prepend({row.Old, row.New});
-        if (m_states[size_t(k)] != TRowState::Done)
+        if (state != TRowState::Done && state != TRowState::Midway)
             continue;
-        // Read again just before the move: only the recorded item goes back.
-        int err = row.Item.Matches(StatItem(row.New)) ? 0 : ESTALE;
-        if (err == 0) {
-            err = MoveNoReplace(row.New, row.Old);
-            if (err == ENOENT && FileOrDirExists(row.New)) {
-                MakeFoldersAbove(row.Old);
-                err = MoveNoReplace(row.New, row.Old);
+        rows.push_back(k);
+        at.append(state == TRowState::Done ? row.New : MidwayPath(k));
+        to.append(row.Old);
+    }
+    TFolderCaseCache cases;
+    const TMoveOrder order = OrderMoves(cases.Keys(at), cases.Keys(to));
+    auto fail = [&result](const QString& from, const QString& dest, int err) {
+        result.Errors.append(from + QLatin1String(" -> ") + dest + QLatin1String(": ") +
+                             (err == ESTALE ? QCoreApplication::translate(
+                                                  "Recovery", "リネームした項目ではありません")
+                                            : SystemErrorText(err)));
+    };
+    for (int unit = 0; unit < order.UnitCount(); ++unit) {
+        // The steps made in this unit (move, where from), to undo a cycle
+        // that fails part-way.
+        std::vector<std::pair<int, QString>> made;
+        for (int s = order.UnitBegin(unit); s < order.UnitEnd(unit); ++s) {
+            const TMoveStep& step = order.Steps[size_t(s)];
+            const qsizetype k = rows[size_t(step.Move)];
+            const QString from = at[step.Move];
+            QString dest = to[step.Move];
+            int err = 0;
+            if (step.Kind == TMoveStep::ToTemporary) {
+                dest = FreeTemporaryName(from);
+                if (!RecordTemporary(k, dest))
+                    err = errno != 0 ? errno : EIO;
             }
+            if (err == 0)
+                err = MoveRow(k, from, dest);
+            if (err == 0) {
+                made.emplace_back(step.Move, from);
+                at[step.Move] = dest;
+                continue;
+            }
+            fail(from, dest, err);
+            for (auto it = made.rbegin(); it != made.rend(); ++it) {
+                const qsizetype back = rows[size_t(it->first)];
+                if (MoveRow(back, at[it->first], it->second) != 0)
+                    break;
+                at[it->first] = it->second;
+            }
+            break;
         }
-        if (err == 0) {
+    }
+    QList<QPair<QString, QString>> stayed;
+    for (size_t m = rows.size(); m-- > 0;) {
+        const qsizetype k = rows[m];
+        if (at[qsizetype(m)] == to[qsizetype(m)]) {
             m_states[size_t(k)] = TRowState::NotDone;
             ++result.MovedBack;
         } else {
-            stayed.prepend({row.Old, row.New});
-            result.Errors.append(row.New + QLatin1String(" -> ") + row.Old + QLatin1String(": ") +
-                                 (err == ESTALE ? QCoreApplication::translate(
-                                                      "Recovery", "リネームした項目ではありません")
-                                                : SystemErrorText(err)));
+            // Logged where the item stands, so that a rollback can bring it
+            // back.
+            stayed.append({m_rows[k].Old, at[qsizetype(m)]});
         }
     }
     // The folders the batches created, deepest first, as far as they are

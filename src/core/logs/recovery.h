@@ -15,12 +15,15 @@ struct TJournalRow {
     QString Old;
     QString New;
     TItemIdentity Item;
+    // Temporary names the item goes through (a move that breaks a cycle).
+    QStringList Via;
 };
 
 // Where a recorded move stands now: done (the new path holds the recorded
-// item), not done (the old path holds it), or neither (the item was moved
-// or changed by someone else, or is gone).
-enum class TRowState : quint8 { Done, NotDone, Unknown };
+// item), not done (the old path holds it), midway (a temporary name of the
+// row holds it: its cycle was under way), or neither (the item was moved or
+// changed by someone else, or is gone).
+enum class TRowState : quint8 { Done, NotDone, Unknown, Midway };
 
 // What keeping or moving back did.
 struct TRecoveryResult {
@@ -65,13 +68,18 @@ public:
     // Whether moving back had begun when the batch ended.
     bool UndoStarted() const { return m_undoStarted; }
 
-    // Keeps what is done: writes a normal log of the done rows (a rollback:
-    // its "R" log, or the rewritten logs), then removes the journal.
+    // Keeps what is done: an item left at a temporary name goes back to its
+    // old path, or on to its new path where the old one is taken (and stays,
+    // logged under its temporary name, where both are); then writes a normal
+    // log of the done rows (a rollback: its "R" log, or the rewritten logs)
+    // and removes the journal.
     TRecoveryResult Keep();
-    // Moves every done row back, last first, each only while its new path
-    // holds the recorded item; then removes the folders the batches created
-    // that are left empty. Rows that stay renamed are logged as Keep does;
-    // then the journal goes.
+    // Moves every done or midway row back, last first, each only while the
+    // path it is taken from holds the recorded item; rows whose old paths
+    // hold each other's items (a swap that was done) go in an order that
+    // frees each path first, through a temporary name recorded here first.
+    // Then removes the folders the batches created that are left empty.
+    // Rows that stay renamed are logged as Keep does; then the journal goes.
     TRecoveryResult MoveBack();
 
 private:
@@ -82,6 +90,13 @@ private:
     // logged or it was written.
     bool LogRows(const QList<QPair<QString, QString>>& moves, TRecoveryResult& result);
     void Remove(TRecoveryResult& result);
+    // Moves the recorded item of row k from one path to another; 0 or the
+    // error number (ESTALE: another item stands there).
+    int MoveRow(qsizetype k, const QString& from, const QString& to);
+    // Records a temporary name in the journal before an item goes there.
+    bool RecordTemporary(qsizetype k, const QString& temporary);
+    // Where row k's item stands, for a midway row.
+    QString MidwayPath(qsizetype k) const;
 
     QString m_path;
     int m_fd = -1;

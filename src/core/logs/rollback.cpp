@@ -3,6 +3,7 @@
 #include "core/logs/batch_journal.h"
 #include "core/logs/log_files.h"
 #include "core/logs/log_merge.h"
+#include "core/model/chain_moves.h"
 #include "core/model/file_list.h"
 #include "core/model/status.h"
 
@@ -69,6 +70,10 @@ QList<bool> FillRollback(TKvlFileList& list, const TLogItemList& logs, int selec
     QList<bool> checked;
     {
         TUpdateScope update(list);
+        // The items of a log that swapped names hold each other's restore
+        // paths: a rollback resolves such chains among its own rows, whatever
+        // the setting says for commits.
+        list.SetResolveChains(true);
         list.Clear();
         list.Add(pairs.Currents.join(u'\n'));
         // Add passes over a root; pair each entry with its restore by path.
@@ -157,27 +162,36 @@ TRollbackResult RunRollback(TKvlFileList& list, const QList<bool>& checked,
     TBatchJournal journal(TBatchKind::Rollback, logFiles, rewrite);
     result.Forward.Batch = &journal;
     result.Back.Batch = &journal;
-    if (!PlanMoves(result.Forward, list, lines, MovesOf(list, lines, list.NewFullPathsOf(lines)),
-                   false, &result.JournalError)) {
+    const QStringList targets = list.NewFullPathsOf(lines);
+    const TChainPlan chain = PlanForward(list, lines, targets);
+    if (!PlanMoves(result.Forward, list, lines, MovesOf(list, lines, targets), false,
+                   &result.JournalError, &chain)) {
         result.Outcome = TRollbackOutcome::NotStarted;
         return result;
     }
-    for (TKvlFile* e : rows) {
-        if (e->Status != stRenamed && !RenameForward(e, &result.Forward)) {
-            const bool back = UndoRun(list, &result.Back);
-            result.Forward.SyncFolders();
-            result.Back.SyncFolders();
-            result.Outcome = back ? TRollbackOutcome::MovedBack : TRollbackOutcome::MoveBackFailed;
-            if (back) {
-                journal.Finish();
-            } else {
-                // What stays restored is logged as a completed run logs it.
-                result.StayedRenamed = int(list.LinesWithStatus(stRenamed).size());
-                if (FinishLog(list, logFiles, rewrite, &result.WrittenLog, &result.LogErrors))
-                    journal.Finish();
-            }
-            return result;
+    auto restore = [&] {
+        if (chain.Chained())
+            return RunChainPlan(list, chain, &result.Forward);
+        for (TKvlFile* e : rows) {
+            if (e->Status != stRenamed && !RenameForward(e, &result.Forward))
+                return false;
         }
+        return true;
+    };
+    if (!restore()) {
+        const bool back = UndoRun(list, &result.Back);
+        result.Forward.SyncFolders();
+        result.Back.SyncFolders();
+        result.Outcome = back ? TRollbackOutcome::MovedBack : TRollbackOutcome::MoveBackFailed;
+        if (back) {
+            journal.Finish();
+        } else {
+            // What stays restored is logged as a completed run logs it.
+            result.StayedRenamed = int(list.LinesWithStatus(stRenamed).size());
+            if (FinishLog(list, logFiles, rewrite, &result.WrittenLog, &result.LogErrors))
+                journal.Finish();
+        }
+        return result;
     }
     QString syncError;
     if (!result.Forward.SyncFolders(&syncError))

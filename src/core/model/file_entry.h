@@ -59,8 +59,15 @@ public:
     bool Exists = false;
     int Level = 0;
     quint8 Status = stNone;
+    // With chains resolved: the status the line has were its target free,
+    // when the target is taken (0 otherwise); the list settles Status from
+    // it and from the entry that holds the target.
+    quint8 ChainBase = 0;
     TKvlFileList* Owner = nullptr;
     bool StatusValid = false;
+    // The order in which the entry's move was made in a batch whose moves
+    // wait for one another (0: none, or the batch kept line order).
+    quint32 MoveOrder = 0;
     // The item the entry's move is about: read when the move was planned
     // (or when a rollback proposed it), checked before the item is moved and
     // before it is moved back. Unknown until then.

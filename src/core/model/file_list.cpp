@@ -80,6 +80,7 @@ void TKvlFileList::RebindRenamed(const QList<int>& lines, const QStringList& tar
             e->TMDataObj::SetFullPath(targets[k]);
             e->Status = stNone;
             e->StatusValid = false;
+            e->MoveOrder = 0;
             e->m_indexHint = i;
             line = e->GetDisplayText();
             nextOut[k] = e->NewFullPathFor(line, targets[k]);
@@ -191,6 +192,7 @@ void TKvlFileList::Put(int i, const QString& text) {
         m_repaintPending = true;
     }
     m_newPaths.Put(i, entry->GetNewFullPath());
+    m_foldedBuilt = false;
     Invalidate(entry);
     if (m_updateCount == 0) {
         if (entry->Status == stDouble)
@@ -308,6 +310,9 @@ void TKvlFileList::ApplyLines(int first, const QList<QStringView>& lines) {
 
 void TKvlFileList::Clear() {
     m_pending.clear();
+    m_chainDirty.clear();
+    m_temporary.clear();
+    m_chainsSeen = false;
     while (!m_entries.empty())
         m_entries.pop_back();
     m_lines.clear();
@@ -342,7 +347,18 @@ void TKvlFileList::DeleteEntry(int i) {
             RequestRepaint(0);
         }
     }
+    if (m_chainsSeen) {
+        // An entry that waited for this one is checked once it is gone.
+        const int p = PredecessorLine(i);
+        if (p >= 0) {
+            GetEntry(p)->StatusValid = false;
+            m_pending.push_back(GetEntry(p));
+        }
+    }
     m_pending.erase(std::remove(m_pending.begin(), m_pending.end(), entry), m_pending.end());
+    m_chainDirty.erase(std::remove(m_chainDirty.begin(), m_chainDirty.end(), entry),
+                       m_chainDirty.end());
+    m_temporary.remove(entry);
     std::unique_ptr<TKvlFile> owned(Delete(i));
 }
 
@@ -423,6 +439,7 @@ void TKvlFileList::Changed() {
     if (m_updateCount > 0)
         return;
     CheckPending();
+    SettleChains();
     if (m_repaintPending)
         RequestRepaint(0);
     emit OnChange();
@@ -512,10 +529,12 @@ void TKvlFileList::CheckPending(const TPreRead* preRead) {
 
 void TKvlFileList::Invalidate(TKvlFile* entry) {
     entry->StatusValid = false;
-    if (m_updateCount == 0)
+    if (m_updateCount == 0) {
         Check(entry);
-    else
+        SettleChains();
+    } else {
         m_pending.push_back(entry);
+    }
 }
 
 void TKvlFileList::InvalidateTaken(const std::vector<char>& iconsLeft) {
@@ -553,6 +572,8 @@ void TKvlFileList::RefreshBeforeMoves() {
 
 void TKvlFileList::Refresh(const std::vector<const TSearchRec*>& known, bool keepListed) {
     TUpdateScope update(*this);
+    // A refresh asks the folders again how they compare names.
+    m_caseStamp = ~quint64(0);
     const int n = Count();
     auto knownAt = [&known](int i) {
         return size_t(i) < known.size() ? known[size_t(i)] : nullptr;

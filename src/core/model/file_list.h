@@ -2,6 +2,7 @@
 
 #include "core/model/file_entry.h"
 #include "core/model/hashed_string_list.h"
+#include "core/platform/folder_case.h"
 
 #include <QObject>
 #include <QStringList>
@@ -97,6 +98,49 @@ public:
     bool UseEn() const { return m_useEn; }
     void SetUseEn(bool on);
 
+    // Whether a target that is the current path of another entry counts as
+    // free while that entry is itself Changing (the ResolveChains setting):
+    // a swap or a shift along a series is then Changing, not Exists.
+    bool ResolveChains() const { return m_resolveChains; }
+    void SetResolveChains(bool on);
+
+    // The case rule: names in a folder that ignores letter case (or
+    // Unicode normalisation) are compared as that folder compares them.
+    // Each folder is asked once while the lines stand unchanged.
+    //
+    // Whether the folder of path compares names other than exactly. near,
+    // an entry that may stand in that folder, lends its name to the question
+    // (which then mostly needs no reading of the folder).
+    bool FoldsNames(const QString& path, const TKvlFile* near = nullptr) const;
+    // The last line other than except (and alsoExcept) whose new path is
+    // path as its folder compares names, found only where the folder folds
+    // names; -1 when none.
+    int FoldedDuplicate(int except, const QString& path, int alsoExcept = -1,
+                        const TKvlFile* near = nullptr) const;
+    // The same among the current paths.
+    int FoldedHolder(int except, const QString& path) const;
+    // The line of an entry other than line except whose current full path
+    // is path (exactly, or as its folder compares names); -1 when none.
+    int HolderLine(int except, const QString& path) const;
+
+    // Called by Check for every entry it checks: with chains resolved, the
+    // entries whose status may follow from it are settled when the check
+    // ends.
+    void NoteChecked(TKvlFile* entry);
+    // Settles the statuses that follow from the entries checked since the
+    // last settling: an entry whose target another entry holds is Changing
+    // when the chain of holders ends at a Changing entry with a free target,
+    // or closes on itself (a swap, a rotation); otherwise Exists.
+    void SettleChains();
+
+    // The temporary name an entry's item stands at while the cycle it
+    // belongs to is broken (empty: none).
+    QString TemporaryPathOf(const TKvlFile* entry) const;
+    void SetTemporaryPath(const TKvlFile* entry, const QString& path);
+    bool HasTemporaryPaths() const { return !m_temporary.isEmpty(); }
+    // The next number of the order in which a chained batch makes its moves.
+    quint32 NextMoveOrder() { return ++m_moveOrder; }
+
     const TKvlHashedStringList& NewPaths() const { return m_newPaths; }
     const TKvlHashedStringList& CurrentPaths() const { return m_currentPaths; }
     // Replaces line i of CurrentPaths (an entry's rebinding after a rename).
@@ -144,6 +188,21 @@ private:
     // of the update.
     void InvalidateTaken(const std::vector<char>& iconsLeft);
 
+    // The case rule's answers and folded tables hold while m_stamp stays.
+    void BeginCaseRound() const;
+    void EnsureFoldedTables() const;
+    int FoldedLine(const QHash<QString, QList<int>>& table, int except, int alsoExcept,
+                   const QString& path) const;
+    // Chain settling over every line, or from the entries checked.
+    void SettleAllChains();
+    void SettleFrom(TKvlFile* entry, QHash<int, char>& state);
+    // Whether line i's entry is Changing once its chain is followed; sets
+    // the statuses of the held entries walked. state: 1 Changing, 2 not,
+    // 3 being walked.
+    template <class TState> bool ResolveChain(int i, TState& state);
+    // The line whose new path is line i's current path (-1: none).
+    int PredecessorLine(int i) const;
+
     PathStyle m_style;
     QStringList m_lines;
     std::vector<std::unique_ptr<TKvlFile>> m_entries;
@@ -161,6 +220,20 @@ private:
     bool m_lineCountMismatch = false;
     bool m_repaintPending = false;
     bool m_useEn = true;
+    bool m_resolveChains = false;
+    // Some entry has been found holding a target since the last settling of
+    // every line found none.
+    bool m_chainsSeen = false;
+    std::vector<TKvlFile*> m_chainDirty;
+    mutable TFolderCaseCache m_folderCases;
+    mutable quint64 m_caseStamp = ~quint64(0);
+    mutable bool m_foldedBuilt = false;
+    // Folded keys of the new and the current paths in folders that fold
+    // names, with their lines in ascending order.
+    mutable QHash<QString, QList<int>> m_foldedNew;
+    mutable QHash<QString, QList<int>> m_foldedCurrent;
+    QHash<const TKvlFile*, QString> m_temporary;
+    quint32 m_moveOrder = 0;
 
     friend class TKvlFile;
 };

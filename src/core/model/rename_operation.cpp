@@ -1,5 +1,6 @@
 #include "core/model/rename_operation.h"
 
+#include "core/model/chain_moves.h"
 #include "core/model/file_list.h"
 #include "core/platform/file_sys.h"
 #include "core/platform/item_reader.h"
@@ -86,6 +87,12 @@ void RemoveCreated(const QStringList& created, TRenameJournal* journal) {
     }
 }
 
+QString MsgReplacedItem(const QString& path) {
+    return QCoreApplication::translate("Rename",
+                                       "%1 は確認したときとは別の項目に置き換わっています。")
+        .arg(path);
+}
+
 QString RefusalReason(const TKvlFile* entry) {
     const QString message = StatusMessage(entry->Status);
     return message.isEmpty() ? QCoreApplication::translate("Rename", "状態が変わりました: %1")
@@ -116,7 +123,8 @@ QList<QPair<QString, QString>> MovesOf(const TKvlFileList& list, const QList<int
 }
 
 bool PlanMoves(TRenameJournal& journal, TKvlFileList& list, const QList<int>& lines,
-               const QList<QPair<QString, QString>>& moves, bool takeItems, QString* error) {
+               const QList<QPair<QString, QString>>& moves, bool takeItems, QString* error,
+               const TChainPlan* plan) {
     if (!journal.Batch || lines.isEmpty())
         return true;
     // Each entry is its own thread's alone.
@@ -128,7 +136,8 @@ bool PlanMoves(TRenameJournal& journal, TKvlFileList& list, const QList<int>& li
                 e->Planned = reader.Of(moves[k].first, e->SearchRec);
         }
     });
-    return journal.Batch->Plan(moves, PlannedItemOf(list, lines), false, error);
+    return journal.Batch->Plan(moves, PlannedItemOf(list, lines), false, error,
+                               plan ? plan->TemporaryMoves() : QList<QPair<QString, QString>>());
 }
 
 bool TRenameJournal::SyncFolders(QString* error) const {
@@ -327,6 +336,46 @@ bool RenameStandingForward(TKvlFile* entry, const QString& target, const TKvlFil
     return true;
 }
 
+// A chained plan whose entries were refreshed and checked a moment ago: a
+// unit of one move goes as a standing move (RenameStandingForward), a cycle
+// step by step through RunChainUnit. A cycle that moves a folder, or moves
+// an item into another folder, leaves the refresh standing no longer.
+bool RunStandingChainPlan(TKvlFileList& list, const TChainPlan& plan, TRenameJournal* journal,
+                          std::atomic<int>* moved) {
+    const TMoveOrder& order = plan.Order;
+    bool stale = false;
+    TFolderHandle handle;
+    for (int unit = 0; unit < order.UnitCount(); ++unit) {
+        const int begin = order.UnitBegin(unit);
+        const TMoveStep& step = order.Steps[size_t(begin)];
+        TKvlFile* e = plan.Entries[step.Move];
+        int done = 0;
+        if (order.UnitEnd(unit) == begin + 1 && !stale && e->StatusValid) {
+            const TKvlFile* next =
+                unit + 1 < order.UnitCount()
+                    ? plan.Entries[order.Steps[size_t(order.UnitBegin(unit + 1))].Move]
+                    : nullptr;
+            if (!RenameStandingForward(e, plan.Targets[step.Move], next, journal, handle, stale))
+                return false;
+            e->MoveOrder = list.NextMoveOrder();
+            done = 1;
+        } else {
+            TUnitOutcome outcome;
+            if (!handle.Release(journal) || !RunChainUnit(list, plan, unit, journal, &outcome))
+                return false;
+            for (int s = begin; s < order.UnitEnd(unit); ++s) {
+                const int k = order.Steps[size_t(s)].Move;
+                stale = stale || plan.Entries[k]->IsDirectory() ||
+                        FolderPart(plan.Sources[k], kStyle) != FolderPart(plan.Targets[k], kStyle);
+            }
+            done = int(outcome.Done.size());
+        }
+        if (moved)
+            moved->fetch_add(done, std::memory_order_release);
+    }
+    return handle.Release(journal);
+}
+
 } // namespace
 
 void RemoveEmptyFolders(const QString& folder, const QString& root, TRenameJournal* journal) {
@@ -354,23 +403,10 @@ bool MoveWithFolders(const QString& source, const QString& target, const QString
 }
 
 bool RenameForward(TKvlFile* entry, TRenameJournal* journal) {
-    entry->Refresh();
-    const QString current = entry->GetFullPath();
-    const QString target = entry->GetNewFullPath();
-    if (entry->Status != stChanging) {
-        Fail(journal, current, target, 0, RefusalReason(entry));
+    if (!ReadyToMove(entry, journal))
         return false;
-    }
-    if (!entry->Planned.Known()) {
-        entry->Planned = TIdentityReader().Of(current, entry->SearchRec);
-    } else if (!entry->Planned.Matches(entry->SearchRec)) {
-        Fail(journal, current, target, 0,
-             QCoreApplication::translate("Rename",
-                                         "%1 は確認したときとは別の項目に置き換わっています。")
-                 .arg(current));
-        return false;
-    }
-    if (!MoveRecorded(current, target, entry->RootPath, journal, false))
+    if (!MoveRecorded(entry->GetFullPath(), entry->GetNewFullPath(), entry->RootPath, journal,
+                      false))
         return false;
     entry->Status = stRenamed;
     return true;
@@ -384,16 +420,38 @@ bool RenameBack(TKvlFile* entry, TRenameJournal* journal) {
         Fail(journal, target, current, 0, RefusalReason(entry));
         return false;
     }
-    if (!entry->Planned.Matches(StatItem(target))) {
-        Fail(journal, target, current, 0,
-             QCoreApplication::translate(
-                 "Rename", "%1 にあるのはリネームした項目ではありません。そのままにしました。")
-                 .arg(target));
-        return false;
-    }
-    if (!MoveRecorded(target, current, entry->RootPath, journal, true))
+    if (!MovePlannedItem(entry, target, current, journal, true))
         return false;
     entry->Status = stChanging;
+    entry->MoveOrder = 0;
+    return true;
+}
+
+bool MovePlannedItem(const TKvlFile* entry, const QString& from, const QString& to,
+                     TRenameJournal* journal, bool back) {
+    if (!entry->Planned.Matches(StatItem(from))) {
+        Fail(journal, from, to, 0,
+             QCoreApplication::translate(
+                 "Rename", "%1 にあるのはリネームした項目ではありません。そのままにしました。")
+                 .arg(from));
+        return false;
+    }
+    return MoveRecorded(from, to, entry->RootPath, journal, back);
+}
+
+bool ReadyToMove(TKvlFile* entry, TRenameJournal* journal) {
+    entry->Refresh();
+    const QString current = entry->GetFullPath();
+    if (entry->Status != stChanging) {
+        Fail(journal, current, entry->GetNewFullPath(), 0, RefusalReason(entry));
+        return false;
+    }
+    if (!entry->Planned.Known()) {
+        entry->Planned = TIdentityReader().Of(current, entry->SearchRec);
+    } else if (!entry->Planned.Matches(entry->SearchRec)) {
+        Fail(journal, current, entry->GetNewFullPath(), 0, MsgReplacedItem(current));
+        return false;
+    }
     return true;
 }
 
@@ -409,14 +467,19 @@ bool AcceptRename(TKvlFile* entry, TReadRecords* read) {
                                              : int(line.count(SeparatorChar(kStyle)));
     entry->SetFullPath(next);
     entry->Status = stNone;
+    entry->MoveOrder = 0;
     if (read)
         read->emplace_back(entry, std::move(*rec));
     return true;
 }
 
 bool RenameAllForward(TKvlFileList& list, TRenameJournal* journal, TBatchStart start,
-                      std::atomic<int>* moved, const QList<int>* lines,
-                      const QStringList* targets) {
+                      std::atomic<int>* moved, const QList<int>* lines, const QStringList* targets,
+                      const TChainPlan* plan) {
+    if (plan && plan->Chained())
+        return start == TBatchStart::JustRefreshed
+                   ? RunStandingChainPlan(list, *plan, journal, moved)
+                   : RunChainPlan(list, *plan, journal, moved);
     // Whether the refresh before the batch no longer stands for the entries
     // not moved yet; see RenameStandingForward.
     bool stale = start != TBatchStart::JustRefreshed;
@@ -447,6 +510,17 @@ bool RenameAllForward(TKvlFileList& list, TRenameJournal* journal, TBatchStart s
 }
 
 bool RenameAllBack(TKvlFileList& list, TRenameJournal* journal) {
+    const TChainPlan plan = PlanBack(list);
+    if (plan.Chained()) {
+        if (journal && journal->Batch) {
+            QList<int> lines;
+            for (const TKvlFile* e : plan.Entries)
+                lines.append(e->GetIndex());
+            journal->Batch->Plan(MovesOf(list, lines, list.NewFullPathsOf(lines)),
+                                 PlannedItemOf(list, lines), true, nullptr, plan.TemporaryMoves());
+        }
+        return RunChainPlan(list, plan, journal);
+    }
     if (journal && journal->Batch) {
         const QList<int> lines = list.LinesWithStatus(stRenamed);
         if (!lines.isEmpty())

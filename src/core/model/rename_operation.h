@@ -18,6 +18,7 @@ namespace kvl {
 
 class TKvlFile;
 class TKvlFileList;
+struct TChainPlan;
 
 // The write-ahead record a batch of moves keeps (the log folder's journal):
 // the planned moves of each batch before its first move, and the folders it
@@ -28,9 +29,11 @@ public:
     // The item of the k-th move; called on several threads at once.
     using TItemOf = std::function<const TItemIdentity&(int k)>;
     // Writes and flushes a batch's moves (old, new full path) with their
-    // items; false with the reason in *error when it cannot.
+    // items, and the temporary names (old full path, temporary name) some
+    // items go through; false with the reason in *error when it cannot.
     virtual bool Plan(const QList<QPair<QString, QString>>& moves, const TItemOf& itemOf, bool undo,
-                      QString* error = nullptr) = 0;
+                      QString* error = nullptr,
+                      const QList<QPair<QString, QString>>& temporaries = {}) = 0;
     virtual void FolderCreated(const QString& folder) = 0;
     // Whether a batch of this record created the folder.
     virtual bool Created(const QString& folder) const = 0;
@@ -69,10 +72,11 @@ QList<QPair<QString, QString>> MovesOf(const TKvlFileList& list, const QList<int
 // a moment ago); otherwise the Planned items stand (a rollback's, read when
 // it proposed the rows), and an unknown one is taken from the last reading.
 // True without a record; false with the reason in *error when it cannot be
-// written (nothing may then be moved).
+// written (nothing may then be moved). The temporary names of a chained
+// plan go with the moves.
 bool PlanMoves(TRenameJournal& journal, TKvlFileList& list, const QList<int>& lines,
                const QList<QPair<QString, QString>>& moves, bool takeItems,
-               QString* error = nullptr);
+               QString* error = nullptr, const TChainPlan* plan = nullptr);
 
 // The folder itself when it exists, else its nearest existing ancestor; when
 // no separator is left, the last candidate even though it does not exist.
@@ -98,6 +102,15 @@ bool MoveWithFolders(const QString& source, const QString& target, const QString
 // becomes the Planned one. May run on a worker thread while nothing else
 // touches the list.
 bool RenameForward(TKvlFile* entry, TRenameJournal* journal = nullptr);
+// Refreshes the entry and tells whether it may be moved: it is Changing, and
+// its Planned item (taken from the refresh when unknown) is the item read.
+// Otherwise records why not in the journal.
+bool ReadyToMove(TKvlFile* entry, TRenameJournal* journal);
+// Moves the entry's item from one path to another as MoveWithFolders does
+// (below the entry's RootPath; back: a move back, which removes only the
+// folders its batch created), only while from holds the Planned item.
+bool MovePlannedItem(const TKvlFile* entry, const QString& from, const QString& to,
+                     TRenameJournal* journal, bool back);
 // Refreshes the entry; when it is Renamed and its new full path holds the
 // Planned item, moves it back and makes it Changing again. Another item at
 // the new path is left untouched and the move fails. Of the folders the move
@@ -128,15 +141,19 @@ enum class TBatchStart {
 };
 
 // The batches work in line order and stop at the first failure; the entries
-// after it keep their status. RenameAllForward counts the entries it has
-// moved in *moved as it goes, for another thread to follow. lines and
-// targets, when given, are lines in line order and their new full paths as
-// NewFullPathsOf gave them a moment ago, so that those are not built again.
+// after it keep their status. With a chained plan (chains resolved), the
+// forward batch makes the plan's moves in its order instead. RenameAllForward counts the entries it
+// has moved in *moved as it goes, for another thread to follow. lines and targets, when given, are
+// lines in line order and their new full paths as NewFullPathsOf gave them a moment ago, so that
+// those are not built again.
 bool RenameAllForward(TKvlFileList& list, TRenameJournal* journal = nullptr,
                       TBatchStart start = TBatchStart::AsLeft, std::atomic<int>* moved = nullptr,
-                      const QList<int>* lines = nullptr, const QStringList* targets = nullptr);
+                      const QList<int>* lines = nullptr, const QStringList* targets = nullptr,
+                      const TChainPlan* plan = nullptr);
 // With a batch journal, the moves back are written to it first (a failure
-// to write them does not keep the items from going back).
+// to write them does not keep the items from going back). Moves back that
+// wait for one another (chains resolved) and items left at a temporary name
+// go back in the order PlanBack gives.
 bool RenameAllBack(TKvlFileList& list, TRenameJournal* journal = nullptr);
 // The Renamed lines in line order, their new full paths, and StatItems of
 // those paths made after the moves with nothing renamed since (the caller

@@ -182,7 +182,7 @@ int FindDuplicateOf(const TKvlFile* entry, const QString& newPath) {
     int i = list->NewPaths().IndexOf(newPath);
     while (i >= 0 && i == own)
         i = list->NewPaths().FindNext();
-    return i;
+    return i >= 0 ? i : list->FoldedDuplicate(own, newPath, -1, entry);
 }
 
 } // namespace
@@ -248,32 +248,90 @@ void Check(TKvlFile* entry, std::optional<bool> taken) {
     CheckWithFacts(entry, GatherCheckFacts(entry, entry->GetLineText()), taken);
 }
 
+namespace {
+
+// Whether another entry of the list, by its current path as the target's
+// folder compares names, is an item of the entry's kind at the target (the
+// disk answers for the exact name and, on a file system that folds names,
+// for the others too).
+bool HeldUnderFolding(const TKvlFile* entry, const QString& next) {
+    const TKvlFileList* list = entry->Owner;
+    const int holder = list->FoldedHolder(entry->GetIndex(), next);
+    if (holder < 0)
+        return false;
+    const TKvlFile* other = list->GetEntry(holder);
+    return other->Exists && other->IsDirectory() == entry->IsDirectory();
+}
+
+// The last line other than the entry's own and skip whose new path is next
+// (exactly, or as its folder compares names); -1 when none.
+int DuplicateOtherThan(const TKvlFile* entry, const QString& next, int skip) {
+    const TKvlFileList* list = entry->Owner;
+    const int own = entry->GetIndex();
+    int i = list->NewPaths().IndexOf(next);
+    while (i >= 0 && (i == own || i == skip))
+        i = list->NewPaths().FindNext();
+    if (i >= 0)
+        return i;
+    return list->FoldedDuplicate(own, next, skip);
+}
+
+// The status of a valid line; *held tells whether its target is taken, in
+// which case, with chains resolved, the status is what it would be were the
+// target free (the list settles it).
+quint8 ValidStatus(TKvlFile* entry, const TCheckFacts& facts, std::optional<bool> taken,
+                   bool* held) {
+    TKvlFileList* list = entry->Owner;
+    const bool folds = list && list->FoldsNames(facts.Next, entry);
+    *held = facts.AsksDisk && (taken ? *taken : TakenOnDisk(entry, facts.Next)) &&
+            !IsItemItself(entry->GetFullPath(), facts.Next);
+    if (!*held && folds && facts.AsksDisk)
+        *held = HeldUnderFolding(entry, facts.Next);
+    if (*held && !(list && list->ResolveChains()))
+        return stExists;
+    int dup = facts.Duplicate ? *facts.Duplicate : FindDuplicateOf(entry, facts.Next);
+    if (dup < 0 && facts.Duplicate && folds)
+        dup = list->FoldedDuplicate(entry->GetIndex(), facts.Next);
+    if (*held && dup >= 0) {
+        // The entry that holds the target asks for it too when it keeps its
+        // name: no second line asking for the target, but a holder that does
+        // not move, which settling tells.
+        const int holder = list->HolderLine(entry->GetIndex(), facts.Next);
+        if (dup == holder)
+            dup = DuplicateOtherThan(entry, facts.Next, holder);
+    }
+    if (dup >= 0) {
+        TKvlFile* other = list->GetEntry(dup);
+        // A line that keeps its name and finds its path asked for by a line
+        // it holds leaves that line to settling (Exists).
+        const bool holdsOther = other->ChainBase != 0 && facts.Next == entry->GetFullPath();
+        if ((other->Status == stNone || other->Status == stChanging) && !holdsOther) {
+            other->Status = stDouble;
+            if (other->ChainBase != 0)
+                other->ChainBase = stDouble;
+            list->NoteChecked(other);
+        }
+        return stDouble;
+    }
+    return facts.Edited ? stChanging : stNone;
+}
+
+} // namespace
+
 void CheckWithFacts(TKvlFile* entry, const TCheckFacts& facts, std::optional<bool> taken) {
     entry->StatusValid = true;
     if (entry->Status == stRenamed)
         return;
-    if (facts.Kind == TCheckFacts::Missing) {
+    bool held = false;
+    if (facts.Kind == TCheckFacts::Missing)
         entry->Status = stNotExists;
-        return;
-    }
-    if (facts.Kind == TCheckFacts::Invalid) {
+    else if (facts.Kind == TCheckFacts::Invalid)
         entry->Status = stError;
-        return;
-    }
-    if (facts.AsksDisk && (taken ? *taken : TakenOnDisk(entry, facts.Next)) &&
-        !IsItemItself(entry->GetFullPath(), facts.Next)) {
-        entry->Status = stExists;
-        return;
-    }
-    const int dup = facts.Duplicate ? *facts.Duplicate : FindDuplicateOf(entry, facts.Next);
-    if (dup >= 0) {
-        entry->Status = stDouble;
-        TKvlFile* other = entry->Owner->GetEntry(dup);
-        if (other->Status == stNone || other->Status == stChanging)
-            other->Status = stDouble;
-        return;
-    }
-    entry->Status = facts.Edited ? stChanging : stNone;
+    else
+        entry->Status = ValidStatus(entry, facts, taken, &held);
+    entry->ChainBase = held && entry->Status != stExists ? entry->Status : 0;
+    if (entry->Owner)
+        entry->Owner->NoteChecked(entry);
 }
 
 bool HasProblems(const TKvlFileList& list, const QList<int>& lines) {

@@ -131,6 +131,18 @@ int MoveCaseOnly(const QString& source, const QString& target) {
     return err;
 }
 
+} // namespace
+
+QString FreeTemporaryName(const QString& path) {
+    for (int attempt = 0;; ++attempt) {
+        const QString name = TemporaryName(path, attempt);
+        if (!FileOrDirExists(name) || attempt >= 1000)
+            return name;
+    }
+}
+
+namespace {
+
 bool DiffersInCaseOnly(const QString& a, const QString& b) {
     return a != b && a.compare(b, Qt::CaseInsensitive) == 0;
 }

@@ -21,6 +21,12 @@ namespace kvl {
 // the check that the target is absent just before its rename.
 int MoveNoReplace(const QString& source, const QString& target);
 
+// A name in the folder of path where an item may stay while a cycle of moves
+// is broken (a swap): hidden, naming this process, and held by no item when
+// it is made. A move onto it still fails rather than replace an item that
+// appears there meanwhile.
+QString FreeTemporaryName(const QString& path);
+
 // Flushes a folder's entries (or a file's content) to the disk with fsync.
 // Returns 0 or the error number.
 int SyncPath(const QString& path);

@@ -51,8 +51,10 @@ bool EscapeDoubleLine(TKvlFile* entry, const QString& format) {
         suffix.replace(QLatin1Char('*'), QString::number(++number));
         entry->SetLineText(base + suffix + ext);
         // Inside an update the list defers its checks; this line's status is
-        // needed now.
+        // needed now, with what a held target makes of it.
         Check(entry);
+        if (entry->Owner)
+            entry->Owner->SettleChains();
         if (entry->Status == stChanging)
             return true;
     }

@@ -52,6 +52,7 @@ void TMainConfig::LoadFromIni(const TIniFile& ini) {
     NaturalSort = ini.ReadBool(s, QStringLiteral("NaturalSort"), d.NaturalSort);
     LoadHidden = ini.ReadBool(s, QStringLiteral("LoadHidden"), d.LoadHidden);
     Language = ini.ReadString(s, QStringLiteral("Language"), d.Language);
+    ResolveChains = ini.ReadBool(s, QStringLiteral("ResolveChains"), d.ResolveChains);
 }
 
 void TMainConfig::SaveToIni(TIniFile& ini) const {
@@ -84,6 +85,7 @@ void TMainConfig::SaveToIni(TIniFile& ini) const {
     ini.WriteBool(s, QStringLiteral("NaturalSort"), NaturalSort);
     ini.WriteBool(s, QStringLiteral("LoadHidden"), LoadHidden);
     ini.WriteString(s, QStringLiteral("Language"), Language);
+    ini.WriteBool(s, QStringLiteral("ResolveChains"), ResolveChains);
 }
 
 void TMainFont::LoadFromIni(const TIniFile& ini) {

@@ -51,6 +51,11 @@ public:
     // translation of the program's own). The command line's --lang and the
     // environment's KAVOLIN_LANG come before it.
     QString Language;
+    // A target that another line's item holds counts as free when that line
+    // is itself renamed: swaps, rotations and shifts along a numbered series
+    // run in one commit, in an order that frees each target first (a cycle
+    // through a temporary name). Off, such a target is Exists.
+    bool ResolveChains = false;
 
     // Reads every key, each defaulting to its designed value.
     void LoadFromIni(const TIniFile& ini);

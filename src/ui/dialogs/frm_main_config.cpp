@@ -159,6 +159,10 @@ QWidget* TFrmMainConfig::CreateGeneralTab() {
     indented->addWidget(m_chkRemoveSelACom);
     run->addLayout(indented);
     connect(m_chkRemoveAllACom, &QCheckBox::toggled, this, &TFrmMainConfig::UpdateRemoveSelACom);
+    AddCheck(run, "ChkResolveChains", tr("連鎖・入れ替えを一度に実行する"),
+             tr("入れ替え (01.jpg と 02.jpg) や連番を一つずつずらすリネームを一度の実行で行います。"
+                "循環する入れ替えは同じフォルダの一時的な名前を経由します"),
+             &TMainConfig::ResolveChains);
     left->addStretch();
 
     QVBoxLayout* log = AddGroup(right, tr("ログ"));

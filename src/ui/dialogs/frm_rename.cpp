@@ -538,7 +538,14 @@ void TFrmRename::BtnOkClick() {
 void TFrmRename::StartRun() {
     KVL_ASSERT_UI_THREAD();
     m_fileList->RefreshAll();
-    if (!CheckRows(true) || !PlanRun())
+    // An item left at a temporary name by a cycle that could not be undone
+    // goes back with the undo; nothing else runs before.
+    if (m_fileList->HasTemporaryPaths()) {
+        QMessageBox::warning(this, QString(), MsgTemporaryLeft());
+        return;
+    }
+    TChainPlan plan;
+    if (!CheckRows(true) || !PlanRun(plan))
         return;
     std::vector<TRenameRow> rows;
     rows.reserve(size_t(m_lsvRename->topLevelItemCount()));
@@ -555,13 +562,13 @@ void TFrmRename::StartRun() {
     m_workerActive = true;
     m_worker = std::make_unique<TRenameThread>(
         std::move(rows), this, [this](int row, int image) { RowImageUpdate(row, image); },
-        m_journal->Batch);
+        m_journal->Batch, std::move(plan));
     connect(m_worker.get(), &QThread::finished, this, &TFrmRename::ThreadTerminated);
     m_flushTimer->start();
     m_worker->start();
 }
 
-bool TFrmRename::PlanRun() {
+bool TFrmRename::PlanRun(TChainPlan& plan) {
     QList<int> lines;
     for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row) {
         TKvlFile* e = RowEntry(row);
@@ -569,10 +576,11 @@ bool TFrmRename::PlanRun() {
             lines.append(e->GetIndex());
     }
     std::sort(lines.begin(), lines.end());
+    const QStringList targets = m_fileList->NewFullPathsOf(lines);
+    plan = PlanForward(*m_fileList, lines, targets);
     QString error;
-    if (PlanMoves(*m_journal, *m_fileList, lines,
-                  MovesOf(*m_fileList, lines, m_fileList->NewFullPathsOf(lines)), PlansFreshItems(),
-                  &error))
+    if (PlanMoves(*m_journal, *m_fileList, lines, MovesOf(*m_fileList, lines, targets),
+                  PlansFreshItems(), &error, &plan))
         return true;
     QMessageBox::critical(this, QString(), MsgJournalNotWritten(error));
     return false;

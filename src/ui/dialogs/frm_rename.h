@@ -111,10 +111,10 @@ protected:
     // Whether a run's moves are planned with the items as read at its start
     // (the commit) or with those its rows were proposed with (the rollback).
     virtual bool PlansFreshItems() const { return true; }
-    // Writes the moves of the checked rows not renamed yet to the journal's
-    // batch record before the run; false, after telling the user, when it
-    // cannot be written.
-    bool PlanRun();
+    // Orders the moves of the checked rows not renamed yet (plan) and writes
+    // them to the journal's batch record before the run; false, after
+    // telling the user, when it cannot be written.
+    bool PlanRun(TChainPlan& plan);
     TRenameJournal* Journal() const { return m_journal; }
 
     // Rows for the entries that take (all of them when take is empty), in

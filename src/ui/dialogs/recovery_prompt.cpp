@@ -16,26 +16,32 @@ void AskAboutLeftJournals(QWidget* parent) {
             QMessageBox::warning(parent, QString(), errors.join(u'\n'));
         return;
     }
-    int done = 0, notDone = 0, unknown = 0;
+    int done = 0, notDone = 0, unknown = 0, midway = 0;
     for (const auto& j : journals) {
         done += j->Count(TRowState::Done);
         notDone += j->Count(TRowState::NotDone);
         unknown += j->Count(TRowState::Unknown);
+        midway += j->Count(TRowState::Midway);
     }
-    QMessageBox box(QMessageBox::Question, QString(),
-                    QCoreApplication::translate(
-                        "Recovery",
-                        "前回のリネームまたは復元が途中で中断されました (ジャーナル %1 件)。\n"
+    QString text =
+        QCoreApplication::translate(
+            "Recovery", "前回のリネームまたは復元が途中で中断されました (ジャーナル %1 件)。\n"
                         "新しい名前になっている項目: %2 個\n"
                         "元の名前のままの項目: %3 個\n"
                         "どちらの名前にも見つからない項目: %4 個\n\n"
                         "新しい名前のまま残してログに記録するか (あとで復元できます)、"
                         "元の名前に戻すかを選んでください。")
-                        .arg(journals.size())
-                        .arg(done)
-                        .arg(notDone)
-                        .arg(unknown),
-                    QMessageBox::NoButton, parent);
+            .arg(journals.size())
+            .arg(done)
+            .arg(notDone)
+            .arg(unknown);
+    if (midway > 0)
+        text +=
+            u'\n' + QCoreApplication::translate(
+                        "Recovery", "入れ替えの途中で一時的な名前になっている項目が %1 個あります。"
+                                    "どちらを選んでも元の名前か新しい名前に戻します。")
+                        .arg(midway);
+    QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::NoButton, parent);
     QPushButton* keep = box.addButton(QCoreApplication::translate("Recovery", "ログに記録"),
                                       QMessageBox::AcceptRole);
     QPushButton* back = box.addButton(QCoreApplication::translate("Recovery", "元に戻す"),

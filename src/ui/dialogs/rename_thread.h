@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/chain_moves.h"
 #include "core/model/rename_operation.h"
 
 #include <QThread>
@@ -55,9 +56,11 @@ public:
     static constexpr size_t kMaxLag = 64;
 
     // batch: the write-ahead record the run's created folders go to (none
-    // when null).
+    // when null). plan: the checked rows' moves when they wait for one
+    // another; the run then makes them in its order, a cycle as one step
+    // between the gates, and reports each row as its move is made.
     TRenameThread(std::vector<TRenameRow> rows, QObject* context, TRowImageCall rowImage,
-                  TBatchRecord* batch = nullptr);
+                  TBatchRecord* batch = nullptr, TChainPlan plan = {});
     // Detaches and waits for the end.
     ~TRenameThread() override;
 
@@ -81,6 +84,8 @@ protected:
 private:
     // The loop over the rows; returns the result code.
     int Execute();
+    // The same in the order of a chained plan.
+    int ExecuteChained();
 
     // What the worker and the row calls it posts share; a posted call may
     // outlive the thread object.
@@ -100,6 +105,7 @@ private:
     void PassGate();
 
     const std::vector<TRenameRow> m_rows;
+    const TChainPlan m_plan;
     QObject* m_context;
     TRowImageCall m_rowImage;
     std::shared_ptr<TChannel> m_channel = std::make_shared<TChannel>();

@@ -595,6 +595,7 @@ void TDtmAction::ActCnfConfigExecute() {
         SharedStringAnalyzer().SetCanHasSuffBlank(MainConfig().CanHasSuffBlank);
         dialog.KeyConfig()->ApplyShortcuts();
         List().SetUseEn(MainConfig().UseEn);
+        List().SetResolveChains(MainConfig().ResolveChains);
     }
     RebuildShortcutTable(m_actions, m_window);
     ApplyEditorFont(Edit(), QFont(MainFont().Name, MainFont().Size), 14);

@@ -40,6 +40,7 @@ const QList<std::pair<QString, QString>> kKeys = {
     {"MainConfig", "NaturalSort"},
     {"MainConfig", "LoadHidden"},
     {"MainConfig", "Language"},
+    {"MainConfig", "ResolveChains"},
 };
 
 QStringList KeysOf(const QList<std::pair<QString, QString>>& keys, const QString& section) {
@@ -96,6 +97,7 @@ TEST(MainConfig, FirstStartWritesEveryKeyWithItsDesignedValue) {
                                         "NaturalSort=0\n"
                                         "LoadHidden=1\n"
                                         "Language=\n"
+                                        "ResolveChains=0\n"
                                         "[MutexForm]\n"
                                         "DoubleCreatable=0\n"
                                         "[FrmMainConfig]\n"
@@ -136,6 +138,7 @@ TEST(MainConfig, SaveAndLoadRoundTripEveryField) {
     saved.EditorParam = "--new-window \"*\"";
     saved.LoadHidden = false;
     saved.Language = "en";
+    saved.ResolveChains = true;
     TMainFont font{"Sans", 16};
     {
         TIniFile ini(tree.Path("kavolin.ini"));
@@ -163,6 +166,7 @@ TEST(MainConfig, SaveAndLoadRoundTripEveryField) {
     EXPECT_TRUE(loaded.DoubleCreatable);
     EXPECT_FALSE(loaded.LoadHidden);
     EXPECT_EQ(loaded.Language, "en");
+    EXPECT_TRUE(loaded.ResolveChains);
     EXPECT_EQ(ini.ReadString("MutexForm", "DoubleCreatable", ""), "1");
 }
 

@@ -65,10 +65,10 @@ public:
     QIcon SmallIcon;
     QIcon SelectedIcon;
     QString RootPath;
-    bool Exists = false;
+    TKvlFileList* Owner = nullptr;
     int Level = 0;
     quint8 Status = stNone;
-    TKvlFileList* Owner = nullptr;
+    bool Exists = false;
     bool StatusValid = false;
     // The item the entry's move is about: read when the move was planned
     // (or when a rollback proposed it), checked before the item is moved and

@@ -93,12 +93,13 @@ void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList
     QStringList unreadable;
     TIntakeOptions intake;
     intake.LoadHidden = MainConfig().LoadHidden;
-    QString text = ExpandDropPaths(paths.join(u'\n'), &skipped, list.Style(), &unreadable, intake);
+    TIntakeItems items = ExpandIntake(paths, &skipped, list.Style(), &unreadable, intake);
     if (skipped > 0)
         io.err << MsgSkippedNames(skipped) << Qt::endl;
     for (const QString& folder : unreadable)
         io.err << MsgUnreadableFolder(folder) << Qt::endl;
-    AddIntakeLines(list, SortIntakeLines(text, MainConfig().NaturalSort), options.FullPath);
+    SortIntake(items, MainConfig().NaturalSort);
+    AddIntake(list, items, options.FullPath);
 }
 
 void AddNamesOptions(QCommandLineParser& parser) {

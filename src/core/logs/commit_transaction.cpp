@@ -102,9 +102,20 @@ void ReadAsMoved(const QStringList& targets, const std::atomic<int>& moved,
 // path gets that reading: nothing has touched the disk since.
 void FinishAccepted(TKvlFileList& list, const TCommitSettings& settings,
                     TRenamedReadings* readings) {
-    TReadRecords read;
+    // The readings of the accepted entries, in line order: those made of the
+    // Renamed lines' new paths, which the acceptance uses as they are.
+    std::vector<std::pair<const TKvlFile*, const TSearchRec*>> read;
     if (!settings.RemoveAllACom) {
-        AcceptRenamed(list, &read, readings);
+        const bool known = readings &&
+                           readings->Readings.size() == size_t(readings->Lines.size()) &&
+                           readings->Lines == list.LinesWithStatus(stRenamed);
+        AcceptRenamed(list, nullptr, readings);
+        for (qsizetype k = 0; known && k < readings->Lines.size(); ++k) {
+            const TKvlFile* e = list.GetEntry(readings->Lines[k]);
+            if (e->Status == stRenamed)
+                break;
+            read.emplace_back(e, &*readings->Readings[size_t(k)]);
+        }
         if (settings.AutoSort)
             SortByLineText(list, settings.NaturalSort);
     } else if (settings.RemoveSelACom) {
@@ -121,7 +132,7 @@ void FinishAccepted(TKvlFileList& list, const TCommitSettings& settings,
     if (settings.AutoSort) {
         sorted.reserve(qsizetype(read.size()));
         for (const auto& [entry, rec] : read)
-            sorted.insert(entry, &rec);
+            sorted.insert(entry, rec);
     }
     std::vector<const TSearchRec*> known(size_t(list.Count()), nullptr);
     size_t next = 0;
@@ -130,7 +141,7 @@ void FinishAccepted(TKvlFileList& list, const TCommitSettings& settings,
         if (settings.AutoSort)
             known[size_t(i)] = sorted.value(e, nullptr);
         else if (next < read.size() && read[next].first == e)
-            known[size_t(i)] = &read[next++].second;
+            known[size_t(i)] = read[next++].second;
     }
     list.RefreshAll(known);
 }
@@ -204,6 +215,7 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
     auto writeLog = [&result, &logContent, &journal] {
         result.Forward.SyncFolders(&result.LogError);
         LogThenFinish(logContent, journal, result);
+        logContent = QByteArray();
     };
     // Without a confirmation every Changing entry is moved, so the moves and
     // their new paths are known before (planned). In a long batch of files

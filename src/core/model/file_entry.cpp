@@ -10,6 +10,12 @@ TKvlFile::TKvlFile(const QString& path, TKvlFileList* owner)
     RootPath = Path;
 }
 
+TKvlFile::TKvlFile(const TSearchRec& rec, const QString& folder, TKvlFileList* owner)
+    : TMDataObj(rec, folder, owner ? owner->Style() : NativeStyle()), Owner(owner) {
+    RootPath = Path;
+    Exists = rec.Attr != 0;
+}
+
 void TKvlFile::SetSearchRec(const TSearchRec& rec) {
     TMDataObj::SetSearchRec(rec);
     DropIcons();
@@ -46,39 +52,60 @@ void TKvlFile::SetLineText(const QString& text) {
         Owner->Put(i, text);
 }
 
+QStringView TKvlFile::HiddenExtension() const {
+    if (!Owner || Owner->ShowExt() || IsDirectory())
+        return QStringView();
+    const QString& name = SearchRec.Name;
+    return QStringView(name).last(ExtensionLength(name, m_style));
+}
+
 QString TKvlFile::GetDisplayText() const {
-    const bool hideExt = Owner && !Owner->ShowExt() && !IsDirectory();
+    const qsizetype hidden = HiddenExtension().size();
     // Shown at the item's own folder (the usual case): the line is the name,
     // the full path less the folder and its separator.
     if (!RootPath.isEmpty() && RootPath.size() == Path.size())
-        return hideExt ? RemoveExtension(SearchRec.Name, m_style) : SearchRec.Name;
+        return SearchRec.Name.left(SearchRec.Name.size() - hidden);
     QString text = GetFullPath();
-    if (hideExt)
-        text = RemoveExtension(text, m_style);
+    text.chop(hidden);
     if (!RootPath.isEmpty())
         text.remove(0, RootPath.size() + 1);
     return text;
 }
 
+bool TKvlFile::IsDisplayText(QStringView line) const {
+    if (!RootPath.isEmpty() && RootPath.size() == Path.size())
+        return line == QStringView(SearchRec.Name).chopped(HiddenExtension().size());
+    return line == GetDisplayText();
+}
+
 QString TKvlFile::NewFullPathFor(const QString& lineText) const {
-    if (Owner && !Owner->ShowExt()) {
-        const QString ext = GetExtension();
-        if (RootPath.isEmpty())
-            return lineText + ext;
-        QString path = JoinPath(RootPath, lineText, m_style);
-        path += ext;
-        return path;
+    const QStringView ext = HiddenExtension();
+    if (RootPath.isEmpty() && ext.isEmpty())
+        return lineText;
+    // One allocation of the exact size.
+    QString path;
+    if (RootPath.isEmpty()) {
+        path.reserve(lineText.size() + ext.size());
+    } else {
+        path.reserve(RootPath.size() + 1 + lineText.size() + ext.size());
+        path.append(RootPath).append(SeparatorChar(m_style));
     }
-    return RootPath.isEmpty() ? lineText : JoinPath(RootPath, lineText, m_style);
+    path.append(lineText).append(ext);
+    return path;
 }
 
 QString TKvlFile::NewFullPathFor(const QString& lineText, const QString& likely) const {
-    // Without a hidden extension the path is the line under the root.
-    const bool plain = !Owner || Owner->ShowExt() || IsDirectory();
-    if (plain && (RootPath.isEmpty() ? lineText == likely
-                                     : IsJoinedPath(likely, RootPath, lineText, m_style)))
-        return likely;
-    return NewFullPathFor(lineText);
+    // likely is the path when it reads root, separator, line and hidden
+    // extension.
+    const QStringView ext = HiddenExtension();
+    const QStringView path(likely);
+    const bool same = RootPath.isEmpty()
+                          ? path.size() == lineText.size() + ext.size() &&
+                                path.startsWith(lineText) && path.endsWith(ext)
+                          : path.size() == RootPath.size() + 1 + lineText.size() + ext.size() &&
+                                path.endsWith(ext) &&
+                                IsJoinedPath(path.chopped(ext.size()), RootPath, lineText, m_style);
+    return same ? likely : NewFullPathFor(lineText);
 }
 
 QString TKvlFile::GetNewFullPath() const {
@@ -100,6 +127,17 @@ qsizetype NthSeparatorFromEnd(const QString& text, int n, QChar sep) {
 } // namespace
 
 void TKvlFile::SetLevel(int n) {
+    ShowLevel(n);
+    Refresh();
+}
+
+void TKvlFile::SetLevelAsRead(int n) {
+    ShowLevel(n);
+    if (Owner)
+        Owner->Invalidate(this);
+}
+
+void TKvlFile::ShowLevel(int n) {
     const QChar sep = SeparatorChar(m_style);
     const int d = n - Level;
     const QString line = GetLineText();
@@ -134,7 +172,6 @@ void TKvlFile::SetLevel(int n) {
 
     RootPath = RootPathForLevel(n);
     Level = n;
-    Refresh();
 }
 
 QString TKvlFile::RootPathForLevel(int n) const {

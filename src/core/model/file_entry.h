@@ -16,6 +16,10 @@ class TKvlFileList;
 class TKvlFile : public TMDataObj {
 public:
     TKvlFile(const QString& path, TKvlFileList* owner);
+    // An entry from a reading of its item made a moment ago (Attr 0: not
+    // found; its Name is the item's name) in the folder: the reading stands
+    // for the first refresh.
+    TKvlFile(const TSearchRec& rec, const QString& folder, TKvlFileList* owner);
 
     void SetSearchRec(const TSearchRec& rec) override;
     // Rebinds the entry to a new current path after a rename: the list's
@@ -27,6 +31,8 @@ public:
     void SetLineText(const QString& text);
     // What the line shows while unedited.
     QString GetDisplayText() const;
+    // Whether a line text is GetDisplayText.
+    bool IsDisplayText(QStringView line) const;
     // The full path the line asks for.
     QString GetNewFullPath() const;
     // The new full path a given line text would give this entry.
@@ -36,6 +42,9 @@ public:
     QString NewFullPathFor(const QString& lineText, const QString& likely) const;
     // Shows n folder levels above the item's folder.
     void SetLevel(int n);
+    // SetLevel of an entry whose reading is a moment old (one just taken in):
+    // the reading stands for the refresh.
+    void SetLevelAsRead(int n);
     // The RootPath that shows n folder levels above the item's folder (empty:
     // the line shows the full path).
     QString RootPathForLevel(int n) const;
@@ -56,14 +65,14 @@ public:
     QIcon SmallIcon;
     QIcon SelectedIcon;
     QString RootPath;
-    bool Exists = false;
+    TKvlFileList* Owner = nullptr;
     int Level = 0;
     quint8 Status = stNone;
     // With chains resolved: the status the line has were its target free,
     // when the target is taken (0 otherwise); the list settles Status from
     // it and from the entry that holds the target.
     quint8 ChainBase = 0;
-    TKvlFileList* Owner = nullptr;
+    bool Exists = false;
     bool StatusValid = false;
     // The order in which the entry's move was made in a batch whose moves
     // wait for one another (0: none, or the batch kept line order).
@@ -74,6 +83,12 @@ public:
     TItemIdentity Planned;
 
 private:
+    // SetLevel but for the refresh.
+    void ShowLevel(int n);
+    // The extension a line hides (GetExtension while the list hides
+    // extensions, else none), as part of the name.
+    QStringView HiddenExtension() const;
+
     // Where the entry stood at the last lookup or was last put by its list;
     // confirmed before use, so the path index is consulted only after lines
     // have moved.

@@ -123,44 +123,107 @@ int TKvlFileList::Add(const QString& text) {
 }
 
 void TKvlFileList::Insert(int index, const QString& text) {
-    TUpdateScope update(*this);
-    QSet<QString> seen;
-    std::vector<std::unique_ptr<TKvlFile>> fresh;
-    QStringList texts, current, next;
-    for (const QString& line : SplitLines(text)) {
-        if (IsRootPath(line, m_style))
-            continue;
-        QString key = PathKey(line, m_style);
-        if (seen.contains(key) || IndexOfPath(line) >= 0)
-            continue;
-        seen.insert(key);
-        auto entry = std::make_unique<TKvlFile>(line, this);
-        texts.append(entry->GetDisplayText());
-        current.append(entry->GetFullPath());
-        next.append(entry->NewFullPathFor(texts.last()));
-        fresh.push_back(std::move(entry));
-    }
-    if (fresh.empty())
+    const QStringList lines = SplitLines(text);
+    if (m_style == NativeStyle()) {
+        InsertRead(index, ReadPaths(lines));
         return;
+    }
+    // Records of another style never touch the disk.
+    std::vector<TPathReading> items(size_t(lines.size()));
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        items[size_t(k)].Path = lines[k];
+        items[size_t(k)].Rec.Name = NamePart(lines[k], m_style);
+    }
+    InsertRead(index, items);
+}
+
+namespace {
+
+// The folder an entry of the path lives in (the path's folder part, one
+// trailing separator removed), as a stretch of the path.
+QStringView EntryFolder(const QString& path, PathStyle style, QString& scratch) {
+    if (style != PathStyle::Posix) {
+        scratch = ExcludeTrailingSeparator(FolderPart(path, style), style);
+        return scratch;
+    }
+    QStringView folder = QStringView(path).left(std::max<qsizetype>(0, path.lastIndexOf(u'/')));
+    if (folder.endsWith(u'/'))
+        folder.chop(1);
+    return folder;
+}
+
+} // namespace
+
+void TKvlFileList::InsertRead(int index, const std::vector<TPathReading>& items) {
+    TUpdateScope update(*this);
+    // Which items are new: no root, none the list holds, each path once.
+    std::vector<int> taken;
+    taken.reserve(items.size());
+    {
+        const bool lookUp = Count() > 0;
+        if (lookUp)
+            m_currentPaths.PrepareLookups();
+        QSet<QString> seen;
+        seen.reserve(qsizetype(items.size()));
+        for (size_t k = 0; k < items.size(); ++k) {
+            const QString& line = items[k].Path;
+            if (IsRootPath(line, m_style))
+                continue;
+            if (lookUp && IndexOfPath(line) >= 0)
+                continue;
+            const qsizetype before = seen.size();
+            seen.insert(PathKey(line, m_style));
+            if (seen.size() != before)
+                taken.push_back(int(k));
+        }
+    }
+    const int n = int(taken.size());
+    if (n == 0)
+        return;
+    // The entries are made on several threads when there are many; the
+    // entries of one folder share the folder's text.
+    std::vector<std::unique_ptr<TKvlFile>> fresh(static_cast<size_t>(n));
+    QStringList texts(n), current(n), next(n);
+    QString* textOut = texts.data();
+    QString* currentOut = current.data();
+    QString* nextOut = next.data();
+    RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int) {
+        QString folder, scratch;
+        bool haveFolder = false;
+        for (int k = begin; k < end; ++k) {
+            const TPathReading& item = items[size_t(taken[size_t(k)])];
+            const QStringView itemFolder = EntryFolder(item.Path, m_style, scratch);
+            if (!haveFolder || itemFolder != folder) {
+                folder = itemFolder.toString();
+                haveFolder = true;
+            }
+            auto entry = std::make_unique<TKvlFile>(item.Rec, folder, this);
+            entry->m_indexHint = index + k;
+            textOut[k] = entry->GetDisplayText();
+            currentOut[k] = item.Path;
+            nextOut[k] = entry->NewFullPathFor(textOut[k], item.Path);
+            fresh[size_t(k)] = std::move(entry);
+        }
+    });
     // All new lines go in at once: one shift of the arrays, one table rebuild.
-    QStringList merged = m_lines.mid(0, index);
-    merged.append(texts);
-    merged.append(m_lines.mid(index));
-    m_lines = std::move(merged);
+    if (index == Count()) {
+        m_lines.append(texts);
+    } else {
+        QStringList merged = m_lines.mid(0, index);
+        merged.append(texts);
+        merged.append(m_lines.mid(index));
+        m_lines = std::move(merged);
+    }
     ++m_stamp;
-    std::vector<TKvlFile*> added;
+    m_pending.reserve(m_pending.size() + size_t(n));
     for (auto& e : fresh)
-        added.push_back(e.get());
+        m_pending.push_back(e.get());
     m_entries.insert(m_entries.begin() + index, std::make_move_iterator(fresh.begin()),
                      std::make_move_iterator(fresh.end()));
+    // Entries after the new ones have moved: their hints are confirmed
+    // before use, and found through the path index otherwise.
     m_currentPaths.InsertMany(index, current);
     m_newPaths.InsertMany(index, next);
-    // Each entry was read from the disk a moment ago, when it was made: that
-    // reading stands for the refresh.
-    for (TKvlFile* e : added) {
-        e->Exists = e->SearchRec.Attr != 0;
-        Invalidate(e);
-    }
     Changed();
 }
 
@@ -289,23 +352,62 @@ void TKvlFileList::SetTextStr(const QString& text) {
 }
 
 void TKvlFileList::ApplyLines(int first, const QList<QStringView>& lines) {
-    for (int k = 0; k < lines.size(); ++k) {
-        const int i = first + k;
-        QStringView line = lines[k];
-        if (line == m_lines[i])
-            continue;
-        // Posix names may end in blanks: a line that reads as the item's own
-        // name is that name, never trimmed into a rename.
-        if (m_style == PathStyle::Posix && !line.isEmpty() && line.back().unicode() <= 0x20 &&
-            line == GetEntry(i)->GetDisplayText()) {
-            Put(i, line.toString());
-            continue;
+    // The text each line is to store (trailing blanks dropped), or nothing
+    // when it stays: found on several threads when there are many lines.
+    const int n = int(lines.size());
+    std::vector<std::optional<QString>> stores(static_cast<size_t>(n));
+    std::vector<char> doubles(size_t(StretchCount(n, kParallelWorkFrom, 8)), 0);
+    const QStringList& current = m_lines;
+    RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int part) {
+        for (int k = begin; k < end; ++k) {
+            const int i = first + k;
+            QStringView line = lines[k];
+            if (line == current[i])
+                continue;
+            const TKvlFile* entry = m_entries[size_t(i)].get();
+            // Posix names may end in blanks: a line that reads as the item's
+            // own name is that name, never trimmed into a rename.
+            if (m_style != PathStyle::Posix || line.isEmpty() || line.back().unicode() > 0x20 ||
+                !entry->IsDisplayText(line)) {
+                while (!line.isEmpty() && line.back().unicode() <= 0x20)
+                    line.chop(1);
+                if (line == current[i])
+                    continue;
+            }
+            stores[size_t(k)] = line.toString();
+            if (entry->Status == stDouble)
+                doubles[size_t(part)] = 1;
         }
-        while (!line.isEmpty() && line.back().unicode() <= 0x20)
-            line.chop(1);
-        if (line != m_lines[i])
-            Put(i, line.toString());
+    });
+    QList<int> changed;
+    for (int k = 0; k < n; ++k) {
+        if (stores[size_t(k)])
+            changed.append(first + k);
     }
+    // A Double line's edit checks its partner again, found as the lines
+    // before it have been stored: those edits go one by one.
+    if (std::find(doubles.begin(), doubles.end(), 1) != doubles.end()) {
+        for (int i : changed)
+            Put(i, *stores[size_t(i - first)]);
+        return;
+    }
+    // Otherwise every edit touches its own line alone: the lines and their
+    // new paths are stored together, as Put would store them one by one.
+    const int m = int(changed.size());
+    QStringList next(m);
+    QString* nextOut = next.data();
+    QString* lineOut = m_lines.data();
+    RunInStretches(m, kParallelWorkFrom, 8, [&](int begin, int end, int) {
+        for (int k = begin; k < end; ++k) {
+            const int i = changed[k];
+            lineOut[i] = std::move(*stores[size_t(i - first)]);
+            nextOut[k] = m_entries[size_t(i)]->NewFullPathFor(lineOut[i]);
+        }
+    });
+    ++m_stamp;
+    m_newPaths.PutMany(changed, next);
+    for (int i : changed)
+        Invalidate(m_entries[size_t(i)].get());
 }
 
 void TKvlFileList::Clear() {

@@ -49,6 +49,9 @@ public:
     // index of the first added line, or -1 when nothing was added.
     int Add(const QString& text);
     void Insert(int index, const QString& text);
+    // Insert of items read a moment ago: each entry takes its item's reading
+    // as its refresh, so that nothing is read again.
+    void InsertRead(int index, const std::vector<TPathReading>& items);
     // Inserts a line with its entry (the list takes ownership).
     void InsertItem(int index, const QString& text, TKvlFile* entry);
     // Replaces the text of line i as an edit (re-checks, duplicate partners).

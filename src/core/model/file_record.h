@@ -59,6 +59,10 @@ class TMDataObj : public TSearchCls {
 public:
     TMDataObj() = default;
     explicit TMDataObj(const QString& path, PathStyle style = NativeStyle());
+    // A record from a reading of the item made a moment ago (Attr 0: not
+    // found) and its folder.
+    TMDataObj(const TSearchRec& rec, const QString& folder, PathStyle style = NativeStyle())
+        : TSearchCls(rec, folder, style) {}
 
     void SetSearchRec(const TSearchRec& rec) override;
     // The cached type name, asked of the system on first use.

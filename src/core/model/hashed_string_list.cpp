@@ -2,99 +2,204 @@
 
 #include "core/platform/parallel.h"
 
+#include <QHashFunctions>
 #include <algorithm>
+#include <bit>
 #include <numeric>
 
 namespace kvl {
 
-void TKvlStringHash::Clear() {
-    m_table.clear();
-    m_cursorKey.clear();
-    m_cursorChain = nullptr;
-    m_cursorValue = -1;
+quint32 TKvlStringHash::HashOf(const QString& key) {
+    const size_t h = qHash(key, 0);
+    return quint32(h ^ (h >> 32));
 }
 
-void TKvlStringHash::Add(const QString& key, int value) {
-    m_cursorChain = nullptr;
-    TChain& chain = m_table[key];
-    if (chain.Top < 0) {
-        chain.Top = value;
-    } else if (chain.Top < value) {
-        chain.Lower.append(chain.Top);
-        chain.Top = value;
-    } else {
-        QList<int>& lower = chain.Lower;
-        lower.insert(std::lower_bound(lower.begin(), lower.end(), value) - lower.begin(), value);
+void TKvlStringHash::Clear() {
+    m_slots.clear();
+    m_lower.clear();
+    m_keys = 0;
+    m_filled = 0;
+    m_cursorKey.clear();
+    m_cursorValue = -1;
+    m_cursorSlot = -1;
+}
+
+void TKvlStringHash::Reserve(qsizetype keys) {
+    if (2 * std::max(keys, m_filled + 1) <= qsizetype(m_slots.size()))
+        return;
+    // At most half the slots are filled, so that probing stays short; the
+    // removed keys go.
+    const qsizetype size = qsizetype(std::bit_ceil(quint64(std::max<qsizetype>(16, 2 * keys))));
+    std::vector<TSlot> old(static_cast<size_t>(size));
+    old.swap(m_slots);
+    m_filled = 0;
+    for (const TSlot& slot : old) {
+        if (slot.Top < 0)
+            continue;
+        for (qsizetype s = qsizetype(slot.Hash) & Mask();; s = (s + 1) & Mask()) {
+            if (m_slots[size_t(s)].Top == kEmpty) {
+                m_slots[size_t(s)] = slot;
+                ++m_filled;
+                break;
+            }
+        }
+    }
+    m_cursorSlot = -1;
+}
+
+qsizetype TKvlStringHash::Find(const QString& key, quint32 hash) const {
+    if (m_slots.empty())
+        return -1;
+    for (qsizetype s = qsizetype(hash) & Mask();; s = (s + 1) & Mask()) {
+        const TSlot& slot = m_slots[size_t(s)];
+        if (slot.Top == kEmpty)
+            return -1;
+        if (slot.Top >= 0 && slot.Hash == hash && m_keyOf(slot.Top) == key)
+            return s;
     }
 }
 
-void TKvlStringHash::Remove(const QString& key, int value) {
-    auto it = m_table.find(key);
-    if (it == m_table.end())
+void TKvlStringHash::Insert(quint32 hash, int value, qsizetype at) {
+    m_cursorSlot = -1;
+    if (at >= 0) {
+        TSlot& slot = m_slots[size_t(at)];
+        if (slot.Lower < 0) {
+            slot.Lower = int(m_lower.size());
+            m_lower.emplace_back();
+        }
+        QList<int>& lower = m_lower[size_t(slot.Lower)];
+        if (slot.Top < value) {
+            lower.append(slot.Top);
+            slot.Top = value;
+        } else {
+            lower.insert(std::lower_bound(lower.begin(), lower.end(), value) - lower.begin(),
+                         value);
+        }
         return;
-    m_cursorChain = nullptr;
-    TChain& chain = *it;
-    if (chain.Top != value) {
-        chain.Lower.removeOne(value);
-    } else if (chain.Lower.isEmpty()) {
-        m_table.erase(it);
+    }
+    Reserve(m_keys + 1);
+    for (qsizetype s = qsizetype(hash) & Mask();; s = (s + 1) & Mask()) {
+        TSlot& slot = m_slots[size_t(s)];
+        if (slot.Top >= 0)
+            continue;
+        if (slot.Top == kEmpty)
+            ++m_filled;
+        slot = TSlot{hash, value, -1};
+        ++m_keys;
+        return;
+    }
+}
+
+void TKvlStringHash::Build(const std::vector<quint32>& hashes) {
+    Clear();
+    const int n = int(hashes.size());
+    Reserve(n);
+    for (int v = 0; v < n; ++v) {
+        const quint32 hash = hashes[size_t(v)];
+        // Equal hashes are rare: the key is only made for them.
+        qsizetype found = -1;
+        for (qsizetype s = qsizetype(hash) & Mask();; s = (s + 1) & Mask()) {
+            const TSlot& slot = m_slots[size_t(s)];
+            if (slot.Top == kEmpty)
+                break;
+            if (slot.Hash == hash && m_keyOf(slot.Top) == m_keyOf(v)) {
+                found = s;
+                break;
+            }
+        }
+        Insert(hash, v, found);
+    }
+}
+
+void TKvlStringHash::Add(const QString& key, int value) {
+    const quint32 hash = HashOf(key);
+    Insert(hash, value, Find(key, hash));
+}
+
+void TKvlStringHash::Remove(const QString& key, int value) {
+    const qsizetype at = Find(key, HashOf(key));
+    if (at < 0)
+        return;
+    m_cursorSlot = -1;
+    TSlot& slot = m_slots[size_t(at)];
+    QList<int>* lower = slot.Lower >= 0 ? &m_lower[size_t(slot.Lower)] : nullptr;
+    if (slot.Top != value) {
+        if (lower)
+            lower->removeOne(value);
+    } else if (!lower || lower->isEmpty()) {
+        slot.Top = kRemoved;
+        slot.Lower = -1;
+        --m_keys;
     } else {
-        chain.Top = chain.Lower.takeLast();
+        slot.Top = lower->takeLast();
     }
 }
 
 int TKvlStringHash::ValueOf(const QString& key) {
     m_cursorKey = key;
-    auto it = m_table.constFind(key);
-    m_cursorChain = it == m_table.cend() ? nullptr : &*it;
-    m_cursorValue = m_cursorChain ? m_cursorChain->Top : -1;
+    m_cursorSlot = Find(key, HashOf(key));
+    m_cursorValue = m_cursorSlot < 0 ? -1 : m_slots[size_t(m_cursorSlot)].Top;
     return m_cursorValue;
 }
 
 int TKvlStringHash::FindNext() {
     if (m_cursorValue < 0)
         return -1;
-    if (!m_cursorChain) {
-        auto it = m_table.constFind(m_cursorKey);
-        if (it == m_table.cend()) {
+    if (m_cursorSlot < 0) {
+        m_cursorSlot = Find(m_cursorKey, HashOf(m_cursorKey));
+        if (m_cursorSlot < 0) {
             m_cursorValue = -1;
             return -1;
         }
-        m_cursorChain = &*it;
     }
-    const TChain& chain = *m_cursorChain;
-    if (chain.Top < m_cursorValue) {
-        m_cursorValue = chain.Top;
+    const TSlot& slot = m_slots[size_t(m_cursorSlot)];
+    if (slot.Top < m_cursorValue) {
+        m_cursorValue = slot.Top;
         return m_cursorValue;
     }
-    auto pos = std::lower_bound(chain.Lower.cbegin(), chain.Lower.cend(), m_cursorValue);
-    m_cursorValue = pos == chain.Lower.cbegin() ? -1 : *(pos - 1);
+    if (slot.Lower < 0) {
+        m_cursorValue = -1;
+        return -1;
+    }
+    const QList<int>& lower = m_lower[size_t(slot.Lower)];
+    auto pos = std::lower_bound(lower.cbegin(), lower.cend(), m_cursorValue);
+    m_cursorValue = pos == lower.cbegin() ? -1 : *(pos - 1);
     return m_cursorValue;
 }
 
 int TKvlStringHash::ValueOfOther(const QString& key, int except) const {
-    const auto it = m_table.constFind(key);
-    if (it == m_table.cend())
+    const qsizetype at = Find(key, HashOf(key));
+    if (at < 0)
         return -1;
-    if (it->Top != except)
-        return it->Top;
-    return it->Lower.isEmpty() ? -1 : it->Lower.last();
+    const TSlot& slot = m_slots[size_t(at)];
+    if (slot.Top != except)
+        return slot.Top;
+    if (slot.Lower < 0 || m_lower[size_t(slot.Lower)].isEmpty())
+        return -1;
+    return m_lower[size_t(slot.Lower)].last();
 }
 
 void TKvlStringHash::Renumber(const QList<int>& map) {
-    m_cursorChain = nullptr;
+    m_cursorSlot = -1;
     m_cursorValue = -1;
-    for (TChain& chain : m_table) {
-        chain.Top = map[chain.Top];
-        if (chain.Lower.isEmpty())
+    for (TSlot& slot : m_slots) {
+        if (slot.Top < 0)
             continue;
-        for (int& v : chain.Lower)
+        slot.Top = map[slot.Top];
+        if (slot.Lower < 0 || m_lower[size_t(slot.Lower)].isEmpty())
+            continue;
+        QList<int>& lower = m_lower[size_t(slot.Lower)];
+        for (int& v : lower)
             v = map[v];
-        chain.Lower.append(chain.Top);
-        std::sort(chain.Lower.begin(), chain.Lower.end());
-        chain.Top = chain.Lower.takeLast();
+        lower.append(slot.Top);
+        std::sort(lower.begin(), lower.end());
+        slot.Top = lower.takeLast();
     }
 }
+
+TKvlHashedStringList::TKvlHashedStringList(bool caseSensitive)
+    : m_caseSensitive(caseSensitive), m_values([this](int v) { return Key(m_items.at(v)); }),
+      m_names([this](int v) { return NameKey(m_items.at(v)); }) {}
 
 void TKvlHashedStringList::SetCaseSensitive(bool on) {
     if (m_caseSensitive == on)
@@ -105,6 +210,11 @@ void TKvlHashedStringList::SetCaseSensitive(bool on) {
 
 QString TKvlHashedStringList::Key(const QString& s) const {
     return m_caseSensitive ? s : s.toUpper();
+}
+
+QString TKvlHashedStringList::NameKey(const QString& s) const {
+    const qsizetype eq = s.indexOf(u'=');
+    return eq < 0 ? QString() : Key(s.left(eq));
 }
 
 void TKvlHashedStringList::Changed() {
@@ -142,17 +252,21 @@ void TKvlHashedStringList::Insert(qsizetype i, const QString& s) {
 void TKvlHashedStringList::InsertMany(qsizetype i, const QStringList& items) {
     if (items.isEmpty())
         return;
-    if (i == m_items.size()) {
+    if (i == m_items.size() && m_valuesValid) {
         for (const QString& s : items)
             Add(s);
         return;
     }
-    QStringList merged;
-    merged.reserve(m_items.size() + items.size());
-    merged.append(m_items.mid(0, i));
-    merged.append(items);
-    merged.append(m_items.mid(i));
-    m_items = std::move(merged);
+    if (i == m_items.size()) {
+        m_items.append(items);
+    } else {
+        QStringList merged;
+        merged.reserve(m_items.size() + items.size());
+        merged.append(m_items.mid(0, i));
+        merged.append(items);
+        merged.append(m_items.mid(i));
+        m_items = std::move(merged);
+    }
     Changed();
 }
 
@@ -175,9 +289,11 @@ void TKvlHashedStringList::Put(qsizetype i, const QString& s) {
     if (m_valuesValid) {
         SettleValues();
         m_values.Remove(Key(m_items[i]), int(i));
+        m_items[i] = s;
         m_values.Add(Key(s), int(i));
+    } else {
+        m_items[i] = s;
     }
-    m_items[i] = s;
     m_namesValid = false;
 }
 
@@ -220,10 +336,12 @@ void TKvlHashedStringList::Exchange(qsizetype i, qsizetype j) {
         SettleValues();
         m_values.Remove(Key(m_items[i]), int(i));
         m_values.Remove(Key(m_items[j]), int(j));
-        m_values.Add(Key(m_items[i]), int(j));
-        m_values.Add(Key(m_items[j]), int(i));
+        m_items.swapItemsAt(i, j);
+        m_values.Add(Key(m_items[i]), int(i));
+        m_values.Add(Key(m_items[j]), int(j));
+    } else {
+        m_items.swapItemsAt(i, j);
     }
-    m_items.swapItemsAt(i, j);
     m_namesValid = false;
 }
 
@@ -266,11 +384,16 @@ void TKvlHashedStringList::EnsureValues() const {
         SettleValues();
         return;
     }
-    m_values.Clear();
-    m_values.Reserve(m_items.size());
+    // The keys are hashed on several threads when there are many; the
+    // table is then filled in line order.
+    const int n = int(m_items.size());
+    std::vector<quint32> hashes(static_cast<size_t>(n));
+    RunInStretches(n, kParallelWorkFrom, 8, [this, &hashes](int begin, int end, int) {
+        for (int i = begin; i < end; ++i)
+            hashes[size_t(i)] = TKvlStringHash::HashOf(Key(m_items.at(i)));
+    });
+    m_values.Build(hashes);
     m_putsSinceBuild = 0;
-    for (qsizetype i = 0; i < m_items.size(); ++i)
-        m_values.Add(Key(m_items[i]), int(i));
     m_valuesValid = true;
 }
 
@@ -283,9 +406,8 @@ int TKvlHashedStringList::IndexOfName(const QString& name) const {
     if (!m_namesValid) {
         m_names.Clear();
         for (qsizetype i = 0; i < m_items.size(); ++i) {
-            qsizetype eq = m_items[i].indexOf(u'=');
-            if (eq >= 0)
-                m_names.Add(Key(m_items[i].left(eq)), int(i));
+            if (m_items.at(i).contains(u'='))
+                m_names.Add(NameKey(m_items.at(i)), int(i));
         }
         m_namesValid = true;
     }

@@ -1,18 +1,28 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <vector>
 
 namespace kvl {
 
 // A hash table from strings to integers with a search cursor: IndexOf finds
-// the highest value among equal keys, FindNext the next lower one.
+// the highest value among equal keys, FindNext the next lower one. The table
+// keeps no texts: it holds each key's hash and values, and asks its owner
+// for the key a stored value has (keyOf).
 class TKvlStringHash {
 public:
+    using TKeyOf = std::function<QString(int value)>;
+    explicit TKvlStringHash(TKeyOf keyOf) : m_keyOf(std::move(keyOf)) {}
+
+    static quint32 HashOf(const QString& key);
+
     void Clear();
-    void Reserve(qsizetype n) { m_table.reserve(n); }
+    // Fills the empty table with the values 0 .. count - 1 in ascending order,
+    // the hash of value v's key being hashes[v].
+    void Build(const std::vector<quint32>& hashes);
     void Add(const QString& key, int value);
     void Remove(const QString& key, int value);
     // Highest value stored under the key, or -1; sets the cursor.
@@ -26,18 +36,36 @@ public:
     void Renumber(const QList<int>& map);
 
 private:
-    // The values of one key: the highest, and the lower ones in ascending
-    // order (empty, and so without an allocation, for a unique key).
-    struct TChain {
-        int Top = -1;
-        QList<int> Lower;
+    // One key: its hash, its highest value (kEmpty: a free slot, kRemoved:
+    // a key removed, which probing passes over) and, when it has more,
+    // the lower ones in ascending order in m_lower[Lower].
+    struct TSlot {
+        quint32 Hash = 0;
+        qint32 Top = kEmpty;
+        qint32 Lower = -1;
     };
+    static constexpr qint32 kEmpty = -1;
+    static constexpr qint32 kRemoved = -2;
 
-    QHash<QString, TChain> m_table;
+    // The slot holding the key, or -1.
+    qsizetype Find(const QString& key, quint32 hash) const;
+    // Adds a value under a hash whose key is stored nowhere yet, or under
+    // the key when slot (its Find) is not -1.
+    void Insert(quint32 hash, int value, qsizetype slot);
+    // Makes room for keys keys (a rebuild of the slots when they would fill
+    // more than half of them).
+    void Reserve(qsizetype keys);
+    qsizetype Mask() const { return qsizetype(m_slots.size()) - 1; }
+
+    TKeyOf m_keyOf;
+    std::vector<TSlot> m_slots;
+    std::vector<QList<int>> m_lower;
+    qsizetype m_keys = 0;   // slots holding a key
+    qsizetype m_filled = 0; // slots not empty (keys and removed ones)
     QString m_cursorKey;
-    // The chain of the cursor key while the table has not changed since.
-    const TChain* m_cursorChain = nullptr;
     int m_cursorValue = -1;
+    // The cursor key's slot while the table has not changed since.
+    qsizetype m_cursorSlot = -1;
 };
 
 // A list of strings with hashed lookups of whole texts (IndexOf) and of names,
@@ -47,7 +75,7 @@ private:
 // between rebuilds); the tables are rebuilt once after any other change.
 class TKvlHashedStringList {
 public:
-    explicit TKvlHashedStringList(bool caseSensitive = false) : m_caseSensitive(caseSensitive) {}
+    explicit TKvlHashedStringList(bool caseSensitive = false);
 
     bool CaseSensitive() const { return m_caseSensitive; }
     void SetCaseSensitive(bool on);
@@ -91,6 +119,9 @@ private:
     // How many replacements update the table in place between rebuilds.
     qsizetype PutsInPlace() const { return m_items.size() / 4 + 16; }
     QString Key(const QString& s) const;
+    // The key of a line's name (the text before its first "="); empty for
+    // a line without one.
+    QString NameKey(const QString& s) const;
     void Changed();
     void SettleValues() const;
     void EnsureValues() const;

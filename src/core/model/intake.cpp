@@ -1,52 +1,107 @@
 #include "core/model/intake.h"
 
-#include "core/model/file_helpers.h"
 #include "core/model/file_list.h"
 #include "core/platform/collation.h"
 #include "core/platform/intake_path.h"
+#include "core/platform/parallel.h"
 #include "core/text/text_file.h"
 
 #include <QCollator>
+#include <QCollatorSortKey>
 #include <QCoreApplication>
 #include <QDir>
 #include <algorithm>
+#include <numeric>
+#include <optional>
 
 namespace kvl {
 
-QString ExpandDropPaths(const QString& text, int* skipped, PathStyle style, QStringList* unreadable,
-                        const TIntakeOptions& options) {
-    QStringList kept;
-    int given = 0;
+namespace {
+
+// A path that holds a control character cannot be shown on one line (the
+// test of IsRepresentableName, for a path that is text already).
+bool HoldsControlCharacter(QStringView path) {
+    return std::any_of(path.begin(), path.end(),
+                       [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+}
+
+// The entries of a folder as items, in listing order.
+TIntakeItems FolderItems(const QString& folder, PathStyle style, int* skipped,
+                         QStringList* unreadable, const TIntakeOptions& options) {
+    QList<TSearchRec> found;
+    TIntakeItems items;
+    if (style != NativeStyle() || !ListFolder(folder, QStringLiteral("*"), found, skipped)) {
+        if (unreadable)
+            unreadable->append(folder);
+        return items;
+    }
+    if (!options.LoadHidden)
+        found.removeIf([](const TSearchRec& rec) { return rec.Name.startsWith(u'.'); });
+    const QString parent = ExcludeTrailingSeparator(folder, style);
+    items.resize(size_t(found.size()));
+    RunInStretches(int(found.size()), kParallelWorkFrom, 8, [&](int begin, int end, int) {
+        for (int k = begin; k < end; ++k) {
+            items[size_t(k)].Path = JoinPath(parent, found[k].Name, style);
+            items[size_t(k)].Rec = std::move(found[k]);
+        }
+    });
+    return items;
+}
+
+} // namespace
+
+TIntakeItems ExpandIntake(const QStringList& paths, int* skipped, PathStyle style,
+                          QStringList* unreadable, const TIntakeOptions& options) {
     const QString base = QDir::currentPath();
-    for (const QString& raw : SplitLines(text)) {
-        if (raw.isEmpty())
+    // Each path made absolute and cleaned (on several threads when there
+    // are many), or left empty when it is passed over.
+    const int n = int(paths.size());
+    QStringList cleaned(n);
+    QString* out = cleaned.data();
+    std::vector<char> refused(size_t(n), 0);
+    RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int) {
+        for (int k = begin; k < end; ++k) {
+            if (paths[k].isEmpty())
+                continue;
+            QString line = MakeIntakePath(paths[k], base, style);
+            if (HoldsControlCharacter(line))
+                refused[size_t(k)] = 1;
+            else
+                out[k] = std::move(line);
+        }
+    });
+    int given = 0;
+    QStringList candidates;
+    candidates.reserve(n);
+    for (int k = 0; k < n; ++k) {
+        if (paths[k].isEmpty())
             continue;
-        const QString line = MakeIntakePath(raw, base, style);
         ++given;
-        if (!IsRepresentableName(EncodePath(line))) {
+        if (refused[size_t(k)]) {
             if (skipped)
                 ++*skipped;
             continue;
         }
-        if (FileOrDirExists(line))
-            kept.append(line);
+        candidates.append(std::move(out[k]));
     }
+    // Only paths that name an item stay; their readings are kept for the
+    // entries.
+    TIntakeItems items = ReadPaths(candidates);
+    std::erase_if(items, [](const TPathReading& item) { return item.Rec.Attr == 0; });
     // Only a folder given alone stands for its contents; beside a path that
     // has gone it is taken as itself.
-    if (options.ExpandSingleFolder && given == 1 && kept.size() == 1 &&
-        DirectoryExists(kept.first())) {
-        TSearchClsList found;
-        QString folder = ExcludeTrailingSeparator(kept.first(), style);
-        if (!FindFiles(JoinPath(folder, QStringLiteral("*"), style), 63, found, false, style,
-                       skipped) &&
-            unreadable)
-            unreadable->append(kept.first());
-        kept.clear();
-        for (const auto& rec : found) {
-            if (options.LoadHidden || !rec->GetName().startsWith(u'.'))
-                kept.append(rec->GetFullPath());
-        }
-    }
+    if (options.ExpandSingleFolder && given == 1 && items.size() == 1 &&
+        (items.front().Rec.Attr & kAttrDirectory))
+        return FolderItems(items.front().Path, style, skipped, unreadable, options);
+    return items;
+}
+
+QString ExpandDropPaths(const QString& text, int* skipped, PathStyle style, QStringList* unreadable,
+                        const TIntakeOptions& options) {
+    QStringList kept;
+    for (const TPathReading& item :
+         ExpandIntake(SplitLines(text), skipped, style, unreadable, options))
+        kept.append(item.Path);
     return kept.join(QStringLiteral("\r\n"));
 }
 
@@ -61,40 +116,88 @@ QString MsgUnreadableFolder(const QString& folder) {
         .arg(folder);
 }
 
+namespace {
+
+// The order of n texts (text(k) the k-th) in ascending case-insensitive
+// locale order, equal texts in their order: the collator's sort keys are
+// made on several threads when there are many (a collator each), and sorted
+// there too.
+template <class TextOf> std::vector<int> IntakeOrder(int n, bool natural, TextOf text) {
+    std::vector<std::optional<QCollatorSortKey>> keys(static_cast<size_t>(n));
+    RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int) {
+        const QCollator collator = NameCollator(natural);
+        for (int k = begin; k < end; ++k)
+            keys[size_t(k)].emplace(collator.sortKey(text(k)));
+    });
+    std::vector<int> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    SortInStretches(
+        order,
+        [&keys](int a, int b) {
+            const int c = keys[size_t(a)]->compare(*keys[size_t(b)]);
+            return c < 0 || (c == 0 && a < b);
+        },
+        kParallelWorkFrom, 8);
+    return order;
+}
+
+} // namespace
+
+void SortIntake(TIntakeItems& items, bool natural) {
+    const std::vector<int> order =
+        IntakeOrder(int(items.size()), natural, [&items](int k) { return items[size_t(k)].Path; });
+    TIntakeItems sorted;
+    sorted.reserve(items.size());
+    for (int k : order)
+        sorted.push_back(std::move(items[size_t(k)]));
+    items = std::move(sorted);
+}
+
 QStringList SortIntakeLines(const QString& text, bool natural) {
     QStringList lines = SplitLines(text);
     lines.removeAll(QString());
-    QCollator collator = NameCollator(natural);
-    std::vector<std::pair<QCollatorSortKey, int>> keys;
-    keys.reserve(lines.size());
-    for (int i = 0; i < lines.size(); ++i)
-        keys.emplace_back(collator.sortKey(lines[i]), i);
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+    const std::vector<int> order =
+        IntakeOrder(int(lines.size()), natural, [&lines](int k) { return lines[k]; });
     QStringList sorted;
     sorted.reserve(lines.size());
-    for (const auto& k : keys)
-        sorted.append(lines[k.second]);
+    for (int k : order)
+        sorted.append(lines[k]);
     return sorted;
+}
+
+namespace {
+
+// The entries added from line before on show their full paths when fullPath
+// is set, else their names alone; their readings stand for the refresh.
+QList<TKvlFile*> ShowAdded(TKvlFileList& list, int before, bool fullPath) {
+    QList<TKvlFile*> added;
+    added.reserve(list.Count() - before);
+    for (int i = before; i < list.Count(); ++i)
+        added.append(list.GetEntry(i));
+    for (TKvlFile* e : added) {
+        const int level = fullPath ? PathDepth(e->GetFullPath(), list.Style()) : 0;
+        if (level != e->Level)
+            e->SetLevelAsRead(level);
+    }
+    return added;
+}
+
+} // namespace
+
+// Only what is new is added; the new entries are those whose lines the list
+// did not hold before.
+QList<TKvlFile*> AddIntake(TKvlFileList& list, const TIntakeItems& items, bool fullPath) {
+    TUpdateScope update(list);
+    const int before = list.Count();
+    list.InsertRead(before, items);
+    return ShowAdded(list, before, fullPath);
 }
 
 QList<TKvlFile*> AddIntakeLines(TKvlFileList& list, const QStringList& lines, bool fullPath) {
     TUpdateScope update(list);
-    int before = list.Count();
-    // Only what is new is added; the new entries are those whose line the
-    // list did not hold before.
-    int first = list.Add(lines.join(u'\n'));
-    QList<TKvlFile*> added;
-    if (first < 0)
-        return added;
-    for (int i = first; i < first + (list.Count() - before); ++i)
-        added.append(list.GetEntry(i));
-    for (TKvlFile* e : added) {
-        int level = fullPath ? PathDepth(e->GetFullPath(), list.Style()) : 0;
-        if (level != e->Level)
-            e->SetLevel(level);
-    }
-    return added;
+    const int before = list.Count();
+    list.Insert(before, lines.join(u'\n'));
+    return ShowAdded(list, before, fullPath);
 }
 
 } // namespace kvl

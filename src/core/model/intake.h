@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/platform/item_reader.h"
 #include "core/platform/path_rules.h"
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace kvl {
 
@@ -18,13 +20,22 @@ struct TIntakeOptions {
     bool LoadHidden = true;
 };
 
+// What an intake takes in: each path with the reading of its item made when
+// it was found (the listing's for the entries of a folder), which the new
+// entry takes as its refresh.
+using TIntakeItems = std::vector<TPathReading>;
+
 // The paths of a command line or a drop, made absolute from the working
 // folder and cleaned (MakeIntakePath), filtered: empty lines are passed over,
-// only lines naming an existing file or folder stay (joined with CR LF); a
-// folder given as the only path is replaced by the folder's entries, as the
-// options say. Entries whose
+// only paths naming an existing file or folder stay; a folder given as the
+// only path is replaced by the folder's entries, as the options say. Paths
+// given one by one are read grouped by folder, relative to it. Entries whose
 // names cannot be shown on a line are left out and counted in *skipped. A
 // folder that cannot be listed is named in *unreadable.
+TIntakeItems ExpandIntake(const QStringList& paths, int* skipped = nullptr,
+                          PathStyle style = NativeStyle(), QStringList* unreadable = nullptr,
+                          const TIntakeOptions& options = {});
+// ExpandIntake of the lines of a text; the paths kept, joined with CR LF.
 QString ExpandDropPaths(const QString& text, int* skipped = nullptr,
                         PathStyle style = NativeStyle(), QStringList* unreadable = nullptr,
                         const TIntakeOptions& options = {});
@@ -34,12 +45,16 @@ QString MsgSkippedNames(int count);
 // The message for a folder whose contents cannot be listed.
 QString MsgUnreadableFolder(const QString& folder);
 
-// The lines of an intake, sorted in ascending case-insensitive locale order
-// (natural: digit runs by their value).
+// Sorts the items by their paths in ascending case-insensitive locale order
+// (natural: digit runs by their value); equal paths keep their order.
+void SortIntake(TIntakeItems& items, bool natural = false);
+// The lines of an intake (empty ones dropped), sorted as SortIntake sorts.
 QStringList SortIntakeLines(const QString& text, bool natural = false);
 
-// Adds the lines inside one update; each new entry shows its full path when
+// Adds the items inside one update; each new entry shows its full path when
 // fullPath is set, else its name alone. Returns the new entries.
+QList<TKvlFile*> AddIntake(TKvlFileList& list, const TIntakeItems& items, bool fullPath);
+// AddIntake of paths, read now.
 QList<TKvlFile*> AddIntakeLines(TKvlFileList& list, const QStringList& lines, bool fullPath);
 
 } // namespace kvl

@@ -228,7 +228,7 @@ TCheckFacts GatherCheckFacts(const TKvlFile* entry, const QString& line,
         return facts;
     }
     facts.AsksDisk = AsksDisk(entry, facts.Next);
-    facts.Edited = line != entry->GetDisplayText();
+    facts.Edited = !entry->IsDisplayText(line);
     return facts;
 }
 

@@ -1,5 +1,7 @@
 #include "core/platform/file_sys.h"
 
+#include "core/platform/parallel.h"
+
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -12,6 +14,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kvl {
 
@@ -125,26 +128,51 @@ bool ListFolder(const QString& folder, const QString& pattern, QList<TSearchRec>
         close(fd);
         return false;
     }
+    // The names first, as raw bytes one after another; then each is read
+    // relative to the open folder, many on several threads, and the items
+    // found are taken in listing order.
     QByteArray pat = pattern.toUtf8();
     bool matchAll = pattern == QLatin1String("*");
+    QByteArray bytes;
+    std::vector<qsizetype> starts;
     while (dirent* de = readdir(dir)) {
         const char* n = de->d_name;
         if (!std::strcmp(n, ".") || !std::strcmp(n, ".."))
             continue;
         if (!matchAll && fnmatch(pat.constData(), n, 0) != 0)
             continue;
-        QByteArray raw(n);
-        if (!IsRepresentableName(raw)) {
+        starts.push_back(bytes.size());
+        bytes.append(n, qsizetype(std::strlen(n)) + 1);
+    }
+    const int count = int(starts.size());
+    // Nothing: removed while listing, or (Attr 0 with no name) not
+    // representable.
+    std::vector<std::optional<TSearchRec>> found(static_cast<size_t>(count));
+    RunInStretches(count, kParallelReadsFrom, 8, [&](int begin, int end, int) {
+        for (int k = begin; k < end; ++k) {
+            const char* n = bytes.constData() + starts[size_t(k)];
+            const QByteArray raw = QByteArray::fromRawData(n, qsizetype(std::strlen(n)));
+            if (!IsRepresentableName(raw)) {
+                found[size_t(k)].emplace();
+                continue;
+            }
+            struct statx st;
+            if (Statx(fd, n, st))
+                found[size_t(k)] = RecordFromStatx(QString::fromUtf8(raw), st);
+        }
+    });
+    closedir(dir);
+    out.reserve(out.size() + count);
+    for (std::optional<TSearchRec>& rec : found) {
+        if (!rec)
+            continue;
+        if (rec->Attr == 0) {
             if (skipped)
                 ++*skipped;
             continue;
         }
-        struct statx st;
-        if (!Statx(fd, n, st))
-            continue; // removed while listing
-        out.append(RecordFromStatx(QString::fromUtf8(raw), st));
+        out.append(std::move(*rec));
     }
-    closedir(dir);
     return true;
 }
 

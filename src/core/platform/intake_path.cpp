@@ -14,6 +14,23 @@ bool IsSymbolicLink(const QString& path) {
     return ::lstat(TPathBytes(path).Data(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+// An absolute path with nothing to clean: no empty, "." or ".." component
+// and no separator at the end.
+bool IsClean(QStringView path) {
+    if (!path.startsWith(u'/') || path.size() < 2 || path.endsWith(u'/'))
+        return false;
+    qsizetype start = 1;
+    for (qsizetype i = 1; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != u'/')
+            continue;
+        const QStringView part = path.sliced(start, i - start);
+        if (part.isEmpty() || part == u"." || part == u"..")
+            return false;
+        start = i + 1;
+    }
+    return true;
+}
+
 QString JoinComponents(const QStringList& parts) {
     return QLatin1Char('/') + parts.join(QLatin1Char('/'));
 }
@@ -24,6 +41,8 @@ QString MakeIntakePath(const QString& path, const QString& base, PathStyle style
     if (style != PathStyle::Posix || path.isEmpty())
         return path;
     const QString absolute = path.startsWith(u'/') ? path : base + QLatin1Char('/') + path;
+    if (IsClean(absolute))
+        return absolute;
     QStringList parts;
     // Components already looked at that ".." may not undo (a link, or a ".."
     // kept itself): parts[0 .. fixed-1].

@@ -19,9 +19,9 @@ struct TItemIdentity {
         ByAttributes, // Folder, Size and WriteTime
     };
     TBy By = Unknown;
+    bool Folder = false;
     quint64 Device = 0;
     quint64 Inode = 0;
-    bool Folder = false;
     qint64 Size = 0;
     qint64 WriteTime = 0; // milliseconds since the epoch, UTC
 

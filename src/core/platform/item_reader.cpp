@@ -252,6 +252,22 @@ std::vector<std::optional<TSearchRec>> StatItems(const QStringList& paths) {
     return readings;
 }
 
+std::vector<TPathReading> ReadPaths(const QStringList& paths) {
+    std::vector<std::optional<TSearchRec>> readings = StatItems(paths);
+    std::vector<TPathReading> items(readings.size());
+    RunInStretches(int(paths.size()), kParallelWorkFrom, 8, [&](int begin, int end, int) {
+        for (int k = begin; k < end; ++k) {
+            TPathReading& item = items[size_t(k)];
+            item.Path = paths[k];
+            if (readings[size_t(k)])
+                item.Rec = std::move(*readings[size_t(k)]);
+            else
+                item.Rec.Name = paths[k].mid(paths[k].lastIndexOf(u'/') + 1);
+        }
+    });
+    return items;
+}
+
 TItemReader::~TItemReader() {
     if (m_fd >= 0)
         close(m_fd);

@@ -8,11 +8,20 @@
 
 namespace kvl {
 
+// A path and a reading of its item (Attr 0: nothing was found there; the
+// Name is the name part of the path either way).
+struct TPathReading {
+    QString Path;
+    TSearchRec Rec;
+};
+
 // StatItem of many paths at once, in their order. The paths are grouped by
 // folder; a folder holding many of them is opened once and its items are
 // read relative to it, which spares the system walking the folder's path for
 // each item. Many readings are made in parallel.
 std::vector<std::optional<TSearchRec>> StatItems(const QStringList& paths);
+// StatItems as readings with their paths.
+std::vector<TPathReading> ReadPaths(const QStringList& paths);
 
 // StatItem of one path after another, most of them in one folder: the folder
 // of the last path read stays open, and a path in it is read relative to

@@ -47,22 +47,26 @@ QString NamePart(const QString& path, PathStyle style) {
     return path.mid(LastSeparatorPos(path, style) + 1);
 }
 
-QString ExtensionPart(const QString& path, PathStyle style) {
-    qsizetype start = LastSeparatorPos(path, style) + 1;
+qsizetype ExtensionLength(QStringView path, PathStyle style) {
+    qsizetype start = path.size();
+    while (start > 0 && !IsSeparator(path[start - 1], style))
+        --start;
     // A Posix name's leading dots mark it hidden; they never start an
     // extension (.bashrc has none, .config.bak has .bak).
     if (style == PathStyle::Posix) {
         while (start < path.size() && path[start] == u'.')
             ++start;
     }
-    qsizetype dot = path.lastIndexOf(u'.');
-    if (dot < start)
-        return QString();
-    return path.mid(dot);
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return dot < start ? 0 : path.size() - dot;
+}
+
+QString ExtensionPart(const QString& path, PathStyle style) {
+    return path.right(ExtensionLength(path, style));
 }
 
 QString RemoveExtension(const QString& path, PathStyle style) {
-    return path.left(path.size() - ExtensionPart(path, style).size());
+    return path.left(path.size() - ExtensionLength(path, style));
 }
 
 QString DrivePart(const QString& path, PathStyle style) {
@@ -82,6 +86,9 @@ QString DrivePart(const QString& path, PathStyle style) {
 }
 
 bool IsRootPath(const QString& path, PathStyle style) {
+    // Every Posix drive part is the root, "/" with its separator.
+    if (style == PathStyle::Posix)
+        return path.isEmpty() || path == u"/";
     return IncludeTrailingSeparator(DrivePart(path, style), style) ==
            IncludeTrailingSeparator(path, style);
 }

@@ -27,6 +27,8 @@ QString NamePart(const QString& path, PathStyle style);
 // From the last "." after the last separator, dot included; empty when none.
 // Posix: the leading dots of a name are not counted (.bashrc has none).
 QString ExtensionPart(const QString& path, PathStyle style);
+// The length of ExtensionPart (0 when there is none).
+qsizetype ExtensionLength(QStringView path, PathStyle style);
 // The path without the extension of its name part.
 QString RemoveExtension(const QString& path, PathStyle style);
 // Windows: "C:" or "\\server\share"; Posix: "/" for an absolute path. Else empty.

@@ -10,6 +10,7 @@
 #include "core/settings/main_config.h"
 #include "core/text/bracket_analyzer.h"
 #include "core/text/outside_names.h"
+#include "core/text/text_file.h"
 #include "ui/mainwindow/action_module.h"
 #include "ui/mainwindow/detail_area.h"
 #include "ui/mainwindow/editor_selection.h"
@@ -383,36 +384,37 @@ int TFrmMain::ShowMsg(const QString& text, TMsgDlgType type, QMessageBox::Standa
 }
 
 void TFrmMain::AddFiles(const QString& paths, bool expandFolder) {
-    if (const std::optional<QStringList> lines = IntakeLines(paths, expandFolder))
-        AddLines(*lines);
+    if (const std::optional<TIntakeItems> items = IntakeItems(paths, expandFolder))
+        AddItems(*items);
 }
 
-std::optional<QStringList> TFrmMain::IntakeLines(const QString& paths, bool expandFolder) {
+std::optional<TIntakeItems> TFrmMain::IntakeItems(const QString& paths, bool expandFolder) {
     int skipped = 0;
     QStringList unreadable;
     TIntakeOptions options;
     options.ExpandSingleFolder = expandFolder;
     options.LoadHidden = MainConfig().LoadHidden;
-    const QString kept = ExpandDropPaths(paths, &skipped, m_list.Style(), &unreadable, options);
+    TIntakeItems items =
+        ExpandIntake(SplitLines(paths), &skipped, m_list.Style(), &unreadable, options);
     if (skipped > 0)
         ShowMsg(MsgSkippedNames(skipped), mtWarning);
     if (!unreadable.isEmpty()) {
         ShowMsg(MsgUnreadableFolder(unreadable.first()), mtWarning);
         return std::nullopt;
     }
-    const QStringList lines = SortIntakeLines(kept, MainConfig().NaturalSort);
-    if (lines.size() > kIntakeQuestionLimit &&
+    if (qsizetype(items.size()) > kIntakeQuestionLimit &&
         QMessageBox::warning(this, QApplication::applicationDisplayName(),
                              tr("%1個を超えるファイルを追加しようとしています。\n"
                                 "長時間反応がない可能性があります。実行してよろしいですか？")
                                  .arg(kIntakeQuestionLimit),
                              QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return std::nullopt;
-    return lines;
+    SortIntake(items, MainConfig().NaturalSort);
+    return items;
 }
 
-void TFrmMain::AddLines(const QStringList& lines) {
-    if (lines.isEmpty())
+void TFrmMain::AddItems(const TIntakeItems& items) {
+    if (items.empty())
         return;
 
     const int oldCount = m_list.Count();
@@ -421,7 +423,7 @@ void TFrmMain::AddLines(const QStringList& lines) {
         if (MainConfig().AutoSort) {
             // Sorted first, so that the full paths shown afterwards do not
             // decide the order.
-            const QList<TKvlFile*> added = AddIntakeLines(m_list, lines, false);
+            const QList<TKvlFile*> added = AddIntake(m_list, items, false);
             m_sorter->Sort(MainConfig().SortRule, sdUp);
             for (TKvlFile* entry : added) {
                 const int level =
@@ -430,7 +432,7 @@ void TFrmMain::AddLines(const QStringList& lines) {
                     entry->SetLevel(level);
             }
         } else {
-            AddIntakeLines(m_list, lines, m_allFullPath);
+            AddIntake(m_list, items, m_allFullPath);
         }
     }
     if (m_list.Count() != oldCount) {
@@ -460,14 +462,14 @@ void TFrmMain::TreeFramePathChange(const QString& newPath) {
         m_treeFrame->RefusePathChange();
         return;
     }
-    const std::optional<QStringList> lines = IntakeLines(newPath, true);
-    if (!lines) {
+    const std::optional<TIntakeItems> items = IntakeItems(newPath, true);
+    if (!items) {
         m_treeFrame->RefusePathChange();
         return;
     }
     m_list.Clear();
     m_sorter->Release();
-    AddLines(*lines);
+    AddItems(*items);
     m_edit->setCursorPosition(0, 0);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/intake.h"
 #include "ui/mainwindow/header_sorter.h"
 #include "ui/mainwindow/kvl_base_form.h"
 
@@ -142,10 +143,10 @@ private:
     void CreateEditor();
     void SetTreeFrameWidth(int width);
     void AddHandedOverPaths();
-    // The sorted lines an intake adds, once its questions are answered;
+    // The sorted items an intake adds, once its questions are answered;
     // nothing when the user cancels or a folder cannot be listed.
-    std::optional<QStringList> IntakeLines(const QString& paths, bool expandFolder);
-    void AddLines(const QStringList& lines);
+    std::optional<TIntakeItems> IntakeItems(const QString& paths, bool expandFolder);
+    void AddItems(const TIntakeItems& items);
     void TreeFrameHide();
     void TreeFramePathChange(const QString& newPath);
     void ListOnChange();

@@ -559,4 +559,37 @@ TEST(Intake, AddIntakeLinesSortsAndShowsFullPaths) {
     EXPECT_TRUE(AddIntakeLines(list, lines, true).isEmpty());
 }
 
+// The entries take the readings the intake made when it found the items (a
+// folder's listing, or the paths read one by one), sorted with the paths;
+// nothing is read again. A file grown since shows its size as found.
+TEST(Intake, EntriesTakeTheReadingsOfTheIntake) {
+    TempTree tree({"f/", "f/b.txt", "f/a.txt", "f/c/", "g.txt"});
+    auto grow = [](const QString& path) {
+        ASSERT_EQ(::truncate(path.toUtf8().constData(), 5000), 0);
+    };
+    TIntakeItems inFolder = ExpandIntake({tree.Path("f")});
+    TIntakeItems oneByOne = ExpandIntake({tree.Path("g.txt"), tree.Path("f/a.txt")});
+    SortIntake(inFolder);
+    SortIntake(oneByOne);
+    grow(tree.Path("f/a.txt"));
+    grow(tree.Path("g.txt"));
+    for (TIntakeItems* items : {&inFolder, &oneByOne}) {
+        TKvlFileList list;
+        AddIntake(list, *items, false);
+        for (int i = 0; i < list.Count(); ++i) {
+            const TKvlFile* e = list.GetEntry(i);
+            EXPECT_EQ(e->GetFullPath(), (*items)[size_t(i)].Path);
+            EXPECT_TRUE(e->Exists);
+            EXPECT_EQ(e->GetSize(), 0) << e->GetFullPath().toStdString();
+            EXPECT_EQ(e->Status, stNone);
+        }
+        list.RefreshAll();
+        EXPECT_EQ(list.GetEntry(0)->GetSize(), 5000);
+    }
+    EXPECT_EQ(inFolder.size(), 3u);
+    EXPECT_EQ(inFolder[0].Path, tree.Path("f/a.txt"));
+    EXPECT_TRUE(inFolder[2].Rec.Attr & kAttrDirectory);
+    EXPECT_EQ(oneByOne[1].Path, tree.Path("g.txt"));
+}
+
 } // namespace

@@ -1,0 +1,308 @@
+// kavolin-cli as a whole process (start, intake, check, journal, commit, log,
+// exit) against plain C loops (raw_loop.c) run as processes of their own, at
+// 1,000, 10,000 and 100,000 files on tmpfs (KVL_BENCH_FOLDER names another
+// folder, a real disk). The two alternate on the same files, so that each
+// ratio compares runs made under the same load of a shared machine:
+//   BM_RenameProcess  `kavolin-cli rename` of every file of one folder against
+//                     the renameat2 loop over the same files;
+//   BM_ListProcess    `kavolin-cli list` of a folder against a readdir + lstat
+//                     loop over it;
+//   BM_ListPaths      `kavolin-cli list` of the files given one by one, spread
+//                     over 100 folders against all in one folder.
+// Each figure counts the whole child process, from its start to its exit; the
+// peak resident size of the kavolin-cli children is read from wait4. The
+// programs run are KVL_CLI_PATH and KVL_RAW_LOOP_PATH unless the environment
+// variables KVL_CLI and KVL_RAW_LOOP name others (an older build, to compare).
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <map>
+#include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::string Program(const char* variable, const char* built) {
+    const char* given = std::getenv(variable);
+    return given && *given ? given : built;
+}
+
+const std::string& Cli() {
+    static const std::string path = Program("KVL_CLI", KVL_CLI_PATH);
+    return path;
+}
+
+const std::string& RawLoop() {
+    static const std::string path = Program("KVL_RAW_LOOP", KVL_RAW_LOOP_PATH);
+    return path;
+}
+
+QString BaseFolder() {
+    if (qEnvironmentVariableIsSet("KVL_BENCH_FOLDER"))
+        return qEnvironmentVariable("KVL_BENCH_FOLDER");
+    return QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
+                                                     : QDir::tempPath();
+}
+
+// One finished child: its wall-clock time, its peak resident size and how it
+// ended.
+struct TChild {
+    double Seconds = 0;
+    long MaxRssKb = 0;
+    bool Ok = false;
+};
+
+// Runs the program with the arguments in the folder cwd (none: here), its
+// standard output thrown away, and waits for it.
+TChild Run(const std::vector<std::string>& args, const std::string& cwd = std::string()) {
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (!cwd.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    TChild child;
+    timespec t0, t1;
+    clock_gettime(CLOCK_MONOTONIC, &t0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return child;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        return child;
+    clock_gettime(CLOCK_MONOTONIC, &t1);
+    child.Seconds = double(t1.tv_sec - t0.tv_sec) + double(t1.tv_nsec - t0.tv_nsec) / 1e9;
+    child.MaxRssKb = usage.ru_maxrss;
+    child.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return child;
+}
+
+// A program folder of the run's own (settings, logs, journal), on the same
+// file system as the files.
+const QString& Home() {
+    static QTemporaryDir home(BaseFolder() + QStringLiteral("/kvl-home-XXXXXX"));
+    static const QString path = [] {
+        qputenv("KAVOLIN_HOME", home.path().toUtf8());
+        qputenv("KAVOLIN_LANG", "ja");
+        return home.path();
+    }();
+    return path;
+}
+
+void RemoveLogs() {
+    QDir(Home() + QStringLiteral("/log")).removeRecursively();
+}
+
+// The peak resident size of kavolin-cli doing next to nothing, to tell what
+// the files cost.
+long StartRssKb() {
+    static const long kb = [] {
+        Home();
+        return Run({Cli(), "--version"}).MaxRssKb;
+    }();
+    return kb;
+}
+
+std::string Name(const char* stem, int i) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%s%06d", stem, i);
+    return name;
+}
+
+void MakeFile(const std::string& path) {
+    ::close(::open(path.c_str(), O_CREAT | O_WRONLY, 0644));
+}
+
+// Files "file%06d.txt" in the folders d00 .. d(folders - 1) of a temporary
+// folder, the i-th file in folder i % folders; with a names file of the lines
+// that give them back their names (extensions hidden) after the C loop has
+// renamed them to "renamed%06d.txt", in the order the intake sorts them.
+struct TFileSet {
+    QTemporaryDir Dir{BaseFolder() + QStringLiteral("/kvl-process-XXXXXX")};
+    std::string Path;
+    std::vector<std::string> Relative; // the files' paths below Path
+    std::string ToFile;
+
+    TFileSet(int n, int folders) {
+        Path = Dir.path().toStdString();
+        for (int f = 0; f < folders; ++f)
+            ::mkdir((Path + "/" + Folder(f)).c_str(), 0755);
+        Relative.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            Relative.push_back(Folder(i % folders) + "/" + Name("file", i) + ".txt");
+            MakeFile(Path + "/" + Relative.back());
+        }
+        ToFile = WriteNames(n);
+    }
+
+    static std::string Folder(int f) {
+        char name[16];
+        std::snprintf(name, sizeof name, "d%02d", f);
+        return name;
+    }
+
+    std::string WriteNames(int n) const {
+        const std::string path = Home().toStdString() + "/names-" + std::to_string(n) + ".txt";
+        FILE* out = std::fopen(path.c_str(), "w");
+        for (int i = 0; i < n; ++i)
+            std::fprintf(out, "%s\n", Name("file", i).c_str());
+        std::fclose(out);
+        return path;
+    }
+};
+
+TFileSet& FilesOf(int n, int folders) {
+    static std::map<std::pair<int, int>, std::unique_ptr<TFileSet>> sets;
+    auto& set = sets[{n, folders}];
+    if (!set)
+        set = std::make_unique<TFileSet>(n, folders);
+    return *set;
+}
+
+// Counters of a run of the CLI against a reference.
+struct TAgainst {
+    double Cli = 0, Reference = 0;
+    long MaxRssKb = 0;
+
+    void Report(benchmark::State& state, const char* ratio, const char* referenceMs) const {
+        const double runs = double(state.iterations());
+        state.counters[ratio] = Reference > 0 ? Cli / Reference : 0;
+        state.counters[referenceMs] = Reference * 1000 / runs;
+        state.counters["rss_mb"] = double(MaxRssKb) / 1024;
+        state.counters["bytes_per_file"] =
+            double(MaxRssKb - StartRssKb()) * 1024 / double(state.range(0));
+    }
+};
+
+void BM_RenameProcess(benchmark::State& state) {
+    const int n = int(state.range(0));
+    TFileSet& files = FilesOf(n, 1);
+    const std::string folder = files.Path + "/" + TFileSet::Folder(0);
+    const std::string count = std::to_string(n);
+    StartRssKb();
+    TAgainst sum;
+    for (auto _ : state) {
+        const TChild raw = Run({RawLoop(), "rename", folder, "file", "renamed", count});
+        const TChild cli = Run({Cli(), "rename", "--names", files.ToFile, folder});
+        RemoveLogs();
+        if (!raw.Ok || !cli.Ok) {
+            state.SkipWithError("a child failed");
+            break;
+        }
+        state.SetIterationTime(cli.Seconds);
+        sum.Cli += cli.Seconds;
+        sum.Reference += raw.Seconds;
+        sum.MaxRssKb = std::max(sum.MaxRssKb, cli.MaxRssKb);
+    }
+    sum.Report(state, "vs_raw", "raw_ms");
+}
+
+void BM_ListProcess(benchmark::State& state) {
+    const int n = int(state.range(0));
+    TFileSet& files = FilesOf(n, 1);
+    const std::string folder = files.Path + "/" + TFileSet::Folder(0);
+    StartRssKb();
+    TAgainst sum;
+    for (auto _ : state) {
+        const TChild raw = Run({RawLoop(), "list", folder});
+        const TChild cli = Run({Cli(), "list", folder});
+        if (!raw.Ok || !cli.Ok) {
+            state.SkipWithError("a child failed");
+            break;
+        }
+        state.SetIterationTime(cli.Seconds);
+        sum.Cli += cli.Seconds;
+        sum.Reference += raw.Seconds;
+        sum.MaxRssKb = std::max(sum.MaxRssKb, cli.MaxRssKb);
+    }
+    sum.Report(state, "vs_readdir_lstat", "readdir_lstat_ms");
+}
+
+std::vector<std::string> ListArguments(const TFileSet& files) {
+    std::vector<std::string> args{Cli(), "list"};
+    args.insert(args.end(), files.Relative.begin(), files.Relative.end());
+    return args;
+}
+
+void BM_ListPaths(benchmark::State& state) {
+    const int n = int(state.range(0));
+    TFileSet& one = FilesOf(n, 1);
+    TFileSet& many = FilesOf(n, 100);
+    const std::vector<std::string> oneArgs = ListArguments(one);
+    const std::vector<std::string> manyArgs = ListArguments(many);
+    StartRssKb();
+    TAgainst sum;
+    for (auto _ : state) {
+        const TChild inOne = Run(oneArgs, one.Path);
+        const TChild inMany = Run(manyArgs, many.Path);
+        if (!inOne.Ok || !inMany.Ok) {
+            state.SkipWithError("a child failed");
+            break;
+        }
+        state.SetIterationTime(inMany.Seconds);
+        sum.Cli += inMany.Seconds;
+        sum.Reference += inOne.Seconds;
+        sum.MaxRssKb = std::max(sum.MaxRssKb, inMany.MaxRssKb);
+    }
+    sum.Report(state, "vs_one_folder", "one_folder_ms");
+}
+
+void Process1k(benchmark::internal::Benchmark* b) {
+    b->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+}
+void Process10k(benchmark::internal::Benchmark* b) {
+    b->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+}
+void Process100k(benchmark::internal::Benchmark* b) {
+    b->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+}
+
+BENCHMARK(BM_RenameProcess)->Apply(Process1k);
+BENCHMARK(BM_RenameProcess)->Apply(Process10k);
+BENCHMARK(BM_RenameProcess)->Apply(Process100k);
+BENCHMARK(BM_ListProcess)->Apply(Process1k);
+BENCHMARK(BM_ListProcess)->Apply(Process10k);
+BENCHMARK(BM_ListProcess)->Apply(Process100k);
+BENCHMARK(BM_ListPaths)->Apply(Process1k);
+BENCHMARK(BM_ListPaths)->Apply(Process10k);
+BENCHMARK(BM_ListPaths)->Apply(Process100k);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // 100,000 paths given one by one need more room for arguments than the
+    // usual limit (a quarter of the stack limit) leaves.
+    rlimit stack{};
+    getrlimit(RLIMIT_STACK, &stack);
+    const rlim_t wanted = 256 * 1024 * 1024;
+    if (stack.rlim_cur != RLIM_INFINITY && stack.rlim_cur < wanted &&
+        (stack.rlim_max == RLIM_INFINITY || stack.rlim_max >= wanted)) {
+        stack.rlim_cur = wanted;
+        setrlimit(RLIMIT_STACK, &stack);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,173 @@
+#include "core/model/hashed_string_list.h"
+
+#include "qt_print.h"
+
+#include <QRandomGenerator>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <numeric>
+#include <random>
+
+namespace kvl {
+namespace {
+
+// The lines, from the highest down, whose text equals s (letter case aside
+// unless case-sensitive): what IndexOf and then FindNext must give.
+QList<int> EqualLines(const QStringList& items, const QString& s, bool caseSensitive) {
+    QList<int> lines;
+    for (qsizetype i = items.size() - 1; i >= 0; --i) {
+        if (caseSensitive ? items[i] == s : items[i].toUpper() == s.toUpper())
+            lines.append(int(i));
+    }
+    return lines;
+}
+
+void ExpectLookups(const TKvlHashedStringList& list, const QStringList& model,
+                   const QStringList& probes, bool caseSensitive) {
+    ASSERT_EQ(list.Items(), model);
+    list.PrepareLookups();
+    for (const QString& s : probes) {
+        const QList<int> expected = EqualLines(model, s, caseSensitive);
+        for (int except : {-1, expected.value(0, -1), expected.value(1, -1)}) {
+            int other = -1;
+            for (int i : expected) {
+                if (i != except) {
+                    other = i;
+                    break;
+                }
+            }
+            EXPECT_EQ(list.IndexOfOther(s, except), other)
+                << s.toStdString() << " except " << except;
+        }
+        QList<int> found;
+        for (int i = list.IndexOf(s); i >= 0; i = list.FindNext())
+            found.append(i);
+        EXPECT_EQ(found, expected) << s.toStdString();
+    }
+}
+
+// Random edits of both kinds of list against a plain list of texts: every
+// lookup finds the highest equal line first and the others in falling order,
+// whether the table was kept up to date or rebuilt.
+TEST(HashedStringList, LookupsFollowEveryKindOfChange) {
+    QRandomGenerator random(16);
+    // Few distinct texts, so that equal keys are common; letter case varies.
+    const QStringList words{"a", "A", "b", "B", "c", "dd", "Dd", "e", "ff", "g"};
+    auto word = [&] {
+        return words[random.bounded(int(words.size()))];
+    };
+    for (bool caseSensitive : {true, false}) {
+        TKvlHashedStringList list(caseSensitive);
+        QStringList model;
+        for (int step = 0; step < 3000; ++step) {
+            const int n = int(model.size());
+            switch (random.bounded(9)) {
+            case 0: {
+                const QString s = word();
+                list.Add(s);
+                model.append(s);
+                break;
+            }
+            case 1: {
+                const int at = random.bounded(n + 1);
+                const QString s = word();
+                list.Insert(at, s);
+                model.insert(at, s);
+                break;
+            }
+            case 2:
+                if (n > 0) {
+                    const int at = random.bounded(n);
+                    list.Delete(at);
+                    model.removeAt(at);
+                }
+                break;
+            case 3:
+            case 4:
+                if (n > 0) {
+                    const int at = random.bounded(n);
+                    const QString s = word();
+                    list.Put(at, s);
+                    model[at] = s;
+                }
+                break;
+            case 5:
+                if (n > 1) {
+                    const int i = random.bounded(n), j = random.bounded(n);
+                    list.Exchange(i, j);
+                    model.swapItemsAt(i, j);
+                }
+                break;
+            case 6: {
+                QList<int> order(n);
+                std::iota(order.begin(), order.end(), 0);
+                std::shuffle(order.begin(), order.end(), std::mt19937(random.generate()));
+                list.Permute(order);
+                QStringList next;
+                for (int k : order)
+                    next.append(model[k]);
+                model = next;
+                break;
+            }
+            case 7: {
+                QList<int> at;
+                QStringList texts;
+                for (int i = 0; i < n; ++i) {
+                    if (random.bounded(3) == 0) {
+                        at.append(i);
+                        texts.append(word());
+                        model[i] = texts.last();
+                    }
+                }
+                list.PutMany(at, texts);
+                break;
+            }
+            case 8: {
+                const int at = random.bounded(n + 1);
+                const QStringList items{word(), word(), word()};
+                list.InsertMany(at, items);
+                for (int k = 0; k < items.size(); ++k)
+                    model.insert(at + k, items[k]);
+                break;
+            }
+            }
+            if (model.size() > 60) {
+                list.Clear();
+                model.clear();
+            }
+            if (step % 7 == 0)
+                ExpectLookups(list, model, words + QStringList{"zz"}, caseSensitive);
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+TEST(HashedStringList, ManyEqualAndManyDistinctTexts) {
+    TKvlHashedStringList list(true);
+    QStringList model;
+    for (int i = 0; i < 5000; ++i) {
+        model.append(i % 2 ? QStringLiteral("same") : QString::number(i));
+        list.Add(model.last());
+    }
+    ExpectLookups(list, model, {"same", "0", "4998", "4999", "x"}, true);
+    // Replaced one by one, beyond what the table takes in place.
+    for (int i = 0; i < 5000; i += 2) {
+        model[i] = QStringLiteral("same");
+        list.Put(i, model[i]);
+    }
+    ExpectLookups(list, model, {"same", "0"}, true);
+}
+
+TEST(HashedStringList, IndexOfNameLooksAtTheTextBeforeTheEqualsSign) {
+    TKvlHashedStringList list;
+    for (const char* s : {"key=1", "other=2", "KEY=3", "plain", "=empty"})
+        list.Add(QString::fromUtf8(s));
+    EXPECT_EQ(list.IndexOfName("key"), 2);
+    EXPECT_EQ(list.IndexOfName("other"), 1);
+    EXPECT_EQ(list.IndexOfName("plain"), -1);
+    EXPECT_EQ(list.IndexOfName(""), 4);
+}
+
+} // namespace
+} // namespace kvl

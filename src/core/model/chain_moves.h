@@ -32,7 +32,6 @@ struct TChainPlan {
     // Whether some move waits for another; otherwise the batch runs in line
     // order as it always does, and Order is left empty.
     bool Chained() const { return Order.Chained; }
-    int MoveCount() const { return int(Entries.size()); }
     // (the item's old full path, its temporary name) for every move through
     // a temporary name: the journal records them before the batch starts.
     QList<QPair<QString, QString>> TemporaryMoves() const;

@@ -74,7 +74,8 @@ constexpr auto kFollowPause = std::chrono::microseconds(200);
 
 // Reads targets[k] once the batch has made its k-th move (moved counts
 // them), until the batch has finished (finished) and every move made is
-// read. A later move of the batch cannot change what an earlier reading saw
+// read. The readings go to the entries, which know their names: they are
+// left without one. A later move of the batch cannot change what an earlier reading saw
 // when the batch moves no folders: a move never replaces an item, and it
 // leaves from a place that held its own item.
 void ReadAsMoved(const QStringList& targets, const std::atomic<int>& moved,
@@ -87,7 +88,7 @@ void ReadAsMoved(const QStringList& targets, const std::atomic<int>& moved,
         const int made = moved.load(std::memory_order_acquire);
         if (k < made) {
             for (; k < made; ++k)
-                out.Readings[size_t(k)] = reader.Read(targets[k]);
+                out.Readings[size_t(k)] = reader.Read(targets[k], false);
         } else if (done) {
             break;
         } else {

@@ -13,6 +13,8 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QStringEncoder>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <numeric>
@@ -270,23 +272,66 @@ bool WriteLog(const QList<QPair<QString, QString>>& moves, QString& fileName, QS
     return WriteLogContent(LogContentOf(moves), fileName, error);
 }
 
+namespace {
+
+// The number of UTF-8 bytes of a text, or -1 when it holds a surrogate
+// without its partner (which the encoder replaces).
+qsizetype Utf8Length(QStringView text) {
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < 0x80) {
+            n += 1;
+        } else if (u < 0x800) {
+            n += 2;
+        } else if (QChar::isHighSurrogate(u) && i + 1 < text.size() &&
+                   QChar::isLowSurrogate(text[i + 1].unicode())) {
+            n += 4;
+            ++i;
+        } else if (QChar::isSurrogate(u)) {
+            return -1;
+        } else {
+            n += 3;
+        }
+    }
+    return n;
+}
+
+} // namespace
+
 QByteArray LogContentOf(const QList<QPair<QString, QString>>& moves) {
     // The lines hold no line breaks (names with control characters never
-    // enter a list), so the text is written as it is, encoded in parallel
-    // stretches when it is long.
-    std::vector<QByteArray> parts(
-        static_cast<size_t>(StretchCount(int(moves.size()), kParallelWorkFrom, 8)));
-    RunInStretches(int(moves.size()), kParallelWorkFrom, 8,
-                   [&moves, &parts](int begin, int end, int part) {
-                       parts[size_t(part)] = LogTextOf(moves.mid(begin, end - begin)).toUtf8();
-                   });
-    QByteArray content;
-    qsizetype size = 0;
-    for (const QByteArray& part : parts)
-        size += part.size();
-    content.reserve(size);
-    for (const QByteArray& part : parts)
-        content += part;
+    // enter a list), so the text is written as it is. The bytes of each line
+    // are counted first and then encoded in place, in parallel stretches
+    // when there are many: the content is the only buffer.
+    const int n = int(moves.size());
+    std::vector<qsizetype> ends(size_t(n), 0);
+    std::vector<char> broken(size_t(StretchCount(n, kParallelWorkFrom, 8)), 0);
+    RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int part) {
+        for (int k = begin; k < end; ++k) {
+            const qsizetype from = Utf8Length(moves[k].first), to = Utf8Length(moves[k].second);
+            if (from < 0 || to < 0)
+                broken[size_t(part)] = 1;
+            ends[size_t(k)] = from + to + 3;
+        }
+    });
+    if (std::find(broken.begin(), broken.end(), 1) != broken.end())
+        return LogTextOf(moves).toUtf8();
+    for (int k = 1; k < n; ++k)
+        ends[size_t(k)] += ends[size_t(k) - 1];
+    QByteArray content(n > 0 ? ends.back() : 0, Qt::Uninitialized);
+    char* data = content.data();
+    RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int) {
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        char* out = data + (begin > 0 ? ends[size_t(begin) - 1] : 0);
+        for (int k = begin; k < end; ++k) {
+            out = encoder.appendToBuffer(out, moves[k].first);
+            *out++ = '\t';
+            out = encoder.appendToBuffer(out, moves[k].second);
+            *out++ = '\r';
+            *out++ = '\n';
+        }
+    });
     return content;
 }
 

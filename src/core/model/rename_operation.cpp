@@ -555,8 +555,12 @@ bool AcceptRenamed(TKvlFileList& list, TReadRecords* read, TRenamedReadings* kno
         ++accepted;
     if (read) {
         read->reserve(size_t(accepted));
-        for (qsizetype k = 0; k < accepted; ++k)
-            read->emplace_back(list.GetEntry(lines[k]), std::move(*readings[size_t(k)]));
+        for (qsizetype k = 0; k < accepted; ++k) {
+            TSearchRec& rec =
+                read->emplace_back(list.GetEntry(lines[k]), std::move(*readings[size_t(k)])).second;
+            if (rec.Name.isEmpty())
+                rec.Name = NamePart(known->Targets[k], kStyle);
+        }
     }
     list.RebindRenamed(lines.first(accepted), known->Targets.first(accepted));
     return accepted == lines.size();

@@ -157,7 +157,7 @@ bool RenameAllForward(TKvlFileList& list, TRenameJournal* journal = nullptr,
 bool RenameAllBack(TKvlFileList& list, TRenameJournal* journal = nullptr);
 // The Renamed lines in line order, their new full paths, and StatItems of
 // those paths made after the moves with nothing renamed since (the caller
-// may make them alongside other work).
+// may make them alongside other work; their names may be left empty).
 struct TRenamedReadings {
     QList<int> Lines;
     QStringList Targets;

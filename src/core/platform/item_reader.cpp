@@ -273,10 +273,14 @@ TItemReader::~TItemReader() {
         close(m_fd);
 }
 
-std::optional<TSearchRec> TItemReader::Read(const QString& path) {
+std::optional<TSearchRec> TItemReader::Read(const QString& path, bool named) {
     const qsizetype slash = path.lastIndexOf(u'/');
-    if (slash <= 0 || slash + 1 == path.size())
-        return StatItem(path);
+    if (slash <= 0 || slash + 1 == path.size()) {
+        std::optional<TSearchRec> rec = StatItem(path);
+        if (rec && !named)
+            rec->Name.clear();
+        return rec;
+    }
     const QStringView folder = QStringView(path).left(slash);
     if (m_fd < 0 || folder != m_folder) {
         if (m_fd >= 0)
@@ -284,10 +288,14 @@ std::optional<TSearchRec> TItemReader::Read(const QString& path) {
         m_folder = folder.toString();
         m_fd = open(TPathBytes(folder).Data(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     }
-    if (m_fd < 0)
-        return StatItem(path);
-    const QString name = path.mid(slash + 1);
-    return StatItemAt(m_fd, TPathBytes(name).Data(), name);
+    if (m_fd < 0) {
+        std::optional<TSearchRec> rec = StatItem(path);
+        if (rec && !named)
+            rec->Name.clear();
+        return rec;
+    }
+    const QStringView name = QStringView(path).sliced(slash + 1);
+    return StatItemAt(m_fd, TPathBytes(name).Data(), named ? name.toString() : QString());
 }
 
 TItemKind KindOf(const std::optional<TSearchRec>& reading) {

@@ -33,7 +33,9 @@ public:
     TItemReader& operator=(const TItemReader&) = delete;
     ~TItemReader();
 
-    std::optional<TSearchRec> Read(const QString& path);
+    // named off: the reading's Name is left empty, for a caller that has
+    // the name already.
+    std::optional<TSearchRec> Read(const QString& path, bool named = true);
 
 private:
     QString m_folder;

@@ -6,6 +6,7 @@
 #include "core/text/code_points.h"
 #include "core/text/date_format.h"
 
+#include <QHash>
 #include <optional>
 
 namespace kvl {
@@ -95,6 +96,29 @@ void ExpandOne(QString& line, const TVariableName& variable, Value value) {
     }
 }
 
+// The date texts of the file times of one expansion, by the second they fall
+// on. Turning a file time into local time reads the time zone each time (a
+// stat of /etc/localtime), and the files of a folder often share their
+// seconds. The local time of a time at or after 1970 is that of its whole
+// second plus the milliseconds, which no pattern shows; earlier times are
+// kept by the millisecond.
+class TFileTimeTexts {
+public:
+    explicit TFileTimeTexts(const QString& format) : m_format(format) {}
+
+    template <typename LocalTime> QString Text(qint64 msecs, LocalTime localTime) {
+        const qint64 key = msecs >= 0 ? msecs - msecs % 1000 : msecs;
+        auto it = m_texts.constFind(key);
+        if (it == m_texts.constEnd())
+            it = m_texts.insert(key, FormatDateTime(m_format, localTime()));
+        return *it;
+    }
+
+private:
+    QString m_format;
+    QHash<qint64, QString> m_texts;
+};
+
 } // namespace
 
 QString ExpandVariables(const QString& text, int firstLine, const TKvlFileList& list,
@@ -102,6 +126,7 @@ QString ExpandVariables(const QString& text, int firstLine, const TKvlFileList& 
     const QString clip = ClipboardFirstLine(context.Clipboard);
     qint64 counter = 0;
     std::optional<QString> timeFormat;
+    std::optional<TFileTimeTexts> fileTimes;
     QStringList lines = text.split(kLineBreak);
     for (qsizetype k = 0; k < lines.size(); ++k) {
         const qsizetype index = firstLine + k;
@@ -111,6 +136,7 @@ QString ExpandVariables(const QString& text, int firstLine, const TKvlFileList& 
             timeFormat = context.AlwaysAsk && context.Question
                              ? context.Question->AskTimeFormat(context.DefTimeFormat)
                              : context.DefTimeFormat;
+            fileTimes.emplace(*timeFormat);
         }
         const TKvlFile* entry = list.GetEntry(int(index));
         QString& line = lines[k];
@@ -121,9 +147,16 @@ QString ExpandVariables(const QString& text, int firstLine, const TKvlFileList& 
         };
         ExpandOne(line, kNow,
                   [&] { return date(context.Now ? context.Now() : QDateTime::currentDateTime()); });
-        ExpandOne(line, kAccess, [&] { return date(entry->GetLastAccessTime()); });
-        ExpandOne(line, kWrite, [&] { return date(entry->GetLastWriteTime()); });
-        ExpandOne(line, kCreate, [&] { return date(entry->GetCreationTime()); });
+        const TSearchRec& rec = entry->SearchRec;
+        ExpandOne(line, kAccess, [&] {
+            return fileTimes->Text(rec.LastAccessTime, [&] { return entry->GetLastAccessTime(); });
+        });
+        ExpandOne(line, kWrite, [&] {
+            return fileTimes->Text(rec.LastWriteTime, [&] { return entry->GetLastWriteTime(); });
+        });
+        ExpandOne(line, kCreate, [&] {
+            return fileTimes->Text(rec.CreationTime, [&] { return entry->GetCreationTime(); });
+        });
         ExpandOne(line, kExt, [&] { return entry->GetExtension().remove(u'.'); });
         ExpandOne(line, kFile, [&] { return entry->GetBaseName(); });
         ExpandOne(line, kFolder,

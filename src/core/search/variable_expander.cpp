@@ -67,23 +67,52 @@ struct TVariableName {
     QStringView Name;
 };
 
-const TVariableName kNow{QLatin1String("<now>"), QLatin1String("<now:"), u"now"};
-const TVariableName kAccess{QLatin1String("<access>"), QLatin1String("<access:"), u"access"};
-const TVariableName kWrite{QLatin1String("<write>"), QLatin1String("<write:"), u"write"};
-const TVariableName kCreate{QLatin1String("<create>"), QLatin1String("<create:"), u"create"};
-const TVariableName kExt{QLatin1String("<ext>"), QLatin1String("<ext:"), u"ext"};
-const TVariableName kFile{QLatin1String("<file>"), QLatin1String("<file:"), u"file"};
-const TVariableName kFolder{QLatin1String("<folder>"), QLatin1String("<folder:"), u"folder"};
-const TVariableName kClip{QLatin1String("<clip>"), QLatin1String("<clip:"), u"clip"};
+// The variables in the order they are expanded on each line.
+enum TVariable { vNow, vAccess, vWrite, vCreate, vExt, vFile, vFolder, vClip, vCount };
+
+const TVariableName kVariables[vCount] = {
+    {QLatin1String("<now>"), QLatin1String("<now:"), u"now"},
+    {QLatin1String("<access>"), QLatin1String("<access:"), u"access"},
+    {QLatin1String("<write>"), QLatin1String("<write:"), u"write"},
+    {QLatin1String("<create>"), QLatin1String("<create:"), u"create"},
+    {QLatin1String("<ext>"), QLatin1String("<ext:"), u"ext"},
+    {QLatin1String("<file>"), QLatin1String("<file:"), u"file"},
+    {QLatin1String("<folder>"), QLatin1String("<folder:"), u"folder"},
+    {QLatin1String("<clip>"), QLatin1String("<clip:"), u"clip"},
+};
+
+constexpr quint32 PlainBit(TVariable v) {
+    return 1u << (2 * v);
+}
+constexpr quint32 ModifiedBit(TVariable v) {
+    return 2u << (2 * v);
+}
+
+// The forms of the variables a line holds, found in one pass over its "<".
+quint32 VariablesIn(QStringView line) {
+    quint32 found = 0;
+    for (qsizetype open = line.indexOf(u'<'); open >= 0; open = line.indexOf(u'<', open + 1)) {
+        const QStringView rest = line.sliced(open);
+        for (int v = 0; v < vCount; ++v) {
+            if (rest.startsWith(kVariables[v].Plain))
+                found |= PlainBit(TVariable(v));
+            else if (rest.startsWith(kVariables[v].Open))
+                found |= ModifiedBit(TVariable(v));
+        }
+    }
+    return found;
+}
 
 // Replaces every occurrence of a variable (plain, or with a modifier:
 // "<file:upper>") by a value computed only when the line holds the variable.
-template <typename Value>
-void ExpandOne(QString& line, const TVariableName& variable, Value value) {
-    const bool hasPlain = line.contains(variable.Plain);
-    const bool hasModified = line.contains(variable.Open);
+// found holds the forms the line holds (VariablesIn), and afterwards those of
+// the line with the values inserted, which the later variables search too.
+template <typename Value> void ExpandOne(QString& line, quint32& found, TVariable v, Value value) {
+    const bool hasPlain = found & PlainBit(v);
+    const bool hasModified = found & ModifiedBit(v);
     if (!hasPlain && !hasModified)
         return;
+    const TVariableName& variable = kVariables[v];
     const QString text = value();
     if (hasPlain)
         line.replace(variable.Plain, text);
@@ -94,6 +123,7 @@ void ExpandOne(QString& line, const TVariableName& variable, Value value) {
             return std::nullopt;
         });
     }
+    found = VariablesIn(line);
 }
 
 // The date texts of the file times of one expansion, by the second they fall
@@ -142,26 +172,28 @@ QString ExpandVariables(const QString& text, int firstLine, const TKvlFileList& 
         QString& line = lines[k];
         if (ExpandNumbering(line, counter))
             ++counter;
-        auto date = [&](const QDateTime& time) {
-            return FormatDateTime(*timeFormat, time);
-        };
-        ExpandOne(line, kNow,
-                  [&] { return date(context.Now ? context.Now() : QDateTime::currentDateTime()); });
+        quint32 found = VariablesIn(line);
+        if (!found)
+            continue;
+        ExpandOne(line, found, vNow, [&] {
+            return FormatDateTime(*timeFormat,
+                                  context.Now ? context.Now() : QDateTime::currentDateTime());
+        });
         const TSearchRec& rec = entry->SearchRec;
-        ExpandOne(line, kAccess, [&] {
+        ExpandOne(line, found, vAccess, [&] {
             return fileTimes->Text(rec.LastAccessTime, [&] { return entry->GetLastAccessTime(); });
         });
-        ExpandOne(line, kWrite, [&] {
+        ExpandOne(line, found, vWrite, [&] {
             return fileTimes->Text(rec.LastWriteTime, [&] { return entry->GetLastWriteTime(); });
         });
-        ExpandOne(line, kCreate, [&] {
+        ExpandOne(line, found, vCreate, [&] {
             return fileTimes->Text(rec.CreationTime, [&] { return entry->GetCreationTime(); });
         });
-        ExpandOne(line, kExt, [&] { return entry->GetExtension().remove(u'.'); });
-        ExpandOne(line, kFile, [&] { return entry->GetBaseName(); });
-        ExpandOne(line, kFolder,
+        ExpandOne(line, found, vExt, [&] { return entry->GetExtension().remove(u'.'); });
+        ExpandOne(line, found, vFile, [&] { return entry->GetBaseName(); });
+        ExpandOne(line, found, vFolder,
                   [&] { return ParentFolderName(entry->GetFullPath(), entry->Style()); });
-        ExpandOne(line, kClip, [&] { return clip; });
+        ExpandOne(line, found, vClip, [&] { return clip; });
     }
     return TrimRightBlanks(lines.join(kLineBreak));
 }

@@ -2,11 +2,12 @@
 
 #include "core/model/file_list.h"
 #include "core/search/value_modifier.h"
-#include "core/search/vbs_reg_exp.h"
 #include "core/text/code_points.h"
 #include "core/text/date_format.h"
 
 #include <QHash>
+#include <QRegularExpression>
+#include <QVarLengthArray>
 #include <optional>
 
 namespace kvl {
@@ -17,7 +18,6 @@ EConvertError::EConvertError(const QString& digits)
 
 namespace {
 
-const QString kNumberingPattern = QStringLiteral("<n[0-9]+?>");
 const QString kLineBreak = QStringLiteral("\r\n");
 
 // The clipboard's text up to its first line break.
@@ -29,34 +29,54 @@ QString ClipboardFirstLine(TClipboardSource* clipboard) {
     return end < 0 ? text : text.left(end);
 }
 
+// Where a numbering variable "<n" digits ">" begins in a line and what it spans.
+struct TNumbering {
+    qsizetype Start = 0;
+    qsizetype Length = 0;
+};
+
+// The numbering variables of a line, left to right, without overlap.
+QVarLengthArray<TNumbering, 4> NumberingsIn(QStringView line) {
+    QVarLengthArray<TNumbering, 4> found;
+    for (qsizetype open = line.indexOf(QLatin1String("<n")); open >= 0;
+         open = line.indexOf(QLatin1String("<n"), open + 1)) {
+        qsizetype end = open + 2;
+        while (end < line.size() && line[end] >= u'0' && line[end] <= u'9')
+            ++end;
+        if (end == open + 2 || end == line.size() || line[end] != u'>')
+            continue;
+        found.append({open, end + 1 - open});
+        open = end;
+    }
+    return found;
+}
+
 // Replaces the numbering variables of a line by counter + start value, each
-// at least as wide as its digits. Returns whether the line held any.
+// at least as wide as its digits. Returns whether the line held any. Of
+// several with too many digits the last one is reported.
 bool ExpandNumbering(QString& line, qint64 counter) {
-    static TVbsRegExp numbering = [] {
-        TVbsRegExp re;
-        re.SetGlobal(true);
-        re.SetMultiline(true);
-        re.SetPattern(kNumberingPattern);
-        return re;
-    }();
-    if (!line.contains(QLatin1String("<n")))
+    const QVarLengthArray<TNumbering, 4> numberings = NumberingsIn(line);
+    if (numberings.isEmpty())
         return false;
-    const TMatchCollection matches = numbering.Execute(line);
-    if (matches.isEmpty())
-        return false;
-    TCodePoints text = ToCodePoints(line);
-    for (qsizetype i = matches.size() - 1; i >= 0; --i) {
-        const TMatch& m = matches[i];
-        const QString digits = m.Value.mid(2, m.Value.size() - 3);
+    QVarLengthArray<QString, 4> numbers(numberings.size());
+    for (qsizetype i = numberings.size() - 1; i >= 0; --i) {
+        const QStringView digits =
+            QStringView(line).sliced(numberings[i].Start + 2, numberings[i].Length - 3);
         bool ok = false;
         const int start = digits.toInt(&ok);
         if (!ok)
-            throw EConvertError(digits);
-        const QString number =
-            QStringLiteral("%1").arg(counter + start, int(digits.size()), 10, QLatin1Char('0'));
-        text.replace(size_t(m.FirstIndex - 1), size_t(m.Length), ToCodePoints(number));
+            throw EConvertError(digits.toString());
+        numbers[i] = QString::number(counter + start).rightJustified(digits.size(), u'0');
     }
-    line = FromCodePoints(text);
+    QString result;
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < numberings.size(); ++i) {
+        result += QStringView(line).sliced(copied, numberings[i].Start - copied);
+        result += numbers[i];
+        copied = numberings[i].Start + numberings[i].Length;
+    }
+    result += QStringView(line).sliced(copied);
+    line = std::move(result);
     return true;
 }
 

@@ -80,26 +80,12 @@ bool ExpandNumbering(QString& line, qint64 counter) {
     return true;
 }
 
-// A variable's forms: "<file>", and "<file:" opening one with a modifier.
-struct TVariableName {
-    QLatin1String Plain;
-    QLatin1String Open;
-    QStringView Name;
-};
-
-// The variables in the order they are expanded on each line.
+// The variables in the order they are expanded on each line, each written
+// "<name>" or, with a modifier, "<name:modifier>".
 enum TVariable { vNow, vAccess, vWrite, vCreate, vExt, vFile, vFolder, vClip, vCount };
 
-const TVariableName kVariables[vCount] = {
-    {QLatin1String("<now>"), QLatin1String("<now:"), u"now"},
-    {QLatin1String("<access>"), QLatin1String("<access:"), u"access"},
-    {QLatin1String("<write>"), QLatin1String("<write:"), u"write"},
-    {QLatin1String("<create>"), QLatin1String("<create:"), u"create"},
-    {QLatin1String("<ext>"), QLatin1String("<ext:"), u"ext"},
-    {QLatin1String("<file>"), QLatin1String("<file:"), u"file"},
-    {QLatin1String("<folder>"), QLatin1String("<folder:"), u"folder"},
-    {QLatin1String("<clip>"), QLatin1String("<clip:"), u"clip"},
-};
+const QStringView kVariableNames[vCount] = {u"now", u"access", u"write",  u"create",
+                                            u"ext", u"file",   u"folder", u"clip"};
 
 constexpr quint32 PlainBit(TVariable v) {
     return 1u << (2 * v);
@@ -108,19 +94,45 @@ constexpr quint32 ModifiedBit(TVariable v) {
     return 2u << (2 * v);
 }
 
+// Which form of the named variable begins with the "<" at open: "<name>"
+// (PlainBit), "<name:" (ModifiedBit) or neither (0).
+quint32 FormAt(QStringView line, qsizetype open, TVariable v) {
+    const QStringView name = kVariableNames[v];
+    const qsizetype after = open + 1 + name.size();
+    if (after >= line.size() || line[open + 1] != name[0] ||
+        line.sliced(open + 1, name.size()) != name)
+        return 0;
+    if (line[after] == u'>')
+        return PlainBit(v);
+    return line[after] == u':' ? ModifiedBit(v) : 0;
+}
+
 // The forms of the variables a line holds, found in one pass over its "<".
 quint32 VariablesIn(QStringView line) {
     quint32 found = 0;
     for (qsizetype open = line.indexOf(u'<'); open >= 0; open = line.indexOf(u'<', open + 1)) {
-        const QStringView rest = line.sliced(open);
-        for (int v = 0; v < vCount; ++v) {
-            if (rest.startsWith(kVariables[v].Plain))
-                found |= PlainBit(TVariable(v));
-            else if (rest.startsWith(kVariables[v].Open))
-                found |= ModifiedBit(TVariable(v));
-        }
+        for (int v = 0; v < vCount; ++v)
+            found |= FormAt(line, open, TVariable(v));
     }
     return found;
+}
+
+// The line with every "<name>" of the variable replaced by the text, left to
+// right; the text inserted is not searched.
+QString ReplacePlain(const QString& line, TVariable v, const QString& text) {
+    const qsizetype length = kVariableNames[v].size() + 2;
+    QString result;
+    qsizetype copied = 0;
+    for (qsizetype open = line.indexOf(u'<'); open >= 0; open = line.indexOf(u'<', open + 1)) {
+        if (FormAt(line, open, v) != PlainBit(v))
+            continue;
+        result += QStringView(line).sliced(copied, open - copied);
+        result += text;
+        copied = open + length;
+        open = copied - 1;
+    }
+    result += QStringView(line).sliced(copied);
+    return result;
 }
 
 // Replaces every occurrence of a variable (plain, or with a modifier:
@@ -132,13 +144,12 @@ template <typename Value> void ExpandOne(QString& line, quint32& found, TVariabl
     const bool hasModified = found & ModifiedBit(v);
     if (!hasPlain && !hasModified)
         return;
-    const TVariableName& variable = kVariables[v];
     const QString text = value();
     if (hasPlain)
-        line.replace(variable.Plain, text);
+        line = ReplacePlain(line, v, text);
     if (hasModified) {
         line = ExpandModifiedValues(line, [&](QStringView name) -> std::optional<QString> {
-            if (name == variable.Name)
+            if (name == kVariableNames[v])
                 return text;
             return std::nullopt;
         });

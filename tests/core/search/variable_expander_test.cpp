@@ -132,6 +132,21 @@ TEST_F(Variables, NamesExtensionsAndFolders) {
     EXPECT_EQ(Expand("<File><NOW><Ext>"), "<File><NOW><Ext>");
 }
 
+TEST_F(Variables, EveryWrittenFormIsFoundAndNoOther) {
+    LoadFiles(1);
+    const std::pair<const char*, const char*> cases[] = {
+        {"<file><file>", "f00f00"},
+        {"<<file>>", "<f00>"},
+        {"x<file", "x<file"},
+        {"<file><ext", "f00<ext"},
+        {"<file:upper>-<file>", "F00-f00"},
+        {"<filex><fil><file ><file:>", "<filex><fil><file ><file:>"},
+        {"<ext><ext>.<ext:upper>", "txttxt.TXT"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(Expand(in), out) << in;
+}
+
 TEST(VariablesWindowsPaths, AnEntryInADriveRootHasNoFolder) {
     TKvlFileList list(PathStyle::Windows);
     list.Add("C:\\x.txt\nC:\\dir\\y.txt");

@@ -122,6 +122,7 @@ quint32 VariablesIn(QStringView line) {
 QString ReplacePlain(const QString& line, TVariable v, const QString& text) {
     const qsizetype length = kVariableNames[v].size() + 2;
     QString result;
+    result.reserve(line.size() - length + text.size());
     qsizetype copied = 0;
     for (qsizetype open = line.indexOf(u'<'); open >= 0; open = line.indexOf(u'<', open + 1)) {
         if (FormAt(line, open, v) != PlainBit(v))

@@ -2,10 +2,12 @@
 
 #include "core/model/file_list.h"
 #include "core/search/value_modifier.h"
-#include "core/search/vbs_reg_exp.h"
 #include "core/text/code_points.h"
 #include "core/text/date_format.h"
 
+#include <QHash>
+#include <QRegularExpression>
+#include <QVarLengthArray>
 #include <optional>
 
 namespace kvl {
@@ -16,7 +18,6 @@ EConvertError::EConvertError(const QString& digits)
 
 namespace {
 
-const QString kNumberingPattern = QStringLiteral("<n[0-9]+?>");
 const QString kLineBreak = QStringLiteral("\r\n");
 
 // The clipboard's text up to its first line break.
@@ -28,72 +29,157 @@ QString ClipboardFirstLine(TClipboardSource* clipboard) {
     return end < 0 ? text : text.left(end);
 }
 
+// Where a numbering variable "<n" digits ">" begins in a line and what it spans.
+struct TNumbering {
+    qsizetype Start = 0;
+    qsizetype Length = 0;
+};
+
+// The numbering variables of a line, left to right, without overlap.
+QVarLengthArray<TNumbering, 4> NumberingsIn(QStringView line) {
+    QVarLengthArray<TNumbering, 4> found;
+    for (qsizetype open = line.indexOf(QLatin1String("<n")); open >= 0;
+         open = line.indexOf(QLatin1String("<n"), open + 1)) {
+        qsizetype end = open + 2;
+        while (end < line.size() && line[end] >= u'0' && line[end] <= u'9')
+            ++end;
+        if (end == open + 2 || end == line.size() || line[end] != u'>')
+            continue;
+        found.append({open, end + 1 - open});
+        open = end;
+    }
+    return found;
+}
+
 // Replaces the numbering variables of a line by counter + start value, each
-// at least as wide as its digits. Returns whether the line held any.
+// at least as wide as its digits. Returns whether the line held any. Of
+// several with too many digits the last one is reported.
 bool ExpandNumbering(QString& line, qint64 counter) {
-    static TVbsRegExp numbering = [] {
-        TVbsRegExp re;
-        re.SetGlobal(true);
-        re.SetMultiline(true);
-        re.SetPattern(kNumberingPattern);
-        return re;
-    }();
-    if (!line.contains(QLatin1String("<n")))
+    const QVarLengthArray<TNumbering, 4> numberings = NumberingsIn(line);
+    if (numberings.isEmpty())
         return false;
-    const TMatchCollection matches = numbering.Execute(line);
-    if (matches.isEmpty())
-        return false;
-    TCodePoints text = ToCodePoints(line);
-    for (qsizetype i = matches.size() - 1; i >= 0; --i) {
-        const TMatch& m = matches[i];
-        const QString digits = m.Value.mid(2, m.Value.size() - 3);
+    QVarLengthArray<QString, 4> numbers(numberings.size());
+    for (qsizetype i = numberings.size() - 1; i >= 0; --i) {
+        const QStringView digits =
+            QStringView(line).sliced(numberings[i].Start + 2, numberings[i].Length - 3);
         bool ok = false;
         const int start = digits.toInt(&ok);
         if (!ok)
-            throw EConvertError(digits);
-        const QString number =
-            QStringLiteral("%1").arg(counter + start, int(digits.size()), 10, QLatin1Char('0'));
-        text.replace(size_t(m.FirstIndex - 1), size_t(m.Length), ToCodePoints(number));
+            throw EConvertError(digits.toString());
+        numbers[i] = QString::number(counter + start).rightJustified(digits.size(), u'0');
     }
-    line = FromCodePoints(text);
+    QString result;
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < numberings.size(); ++i) {
+        result += QStringView(line).sliced(copied, numberings[i].Start - copied);
+        result += numbers[i];
+        copied = numberings[i].Start + numberings[i].Length;
+    }
+    result += QStringView(line).sliced(copied);
+    line = std::move(result);
     return true;
 }
 
-// A variable's forms: "<file>", and "<file:" opening one with a modifier.
-struct TVariableName {
-    QLatin1String Plain;
-    QLatin1String Open;
-    QStringView Name;
-};
+// The variables in the order they are expanded on each line, each written
+// "<name>" or, with a modifier, "<name:modifier>".
+enum TVariable { vNow, vAccess, vWrite, vCreate, vExt, vFile, vFolder, vClip, vCount };
 
-const TVariableName kNow{QLatin1String("<now>"), QLatin1String("<now:"), u"now"};
-const TVariableName kAccess{QLatin1String("<access>"), QLatin1String("<access:"), u"access"};
-const TVariableName kWrite{QLatin1String("<write>"), QLatin1String("<write:"), u"write"};
-const TVariableName kCreate{QLatin1String("<create>"), QLatin1String("<create:"), u"create"};
-const TVariableName kExt{QLatin1String("<ext>"), QLatin1String("<ext:"), u"ext"};
-const TVariableName kFile{QLatin1String("<file>"), QLatin1String("<file:"), u"file"};
-const TVariableName kFolder{QLatin1String("<folder>"), QLatin1String("<folder:"), u"folder"};
-const TVariableName kClip{QLatin1String("<clip>"), QLatin1String("<clip:"), u"clip"};
+const QStringView kVariableNames[vCount] = {u"now", u"access", u"write",  u"create",
+                                            u"ext", u"file",   u"folder", u"clip"};
+
+constexpr quint32 PlainBit(TVariable v) {
+    return 1u << (2 * v);
+}
+constexpr quint32 ModifiedBit(TVariable v) {
+    return 2u << (2 * v);
+}
+
+// Which form of the named variable begins with the "<" at open: "<name>"
+// (PlainBit), "<name:" (ModifiedBit) or neither (0).
+quint32 FormAt(QStringView line, qsizetype open, TVariable v) {
+    const QStringView name = kVariableNames[v];
+    const qsizetype after = open + 1 + name.size();
+    if (after >= line.size() || line[open + 1] != name[0] ||
+        line.sliced(open + 1, name.size()) != name)
+        return 0;
+    if (line[after] == u'>')
+        return PlainBit(v);
+    return line[after] == u':' ? ModifiedBit(v) : 0;
+}
+
+// The forms of the variables a line holds, found in one pass over its "<".
+quint32 VariablesIn(QStringView line) {
+    quint32 found = 0;
+    for (qsizetype open = line.indexOf(u'<'); open >= 0; open = line.indexOf(u'<', open + 1)) {
+        for (int v = 0; v < vCount; ++v)
+            found |= FormAt(line, open, TVariable(v));
+    }
+    return found;
+}
+
+// The line with every "<name>" of the variable replaced by the text, left to
+// right; the text inserted is not searched.
+QString ReplacePlain(const QString& line, TVariable v, const QString& text) {
+    const qsizetype length = kVariableNames[v].size() + 2;
+    QString result;
+    result.reserve(line.size() - length + text.size());
+    qsizetype copied = 0;
+    for (qsizetype open = line.indexOf(u'<'); open >= 0; open = line.indexOf(u'<', open + 1)) {
+        if (FormAt(line, open, v) != PlainBit(v))
+            continue;
+        result += QStringView(line).sliced(copied, open - copied);
+        result += text;
+        copied = open + length;
+        open = copied - 1;
+    }
+    result += QStringView(line).sliced(copied);
+    return result;
+}
 
 // Replaces every occurrence of a variable (plain, or with a modifier:
 // "<file:upper>") by a value computed only when the line holds the variable.
-template <typename Value>
-void ExpandOne(QString& line, const TVariableName& variable, Value value) {
-    const bool hasPlain = line.contains(variable.Plain);
-    const bool hasModified = line.contains(variable.Open);
+// found holds the forms the line holds (VariablesIn), and afterwards those of
+// the line with the values inserted, which the later variables search too.
+template <typename Value> void ExpandOne(QString& line, quint32& found, TVariable v, Value value) {
+    const bool hasPlain = found & PlainBit(v);
+    const bool hasModified = found & ModifiedBit(v);
     if (!hasPlain && !hasModified)
         return;
     const QString text = value();
     if (hasPlain)
-        line.replace(variable.Plain, text);
+        line = ReplacePlain(line, v, text);
     if (hasModified) {
         line = ExpandModifiedValues(line, [&](QStringView name) -> std::optional<QString> {
-            if (name == variable.Name)
+            if (name == kVariableNames[v])
                 return text;
             return std::nullopt;
         });
     }
+    found = VariablesIn(line);
 }
+
+// The date texts of the file times of one expansion, by the second they fall
+// on. Turning a file time into local time reads the time zone each time (a
+// stat of /etc/localtime), and the files of a folder often share their
+// seconds. The local time of a time at or after 1970 is that of its whole
+// second plus the milliseconds, which no pattern shows; earlier times are
+// kept by the millisecond.
+class TFileTimeTexts {
+public:
+    explicit TFileTimeTexts(const QString& format) : m_format(format) {}
+
+    template <typename LocalTime> QString Text(qint64 msecs, LocalTime localTime) {
+        const qint64 key = msecs >= 0 ? msecs - msecs % 1000 : msecs;
+        auto it = m_texts.constFind(key);
+        if (it == m_texts.constEnd())
+            it = m_texts.insert(key, FormatDateTime(m_format, localTime()));
+        return *it;
+    }
+
+private:
+    QString m_format;
+    QHash<qint64, QString> m_texts;
+};
 
 } // namespace
 
@@ -102,6 +188,7 @@ QString ExpandVariables(const QString& text, int firstLine, const TKvlFileList& 
     const QString clip = ClipboardFirstLine(context.Clipboard);
     qint64 counter = 0;
     std::optional<QString> timeFormat;
+    std::optional<TFileTimeTexts> fileTimes;
     QStringList lines = text.split(kLineBreak);
     for (qsizetype k = 0; k < lines.size(); ++k) {
         const qsizetype index = firstLine + k;
@@ -111,24 +198,34 @@ QString ExpandVariables(const QString& text, int firstLine, const TKvlFileList& 
             timeFormat = context.AlwaysAsk && context.Question
                              ? context.Question->AskTimeFormat(context.DefTimeFormat)
                              : context.DefTimeFormat;
+            fileTimes.emplace(*timeFormat);
         }
         const TKvlFile* entry = list.GetEntry(int(index));
         QString& line = lines[k];
         if (ExpandNumbering(line, counter))
             ++counter;
-        auto date = [&](const QDateTime& time) {
-            return FormatDateTime(*timeFormat, time);
-        };
-        ExpandOne(line, kNow,
-                  [&] { return date(context.Now ? context.Now() : QDateTime::currentDateTime()); });
-        ExpandOne(line, kAccess, [&] { return date(entry->GetLastAccessTime()); });
-        ExpandOne(line, kWrite, [&] { return date(entry->GetLastWriteTime()); });
-        ExpandOne(line, kCreate, [&] { return date(entry->GetCreationTime()); });
-        ExpandOne(line, kExt, [&] { return entry->GetExtension().remove(u'.'); });
-        ExpandOne(line, kFile, [&] { return entry->GetBaseName(); });
-        ExpandOne(line, kFolder,
+        quint32 found = VariablesIn(line);
+        if (!found)
+            continue;
+        ExpandOne(line, found, vNow, [&] {
+            return FormatDateTime(*timeFormat,
+                                  context.Now ? context.Now() : QDateTime::currentDateTime());
+        });
+        const TSearchRec& rec = entry->SearchRec;
+        ExpandOne(line, found, vAccess, [&] {
+            return fileTimes->Text(rec.LastAccessTime, [&] { return entry->GetLastAccessTime(); });
+        });
+        ExpandOne(line, found, vWrite, [&] {
+            return fileTimes->Text(rec.LastWriteTime, [&] { return entry->GetLastWriteTime(); });
+        });
+        ExpandOne(line, found, vCreate, [&] {
+            return fileTimes->Text(rec.CreationTime, [&] { return entry->GetCreationTime(); });
+        });
+        ExpandOne(line, found, vExt, [&] { return entry->GetExtension().remove(u'.'); });
+        ExpandOne(line, found, vFile, [&] { return entry->GetBaseName(); });
+        ExpandOne(line, found, vFolder,
                   [&] { return ParentFolderName(entry->GetFullPath(), entry->Style()); });
-        ExpandOne(line, kClip, [&] { return clip; });
+        ExpandOne(line, found, vClip, [&] { return clip; });
     }
     return TrimRightBlanks(lines.join(kLineBreak));
 }

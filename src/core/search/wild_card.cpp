@@ -143,10 +143,35 @@ private:
     std::vector<TToken> m_tokens;
 };
 
+} // namespace
+
+// The pattern as compared (lower-cased when letter case is ignored), reduced
+// for matching, and the reduced rest of the pattern after each "*" between
+// two other characters, by which a sub-match finds where its "*" ends.
+struct TWildPlan {
+    TWildPlan(const QString& source, bool ignoreCase)
+        : Source(source), IgnoreCase(ignoreCase),
+          Pattern(ignoreCase ? LowerCodePoints(ToCodePoints(source)) : ToCodePoints(source)),
+          Compiled(Pattern), Remainders(Pattern.size()) {
+        for (size_t i = 0; i + 1 < Pattern.size(); ++i) {
+            if (Pattern[i] == kAny && Pattern[i + 1] != kAny)
+                Remainders[i].emplace(TCodePointsView(Pattern).substr(i + 1));
+        }
+    }
+
+    QString Source;
+    bool IgnoreCase;
+    TCodePoints Pattern;
+    TCompiledPattern Compiled;
+    std::vector<std::optional<TCompiledPattern>> Remainders; // by position in Pattern
+};
+
+namespace {
+
 // Sub-matches of a match: m is the matched text as it is, search the same
-// text as compared (lower-cased when letter case is ignored), pattern the
-// pattern as written, compared likewise.
-TWildSubMatches SubMatchesOf(TCodePointsView pattern, TCodePointsView m, TCodePointsView search) {
+// text as compared (lower-cased when letter case is ignored).
+TWildSubMatches SubMatchesOf(const TWildPlan& plan, TCodePointsView m, TCodePointsView search) {
+    const TCodePointsView pattern(plan.Pattern);
     TWildSubMatches result;
     const size_t lastWildcard = pattern.find_last_of(U"*?");
     if (lastWildcard == TCodePointsView::npos)
@@ -169,7 +194,7 @@ TWildSubMatches SubMatchesOf(TCodePointsView pattern, TCodePointsView m, TCodePo
             // The shortest run after which the rest of the pattern matches up
             // to the end of the match. When the reduction absorbed a "?" next
             // to this "*" there may be none: the "*" then takes nothing.
-            const TCompiledPattern remainder(pattern.substr(i + 1));
+            const TCompiledPattern& remainder = *plan.Remainders[i];
             const TCodePointsView rest = search.substr(at);
             size_t run = 0;
             for (size_t start = 0; start <= rest.size(); ++start) {
@@ -188,40 +213,39 @@ TWildSubMatches SubMatchesOf(TCodePointsView pattern, TCodePointsView m, TCodePo
     return result;
 }
 
-// The pattern and a subject in the form they are compared in.
-struct TSearchTexts {
-    TCodePoints Pattern;
-    TCodePoints Subject; // the subject as it is
-    TCodePoints Search;  // the subject as compared
+// A subject as it is and as compared with the plan's pattern.
+struct TSubjectTexts {
+    TCodePoints Subject;
+    TCodePoints Search;
 };
 
-TSearchTexts Prepare(const QString& pattern, const QString& subject, bool ignoreCase) {
-    TSearchTexts texts{ToCodePoints(pattern), ToCodePoints(subject), {}};
-    if (ignoreCase) {
-        texts.Pattern = LowerCodePoints(texts.Pattern);
-        texts.Search = LowerCodePoints(texts.Subject);
-    } else {
-        texts.Search = texts.Subject;
-    }
+TSubjectTexts PrepareSubject(const QString& subject, bool ignoreCase) {
+    TSubjectTexts texts{ToCodePoints(subject), {}};
+    texts.Search = ignoreCase ? LowerCodePoints(texts.Subject) : texts.Subject;
     return texts;
 }
 
 } // namespace
 
+const TWildPlan& TWildCard::Plan() const {
+    if (!m_plan || m_plan->Source != Pattern || m_plan->IgnoreCase != IgnoreCase)
+        m_plan = std::make_shared<const TWildPlan>(Pattern, IgnoreCase);
+    return *m_plan;
+}
+
 TWildMatches TWildCard::Execute(const QString& subject) const {
-    const TSearchTexts texts = Prepare(Pattern, subject, IgnoreCase);
-    const TCompiledPattern compiled(texts.Pattern);
+    const TWildPlan& plan = Plan();
+    const TSubjectTexts texts = PrepareSubject(subject, IgnoreCase);
     const TCodePointsView s(texts.Subject), search(texts.Search);
     TWildMatches matches;
     size_t start = 0;
-    while (auto found = compiled.Find(search, start)) {
+    while (auto found = plan.Compiled.Find(search, start)) {
         const auto [pos, length] = *found;
         TWildMatch match;
         match.FirstIndex = qsizetype(pos) + 1;
         match.Length = qsizetype(length);
         match.Value = FromCodePoints(s.substr(pos, length));
-        match.SubMatches =
-            SubMatchesOf(texts.Pattern, s.substr(pos, length), search.substr(pos, length));
+        match.SubMatches = SubMatchesOf(plan, s.substr(pos, length), search.substr(pos, length));
         matches << match;
         if (!Global)
             break;
@@ -231,19 +255,19 @@ TWildMatches TWildCard::Execute(const QString& subject) const {
 }
 
 QString TWildCard::Replace(const QString& subject, const QString& replacement) const {
-    const TSearchTexts texts = Prepare(Pattern, subject, IgnoreCase);
-    const TCompiledPattern compiled(texts.Pattern);
+    const TWildPlan& plan = Plan();
+    const TSubjectTexts texts = PrepareSubject(subject, IgnoreCase);
     const TCodePointsView s(texts.Subject), search(texts.Search);
     // A match never looks at the text before its start position, and the
     // search goes on right after each expansion, so the expansions are
     // collected in a separate result and the subject is searched as it is.
     TCodePoints result;
     size_t start = 0;
-    while (auto found = compiled.Find(search, start)) {
+    while (auto found = plan.Compiled.Find(search, start)) {
         const auto [pos, length] = *found;
         const TCodePointsView value = s.substr(pos, length);
         QStringList values{FromCodePoints(value)};
-        values << SubMatchesOf(texts.Pattern, value, search.substr(pos, length));
+        values << SubMatchesOf(plan, value, search.substr(pos, length));
         result.append(s.substr(start, pos - start));
         result.append(ToCodePoints(ExpandReferences(replacement, values, SubMatchFormat)));
         start = pos + length;
@@ -272,8 +296,8 @@ bool WildcardContains(const QString& pattern, const QString& text) {
 
 TWildSubMatches WildcardSubMatches(const QString& pattern, const QString& matched,
                                    bool ignoreCase) {
-    const TSearchTexts texts = Prepare(pattern, matched, ignoreCase);
-    return SubMatchesOf(texts.Pattern, texts.Subject, texts.Search);
+    const TSubjectTexts texts = PrepareSubject(matched, ignoreCase);
+    return SubMatchesOf(TWildPlan(pattern, ignoreCase), texts.Subject, texts.Search);
 }
 
 QString ExpandReferences(const QString& replacement, const QStringList& values,

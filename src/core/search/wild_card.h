@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace kvl {
 
@@ -31,6 +32,8 @@ struct TWildSpan {
     bool operator==(const TWildSpan&) const = default;
 };
 
+struct TWildPlan;
+
 class TWildCard {
 public:
     QString Pattern;
@@ -47,6 +50,12 @@ public:
     // replacement, its references expanded per match. Inserted text is never
     // searched again.
     QString Replace(const QString& subject, const QString& replacement) const;
+
+private:
+    // The pattern prepared for matching, made again when Pattern or
+    // IgnoreCase has changed since; one object serves one thread at a time.
+    const TWildPlan& Plan() const;
+    mutable std::shared_ptr<const TWildPlan> m_plan;
 };
 
 // The one matcher that the program's users share; each sets the members it

@@ -6,7 +6,9 @@
 #include "support/temp_tree.h"
 
 #include <QFile>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace kvl;
 using kvl::test::TempTree;
@@ -34,6 +36,13 @@ public:
     QString answer = "yyyy";
     QString lastDefault;
 };
+
+// A local date and time as the system takes it, nanoseconds never negative.
+timespec Timespec(const QDateTime& time) {
+    const qint64 msecs = time.toMSecsSinceEpoch();
+    const qint64 seconds = msecs >= 0 ? msecs / 1000 : -((999 - msecs) / 1000);
+    return timespec{time_t(seconds), long(msecs - seconds * 1000) * 1000000};
+}
 
 class Variables : public ::testing::Test {
 protected:
@@ -123,6 +132,21 @@ TEST_F(Variables, NamesExtensionsAndFolders) {
     EXPECT_EQ(Expand("<File><NOW><Ext>"), "<File><NOW><Ext>");
 }
 
+TEST_F(Variables, EveryWrittenFormIsFoundAndNoOther) {
+    LoadFiles(1);
+    const std::pair<const char*, const char*> cases[] = {
+        {"<file><file>", "f00f00"},
+        {"<<file>>", "<f00>"},
+        {"x<file", "x<file"},
+        {"<file><ext", "f00<ext"},
+        {"<file:upper>-<file>", "F00-f00"},
+        {"<filex><fil><file ><file:>", "<filex><fil><file ><file:>"},
+        {"<ext><ext>.<ext:upper>", "txttxt.TXT"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(Expand(in), out) << in;
+}
+
 TEST(VariablesWindowsPaths, AnEntryInADriveRootHasNoFolder) {
     TKvlFileList list(PathStyle::Windows);
     list.Add("C:\\x.txt\nC:\\dir\\y.txt");
@@ -167,6 +191,36 @@ TEST_F(Variables, DatesUseThePatternAndTheFileTimes) {
         return QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5));
     };
     EXPECT_EQ(Expand("<write>|<now>"), "090305_140709|200102_030405");
+}
+
+TEST_F(Variables, FileTimesSharingASecondEachShowTheirOwn) {
+    // Write times within one second and in the next; access times before
+    // 1970, two of them within one second.
+    struct Times {
+        QString name;
+        QDateTime write, access;
+    };
+    const QDate day(2009, 3, 5), old(1965, 6, 1);
+    const QList<Times> files = {
+        {"a.txt", QDateTime(day, QTime(14, 7, 9, 100)), QDateTime(old, QTime(10, 20, 30, 700))},
+        {"b.txt", QDateTime(day, QTime(14, 7, 9, 900)), QDateTime(old, QTime(10, 20, 30, 200))},
+        {"c.txt", QDateTime(day, QTime(14, 7, 10, 50)), QDateTime(old, QTime(10, 20, 31))},
+    };
+    QStringList names;
+    for (const Times& t : files) {
+        tree.Make({t.name});
+        // QFile refuses times before 1970; the system call takes them.
+        const timespec times[2] = {Timespec(t.access), Timespec(t.write)};
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(tree.Path(t.name)).constData(), times, 0),
+                  0);
+        names << t.name;
+    }
+    Load(names);
+    context.DefTimeFormat = "yyyymmddhhnnss";
+    EXPECT_EQ(Expand(Lines(QStringList(3, "<write>|<access>|<write>"))),
+              Lines({"20090305140709|19650601102030|20090305140709",
+                     "20090305140709|19650601102030|20090305140709",
+                     "20090305140710|19650601102031|20090305140710"}));
 }
 
 TEST_F(Variables, TheFormatQuestionIsAskedOncePerExpansion) {

@@ -124,6 +124,23 @@ TEST(WildReplace, InsertedTextIsNotSearchedAgain) {
     EXPECT_EQ(w.Replace("aa", "$0a"), "aaaa");
 }
 
+TEST(WildReplace, ChangedSettingsTakeEffectOnTheNextUse) {
+    TWildCard w;
+    w.SubMatchFormat = "<%d>";
+    w.Pattern = "A*c";
+    EXPECT_EQ(w.Replace("xAbc ac", "[<1>]"), "x[b] ac");
+    w.IgnoreCase = true;
+    EXPECT_EQ(w.Replace("xAbc ac", "[<1>]"), "x[b] []");
+    const TWildCard copy = w;
+    w.Pattern = "b*_*";
+    EXPECT_EQ(w.Replace("ab1_2", "[<1>|<2>]"), "a[1|2]");
+    EXPECT_EQ(copy.Replace("xAbc", "[<1>]"), "x[b]");
+    w.Pattern = "?c";
+    EXPECT_EQ(w.Execute("abcC").first().SubMatches, QStringList{"b"});
+    w.IgnoreCase = false;
+    EXPECT_EQ(w.Replace("bCbc", "<1>"), "bCb");
+}
+
 struct FindCase {
     const char* pattern;
     const char* text;

@@ -1,4 +1,5 @@
 #include "core/model/file_list.h"
+#include "core/platform/memory_use.h"
 #include "core/settings/ui_language.h"
 #include "core/text/outside_names.h"
 #include "ui/dialogs/recovery_prompt.h"
@@ -12,6 +13,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    kvl::ReturnLargeBlocksWhenFreed();
     // The token a launcher gives for raising a window, read before the
     // platform takes it out of the environment.
     const QString activationToken = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");

@@ -4,7 +4,9 @@
 #include "core/model/status.h"
 #include "core/platform/item_identity.h"
 
-#include <QIcon>
+#include <memory>
+
+class QIcon;
 
 namespace kvl {
 
@@ -62,8 +64,6 @@ public:
     QIcon GetSmallIcon();
     QIcon GetSelectedIcon();
 
-    QIcon SmallIcon;
-    QIcon SelectedIcon;
     QString RootPath;
     TKvlFileList* Owner = nullptr;
     int Level = 0;
@@ -93,6 +93,10 @@ private:
     // confirmed before use, so the path index is consulted only after lines
     // have moved.
     mutable int m_indexHint = -1;
+    // The icons made so far, kept only once one is not empty. They are freed
+    // through the function that made them: code that never shows an icon
+    // does not need the GUI library.
+    std::unique_ptr<struct TEntryIcons, void (*)(TEntryIcons*)> m_icons{nullptr, nullptr};
 
     friend class TKvlFileList;
 };

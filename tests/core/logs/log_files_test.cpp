@@ -98,6 +98,39 @@ TEST_F(LogFiles, ALongLogHoldsEveryMoveInOrder) {
     EXPECT_EQ(ReadAll(name), expected);
 }
 
+// A log written ahead in blocks holds what WriteLog writes; once named it is
+// an ordinary log (beside one that took its name meanwhile), and one never
+// named leaves nothing behind.
+TEST_F(LogFiles, ALogWrittenAheadIsNamedLaterOrLeavesNothing) {
+    QList<QPair<QString, QString>> moves;
+    QByteArray expected;
+    for (int i = 0; i < 40000; ++i) {
+        const QString from = QStringLiteral("/data/写真%1.jpg").arg(i);
+        const QString to = QStringLiteral("/data/photo-%1.jpg").arg(i);
+        moves.append({from, to});
+        expected += (from + "\t" + to + "\r\n").toUtf8();
+    }
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
+    {
+        TLogAhead ahead;
+        ASSERT_TRUE(ahead.Write(moves));
+        EXPECT_EQ(QDir(LogDir()).entryList(all).size(), 1);
+        EXPECT_TRUE(ListLogs().empty());
+    }
+    EXPECT_TRUE(QDir(LogDir()).entryList(all).isEmpty());
+
+    TLogAhead ahead;
+    ASSERT_TRUE(ahead.Write(moves));
+    const QString taken = NewLogFileName();
+    QString other = taken;
+    ASSERT_TRUE(WriteLog(moves.mid(0, 1), other));
+    QString name = taken;
+    ASSERT_TRUE(ahead.Place(name));
+    EXPECT_NE(name, taken);
+    EXPECT_EQ(ReadAll(name), expected);
+    EXPECT_EQ(QDir(LogDir()).entryList(all).size(), 2);
+}
+
 TEST_F(LogFiles, AnUnwritableLogIsReportedWithItsPath) {
     Load({"a.txt"});
     list.SetTextStr("a2.txt");

@@ -178,6 +178,7 @@ TEST_F(Commit, ALongBatchOfFiles) {
     r = CommitRenames(list, {});
     ASSERT_EQ(r.Outcome, TCommitOutcome::Done);
     EXPECT_EQ(r.Renamed.size(), n);
+    EXPECT_EQ(LogOf(r).count("\r\n"), n);
     QByteArray expected;
     for (int i = 0; i < n; ++i)
         expected += Pair(names[i], renamed[i]).toUtf8();

@@ -321,6 +321,8 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
                 RunSideBySide({[&writeLog] { writeLog(false); }, readTargets});
         }
         FinishAccepted(list, settings, &readings);
+        // Gone before the entries are checked when the update ends.
+        readings = {};
         result.ResetSortIndicator = true;
         return result;
     }

@@ -12,6 +12,13 @@ namespace kvl {
 
 class TKvlFileList;
 
+// The icons an entry has shown, made by the code that draws them. Freed
+// through the virtual destructor: code that never shows an icon does not
+// need the GUI library.
+struct TEntryIcons {
+    virtual ~TEntryIcons() = default;
+};
+
 // The entry of one line of a file list: the record plus what binds it to the
 // line (the part of the path the line does not show, the folder levels shown,
 // the status).
@@ -93,10 +100,8 @@ private:
     // confirmed before use, so the path index is consulted only after lines
     // have moved.
     mutable int m_indexHint = -1;
-    // The icons made so far, kept only once one is not empty. They are freed
-    // through the function that made them: code that never shows an icon
-    // does not need the GUI library.
-    std::unique_ptr<struct TEntryIcons, void (*)(TEntryIcons*)> m_icons{nullptr, nullptr};
+    // The icons made so far, kept only once one is not empty.
+    std::unique_ptr<TEntryIcons> m_icons;
 
     friend class TKvlFileList;
 };

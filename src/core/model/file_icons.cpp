@@ -6,18 +6,14 @@
 
 namespace kvl {
 
-struct TEntryIcons {
+namespace {
+
+struct TShownIcons final : TEntryIcons {
     QIcon Small;
     QIcon Selected;
 };
 
-namespace {
-
 TIconSource* g_iconSource = nullptr;
-
-void DeleteIcons(TEntryIcons* icons) {
-    delete icons;
-}
 
 } // namespace
 
@@ -31,28 +27,34 @@ QIcon GetShellIcon(const QString& path, bool large, bool selected) {
     return g_iconSource->Icon(path, DirectoryExists(path), large, selected);
 }
 
-QIcon TKvlFile::GetSmallIcon() {
-    if (m_icons && !m_icons->Small.isNull())
-        return m_icons->Small;
-    const QIcon icon = GetShellIcon(GetFullPath(), false, false);
+namespace {
+
+// The entry's icon of the kind which, made when it is missing and kept when
+// it is not empty.
+QIcon EntryIcon(TKvlFile& entry, std::unique_ptr<TEntryIcons>& icons, QIcon TShownIcons::*which,
+                bool selected) {
+    auto* shown = static_cast<TShownIcons*>(icons.get());
+    if (shown && !(shown->*which).isNull())
+        return shown->*which;
+    const QIcon icon = GetShellIcon(entry.GetFullPath(), false, selected);
     if (!icon.isNull()) {
-        if (!m_icons)
-            m_icons = {new TEntryIcons, &DeleteIcons};
-        m_icons->Small = icon;
+        if (!shown) {
+            icons = std::make_unique<TShownIcons>();
+            shown = static_cast<TShownIcons*>(icons.get());
+        }
+        shown->*which = icon;
     }
     return icon;
 }
 
+} // namespace
+
+QIcon TKvlFile::GetSmallIcon() {
+    return EntryIcon(*this, m_icons, &TShownIcons::Small, false);
+}
+
 QIcon TKvlFile::GetSelectedIcon() {
-    if (m_icons && !m_icons->Selected.isNull())
-        return m_icons->Selected;
-    const QIcon icon = GetShellIcon(GetFullPath(), false, true);
-    if (!icon.isNull()) {
-        if (!m_icons)
-            m_icons = {new TEntryIcons, &DeleteIcons};
-        m_icons->Selected = icon;
-    }
-    return icon;
+    return EntryIcon(*this, m_icons, &TShownIcons::Selected, true);
 }
 
 } // namespace kvl

@@ -50,15 +50,24 @@ QString LogName(const QString& stamp, int n, bool rollback) {
 
 // Makes a new file beside fileName, readable by the user alone; returns its
 // descriptor with its path in temp, or -1 with errno set.
+constexpr int kTemporaryAttempts = 100;
+
+// The attempt-th name of a temporary file of process pid beside fileName.
+QString TemporaryName(const QString& fileName, qint64 pid, int attempt) {
+    return JoinPath(
+        FolderPart(fileName, kStyle),
+        QStringLiteral(".%1.%2-%3.tmp").arg(NamePart(fileName, kStyle)).arg(pid).arg(attempt),
+        kStyle);
+}
+
+// The file in the log folder that TLogAhead names its temporary files after.
+QString LogAheadBase() {
+    return JoinPath(LogFolder(), QStringLiteral("log-ahead"), kStyle);
+}
+
 int CreateTemporary(const QString& fileName, QString& temp) {
-    const QString folder = FolderPart(fileName, kStyle);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = JoinPath(folder,
-                        QStringLiteral(".%1.%2-%3.tmp")
-                            .arg(NamePart(fileName, kStyle))
-                            .arg(getpid())
-                            .arg(attempt),
-                        kStyle);
+    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+        temp = TemporaryName(fileName, getpid(), attempt);
         const int fd = open(EncodePath(temp).constData(),
                             O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd >= 0 || errno != EEXIST)
@@ -408,7 +417,7 @@ bool TLogAhead::Write(const QList<QPair<QString, QString>>& moves, QString* erro
     const QString folder = LogFolder();
     if (!MakeLogFolder(folder, error))
         return false;
-    const QString base = JoinPath(folder, QStringLiteral("log-ahead"), kStyle);
+    const QString base = LogAheadBase();
     QString temp;
     const int fd = CreateTemporary(base, temp);
     if (fd < 0) {
@@ -442,6 +451,12 @@ bool TLogAhead::Place(QString& fileName, QString* error) {
     if (placed)
         m_temp.clear();
     return placed;
+}
+
+void RemoveLogsAheadOf(qint64 pid) {
+    const QString base = LogAheadBase();
+    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt)
+        unlink(EncodePath(TemporaryName(base, pid, attempt)).constData());
 }
 
 } // namespace kvl

@@ -99,5 +99,8 @@ public:
 private:
     QString m_temp;
 };
+// Removes what process pid was writing ahead and never named: the log of a
+// batch that was interrupted, whose journal is being recovered.
+void RemoveLogsAheadOf(qint64 pid);
 
 } // namespace kvl

@@ -1,5 +1,4 @@
 #include "core/model/file_list.h"
-#include "core/platform/memory_use.h"
 #include "core/settings/ui_language.h"
 #include "core/text/outside_names.h"
 #include "ui/dialogs/recovery_prompt.h"
@@ -13,7 +12,6 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    kvl::ReturnLargeBlocksWhenFreed();
     // The token a launcher gives for raising a window, read before the
     // platform takes it out of the environment.
     const QString activationToken = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");

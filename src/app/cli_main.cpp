@@ -1,6 +1,7 @@
 // kavolin-cli: the renaming engine without a window, for scripts.
 #include "cli/cli_command.h"
 
+#include "core/platform/memory_use.h"
 #include "core/settings/ui_language.h"
 #include "core/text/outside_names.h"
 
@@ -89,6 +90,7 @@ void PrintHelp(TCliIo& io) {
 } // namespace
 
 int main(int argc, char** argv) {
+    kvl::ReturnLargeBlocksWhenFreed();
     // The arguments as the bytes given: a path that is not valid UTF-8 is
     // refused, never replaced by another name.
     const kvl::TOutsideNames arguments = kvl::DecodeArguments(argc, argv);

@@ -114,6 +114,8 @@ TEST_F(RecoverCli, KilledCommitsAreKeptOrMovedBack) {
         r = cli.Run({"recover", c.keep ? "--keep" : "--move-back"});
         EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
         EXPECT_TRUE(InLogDir("*.journal").isEmpty());
+        // Nor is the log the killed batch was writing ahead left behind.
+        EXPECT_TRUE(QDir(LogDir()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
         const QStringList logs = InLogDir("*.log");
         if (c.keep && c.moved > 0) {
             EXPECT_EQ(AtNewNames(tree), c.moved);

@@ -150,19 +150,27 @@ void FinishAccepted(TKvlFileList& list, const TCommitSettings& settings,
 // Writes the log's bytes (nothing when they are empty); once it is on disk,
 // or when nothing is to be logged, the journal goes. A log that cannot be
 // written leaves the journal for the next start to recover.
-void LogThenFinish(const QByteArray& content, TBatchJournal& journal, TCommitResult& result) {
-    if (content.isEmpty()) {
+template <class Write>
+void LogThenFinish(bool empty, Write write, TBatchJournal& journal, TCommitResult& result) {
+    if (empty) {
         journal.Finish();
         return;
     }
     result.LogFile = NewLogFileName();
     QString logError;
-    if (WriteLogContent(content, result.LogFile, &logError)) {
+    if (write(result.LogFile, &logError)) {
         journal.Finish();
     } else {
         result.LogFile.clear();
         result.LogError = logError;
     }
+}
+
+void LogThenFinish(const QByteArray& content, TBatchJournal& journal, TCommitResult& result) {
+    LogThenFinish(
+        content.isEmpty(),
+        [&content](QString& file, QString* error) { return WriteLogContent(content, file, error); },
+        journal, result);
 }
 
 // Whether any of the lines is a folder's.
@@ -212,20 +220,31 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
     result.Back.Batch = &journal;
     // The renames are flushed to the disk before the log records them; a
     // failed flush is reported, and the log is written all the same. Once
-    // it is on disk (or nothing was moved) the journal goes.
-    auto writeLog = [&result, &logContent, &journal] {
+    // it is on disk (or nothing was moved) the journal goes. A log written
+    // ahead (during the moves) only needs its name.
+    TLogAhead logAhead;
+    auto writeLog = [&result, &logContent, &logAhead, &journal](bool ahead) {
         result.Forward.SyncFolders(&result.LogError);
-        LogThenFinish(logContent, journal, result);
+        if (ahead) {
+            LogThenFinish(
+                false,
+                [&logAhead](QString& file, QString* error) { return logAhead.Place(file, error); },
+                journal, result);
+        } else {
+            LogThenFinish(logContent, journal, result);
+        }
         logContent = QByteArray();
     };
     // Without a confirmation every Changing entry is moved, so the moves and
     // their new paths are known before (planned). In a long batch of files
     // the new paths are then read as the moves are made, on another thread,
-    // which makes the log's bytes first; the log is mostly written as soon
-    // as the moves are done, while the reader catches up with the last ones.
+    // which first writes the log's bytes to a file of its own; the log is
+    // mostly named as soon as the moves are done, while the reader catches
+    // up with the last ones.
     bool renamed = false;
     bool planned = false;
     bool followed = false;
+    bool ahead = false; // the log's bytes were written during the moves
     bool logWritten = false;
     if (confirmation) {
         renamed = confirmation->Confirm(list, result.Forward);
@@ -261,13 +280,13 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
             planned =
                 moved.load(std::memory_order_relaxed) == readings.Lines.size() && !chain.Chained();
             if (renamed && planned && followed && logMade.load(std::memory_order_acquire)) {
-                writeLog();
+                writeLog(true);
                 logWritten = true;
             }
         };
         auto follow = [&] {
-            logContent = LogContentOf(result.Renamed);
-            logMade.store(true, std::memory_order_release);
+            if (logAhead.Write(result.Renamed))
+                logMade.store(true, std::memory_order_release);
             ReadAsMoved(readings.Targets, moved, finished, readings);
         };
         if (followed)
@@ -276,6 +295,7 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
             rename();
         // Without the plan, what the reader made does not hold.
         followed = followed && planned;
+        ahead = followed && logMade.load(std::memory_order_acquire);
     }
     TUpdateScope update(list);
     if (renamed) {
@@ -290,17 +310,19 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
         // now, and the acceptance's readings of the new paths are made while
         // the log is written.
         if (!logWritten) {
-            if (!followed)
+            if (!ahead)
                 logContent = LogContentOf(result.Renamed);
             auto readTargets = [&readings] {
                 readings.Readings = StatItems(readings.Targets);
             };
             if (settings.RemoveAllACom || followed)
-                writeLog();
+                writeLog(ahead);
             else
-                RunSideBySide({writeLog, readTargets});
+                RunSideBySide({[&writeLog] { writeLog(false); }, readTargets});
         }
         FinishAccepted(list, settings, &readings);
+        // Gone before the entries are checked when the update ends.
+        readings = {};
         result.ResetSortIndicator = true;
         return result;
     }

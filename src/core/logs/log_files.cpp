@@ -48,34 +48,49 @@ QString LogName(const QString& stamp, int n, bool rollback) {
     return name + QLatin1String(".log");
 }
 
+// Makes a new file beside fileName, readable by the user alone; returns its
+// descriptor with its path in temp, or -1 with errno set.
+constexpr int kTemporaryAttempts = 100;
+
+// The attempt-th name of a temporary file of process pid beside fileName.
+QString TemporaryName(const QString& fileName, qint64 pid, int attempt) {
+    return JoinPath(
+        FolderPart(fileName, kStyle),
+        QStringLiteral(".%1.%2-%3.tmp").arg(NamePart(fileName, kStyle)).arg(pid).arg(attempt),
+        kStyle);
+}
+
+// The file in the log folder that TLogAhead names its temporary files after.
+QString LogAheadBase() {
+    return JoinPath(LogFolder(), QStringLiteral("log-ahead"), kStyle);
+}
+
+int CreateTemporary(const QString& fileName, QString& temp) {
+    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+        temp = TemporaryName(fileName, getpid(), attempt);
+        const int fd = open(EncodePath(temp).constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 // Writes the bytes to a new file beside fileName and flushes it; returns its
 // path, or empty with errno set.
 QString WriteTemporary(const QString& fileName, const QByteArray& bytes) {
-    const QString folder = FolderPart(fileName, kStyle);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString temp = JoinPath(folder,
-                                      QStringLiteral(".%1.%2-%3.tmp")
-                                          .arg(NamePart(fileName, kStyle))
-                                          .arg(getpid())
-                                          .arg(attempt),
-                                      kStyle);
-        const int fd = open(EncodePath(temp).constData(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return QString();
-        }
-        const bool ok = WriteAllBytes(fd, bytes) && fsync(fd) == 0;
-        const int err = errno;
-        close(fd);
-        if (ok)
-            return temp;
-        unlink(EncodePath(temp).constData());
-        errno = err;
+    QString temp;
+    const int fd = CreateTemporary(fileName, temp);
+    if (fd < 0)
         return QString();
-    }
-    errno = EEXIST;
+    const bool ok = WriteAllBytes(fd, bytes) && fsync(fd) == 0;
+    const int err = errno;
+    close(fd);
+    if (ok)
+        return temp;
+    unlink(EncodePath(temp).constData());
+    errno = err;
     return QString();
 }
 
@@ -150,25 +165,18 @@ QString NewRollbackLogFileName() {
 
 namespace {
 
-// SaveTextFile for content that is already in its final form.
-bool SaveContent(const QByteArray& content, const QString& fileName, TSaveMode mode, QString* error,
-                 bool* exists) {
+// Gives the flushed file temp the name fileName (never over another file
+// when mode is CreateNew) and flushes the folder. A temp that could not be
+// named is left to the caller.
+bool PlaceTemporary(const QString& temp, const QString& fileName, TSaveMode mode, QString* error,
+                    bool* exists) {
     const QString folder = FolderPart(fileName, kStyle);
-    if (!folder.isEmpty() && !MakeLogFolder(folder, error))
-        return false;
-    const QString temp = WriteTemporary(fileName, content);
-    if (temp.isEmpty()) {
-        if (error)
-            *error = ErrorText(fileName, errno);
-        return false;
-    }
     const int err =
         mode == TSaveMode::CreateNew
             ? MoveNoReplace(temp, fileName)
             : (rename(EncodePath(temp).constData(), EncodePath(fileName).constData()) == 0 ? 0
                                                                                            : errno);
     if (err != 0) {
-        unlink(EncodePath(temp).constData());
         if (error)
             *error = ErrorText(fileName, err);
         if (exists)
@@ -181,6 +189,25 @@ bool SaveContent(const QByteArray& content, const QString& fileName, TSaveMode m
         return false;
     }
     return true;
+}
+
+// SaveTextFile for content that is already in its final form.
+bool SaveContent(const QByteArray& content, const QString& fileName, TSaveMode mode, QString* error,
+                 bool* exists) {
+    const QString folder = FolderPart(fileName, kStyle);
+    if (!folder.isEmpty() && !MakeLogFolder(folder, error))
+        return false;
+    const QString temp = WriteTemporary(fileName, content);
+    if (temp.isEmpty()) {
+        if (error)
+            *error = ErrorText(fileName, errno);
+        return false;
+    }
+    if (PlaceTemporary(temp, fileName, mode, error, exists))
+        return true;
+    // Gone already when it was named and only the folder's flush failed.
+    unlink(EncodePath(temp).constData());
+    return false;
 }
 
 } // namespace
@@ -300,23 +327,28 @@ qsizetype Utf8Length(QStringView text) {
 } // namespace
 
 QByteArray LogContentOf(const QList<QPair<QString, QString>>& moves) {
+    return LogContentOf(moves, 0, int(moves.size()));
+}
+
+QByteArray LogContentOf(const QList<QPair<QString, QString>>& moves, int first, int count) {
     // The lines hold no line breaks (names with control characters never
     // enter a list), so the text is written as it is. The bytes of each line
     // are counted first and then encoded in place, in parallel stretches
     // when there are many: the content is the only buffer.
-    const int n = int(moves.size());
+    const int n = count;
     std::vector<qsizetype> ends(size_t(n), 0);
     std::vector<char> broken(size_t(StretchCount(n, kParallelWorkFrom, 8)), 0);
     RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int part) {
         for (int k = begin; k < end; ++k) {
-            const qsizetype from = Utf8Length(moves[k].first), to = Utf8Length(moves[k].second);
-            if (from < 0 || to < 0)
+            const auto& [from, to] = moves[first + k];
+            const qsizetype fromLength = Utf8Length(from), toLength = Utf8Length(to);
+            if (fromLength < 0 || toLength < 0)
                 broken[size_t(part)] = 1;
-            ends[size_t(k)] = from + to + 3;
+            ends[size_t(k)] = fromLength + toLength + 3;
         }
     });
     if (std::find(broken.begin(), broken.end(), 1) != broken.end())
-        return LogTextOf(moves).toUtf8();
+        return LogTextOf(moves.mid(first, count)).toUtf8();
     for (int k = 1; k < n; ++k)
         ends[size_t(k)] += ends[size_t(k) - 1];
     QByteArray content(n > 0 ? ends.back() : 0, Qt::Uninitialized);
@@ -325,9 +357,9 @@ QByteArray LogContentOf(const QList<QPair<QString, QString>>& moves) {
         QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
         char* out = data + (begin > 0 ? ends[size_t(begin) - 1] : 0);
         for (int k = begin; k < end; ++k) {
-            out = encoder.appendToBuffer(out, moves[k].first);
+            out = encoder.appendToBuffer(out, moves[first + k].first);
             *out++ = '\t';
-            out = encoder.appendToBuffer(out, moves[k].second);
+            out = encoder.appendToBuffer(out, moves[first + k].second);
             *out++ = '\r';
             *out++ = '\n';
         }
@@ -335,14 +367,19 @@ QByteArray LogContentOf(const QList<QPair<QString, QString>>& moves) {
     return content;
 }
 
-bool WriteLogContent(const QByteArray& content, QString& fileName, QString* error) {
-    if (content.isEmpty())
-        return true;
+namespace {
+
+// How many moves' lines a log written ahead makes at a time.
+constexpr int kAheadBlock = 32768;
+
+// Calls place(name, &exists) with fileName, then with the next free names of
+// its second while the name was taken in the meantime; fileName follows.
+template <class Place> bool AtFreeLogName(QString& fileName, Place place) {
     static const QRegularExpression pattern(
         QStringLiteral("^(\\d{6}_\\d{6})(?:~\\d+)?(R?)\\.log$"));
     for (int attempt = 0; attempt < 1000; ++attempt) {
         bool exists = false;
-        if (SaveContent(content, fileName, TSaveMode::CreateNew, error, &exists))
+        if (place(fileName, &exists))
             return true;
         const QRegularExpressionMatch m = pattern.match(NamePart(fileName, kStyle));
         if (!exists || !m.hasMatch())
@@ -359,6 +396,67 @@ bool WriteLogContent(const QByteArray& content, QString& fileName, QString* erro
         }
     }
     return false;
+}
+
+} // namespace
+
+bool WriteLogContent(const QByteArray& content, QString& fileName, QString* error) {
+    if (content.isEmpty())
+        return true;
+    return AtFreeLogName(fileName, [&](const QString& name, bool* exists) {
+        return SaveContent(content, name, TSaveMode::CreateNew, error, exists);
+    });
+}
+
+TLogAhead::~TLogAhead() {
+    if (!m_temp.isEmpty())
+        unlink(EncodePath(m_temp).constData());
+}
+
+bool TLogAhead::Write(const QList<QPair<QString, QString>>& moves, QString* error) {
+    const QString folder = LogFolder();
+    if (!MakeLogFolder(folder, error))
+        return false;
+    const QString base = LogAheadBase();
+    QString temp;
+    const int fd = CreateTemporary(base, temp);
+    if (fd < 0) {
+        if (error)
+            *error = ErrorText(base, errno);
+        return false;
+    }
+    const int n = int(moves.size());
+    bool ok = true;
+    for (int first = 0; ok && first < n; first += kAheadBlock)
+        ok = WriteAllBytes(fd, LogContentOf(moves, first, std::min(kAheadBlock, n - first)));
+    ok = ok && fsync(fd) == 0;
+    const int err = errno;
+    close(fd);
+    if (!ok) {
+        unlink(EncodePath(temp).constData());
+        if (error)
+            *error = ErrorText(temp, err);
+        return false;
+    }
+    m_temp = temp;
+    return true;
+}
+
+bool TLogAhead::Place(QString& fileName, QString* error) {
+    if (m_temp.isEmpty())
+        return false;
+    const bool placed = AtFreeLogName(fileName, [&](const QString& name, bool* exists) {
+        return PlaceTemporary(m_temp, name, TSaveMode::CreateNew, error, exists);
+    });
+    if (placed)
+        m_temp.clear();
+    return placed;
+}
+
+void RemoveLogsAheadOf(qint64 pid) {
+    const QString base = LogAheadBase();
+    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt)
+        unlink(EncodePath(TemporaryName(base, pid, attempt)).constData());
 }
 
 } // namespace kvl

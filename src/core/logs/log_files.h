@@ -72,6 +72,35 @@ bool WriteLog(const QList<QPair<QString, QString>>& moves, QString& fileName,
 // The two steps of WriteLog for moves: the bytes of the log (LogTextOf in
 // UTF-8), and writing them (nothing when they are empty).
 QByteArray LogContentOf(const QList<QPair<QString, QString>>& moves);
+// The bytes of the moves first .. first + count - 1 alone.
+QByteArray LogContentOf(const QList<QPair<QString, QString>>& moves, int first, int count);
 bool WriteLogContent(const QByteArray& content, QString& fileName, QString* error = nullptr);
+
+// A log written before it is named, while the moves it records are still
+// being made: its bytes go to a temporary file in the log folder a block of
+// lines at a time, so that only one block is held in memory, and Place then
+// gives the file its name. A file never placed is removed.
+class TLogAhead {
+public:
+    TLogAhead() = default;
+    TLogAhead(const TLogAhead&) = delete;
+    TLogAhead& operator=(const TLogAhead&) = delete;
+    ~TLogAhead();
+
+    // Writes the bytes LogContentOf makes of the moves (at least one) and
+    // flushes them to disk; false, with the path and reason in *error and
+    // nothing left behind, when it cannot.
+    bool Write(const QList<QPair<QString, QString>>& moves, QString* error = nullptr);
+    bool Written() const { return !m_temp.isEmpty(); }
+    // Names the written file as WriteLogContent names a new log (fileName,
+    // or the next free name of its second) and flushes the folder.
+    bool Place(QString& fileName, QString* error = nullptr);
+
+private:
+    QString m_temp;
+};
+// Removes what process pid was writing ahead and never named: the log of a
+// batch that was interrupted, whose journal is being recovered.
+void RemoveLogsAheadOf(qint64 pid);
 
 } // namespace kvl

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -274,6 +275,11 @@ bool TLeftJournal::LogRows(const QList<QPair<QString, QString>>& moves, TRecover
 
 void TLeftJournal::Remove(TRecoveryResult& result) {
     if (unlink(EncodePath(m_path).constData()) == 0 || errno == ENOENT) {
+        // The journal is named after the time and the process of its batch.
+        static const QRegularExpression pid(QStringLiteral("-(\\d+)(?:~\\d+)?\\.journal$"));
+        const QRegularExpressionMatch m = pid.match(m_path);
+        if (m.hasMatch())
+            RemoveLogsAheadOf(m.captured(1).toLongLong());
         SyncPath(FolderPart(m_path, kStyle));
         result.JournalRemoved = true;
     } else {

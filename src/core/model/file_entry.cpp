@@ -199,24 +199,11 @@ bool TKvlFile::TakeReading(std::optional<TSearchRec> rec) {
         rec.emplace();
     rec->Name = SearchRec.Name;
     TMDataObj::SetSearchRec(*rec);
-    return !SmallIcon.isNull() || !SelectedIcon.isNull();
+    return m_icons != nullptr;
 }
 
 void TKvlFile::DropIcons() {
-    SmallIcon = QIcon();
-    SelectedIcon = QIcon();
-}
-
-QIcon TKvlFile::GetSmallIcon() {
-    if (SmallIcon.isNull())
-        SmallIcon = GetShellIcon(GetFullPath(), false, false);
-    return SmallIcon;
-}
-
-QIcon TKvlFile::GetSelectedIcon() {
-    if (SelectedIcon.isNull())
-        SelectedIcon = GetShellIcon(GetFullPath(), false, true);
-    return SelectedIcon;
+    m_icons.reset();
 }
 
 } // namespace kvl

@@ -4,11 +4,20 @@
 #include "core/model/status.h"
 #include "core/platform/item_identity.h"
 
-#include <QIcon>
+#include <memory>
+
+class QIcon;
 
 namespace kvl {
 
 class TKvlFileList;
+
+// The icons an entry has shown, made by the code that draws them. Freed
+// through the virtual destructor: code that never shows an icon does not
+// need the GUI library.
+struct TEntryIcons {
+    virtual ~TEntryIcons() = default;
+};
 
 // The entry of one line of a file list: the record plus what binds it to the
 // line (the part of the path the line does not show, the folder levels shown,
@@ -62,8 +71,6 @@ public:
     QIcon GetSmallIcon();
     QIcon GetSelectedIcon();
 
-    QIcon SmallIcon;
-    QIcon SelectedIcon;
     QString RootPath;
     TKvlFileList* Owner = nullptr;
     int Level = 0;
@@ -93,6 +100,8 @@ private:
     // confirmed before use, so the path index is consulted only after lines
     // have moved.
     mutable int m_indexHint = -1;
+    // The icons made so far, kept only once one is not empty.
+    std::unique_ptr<TEntryIcons> m_icons;
 
     friend class TKvlFileList;
 };

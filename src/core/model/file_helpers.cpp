@@ -1,7 +1,6 @@
 #include "core/model/file_helpers.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +8,6 @@
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QUrl>
 
 namespace kvl {
 
@@ -102,17 +100,6 @@ bool DeleteFileOrDir(const QString& path) {
     return !FileOrDirExists(path);
 }
 
-bool ShellOpen(const QString& file, const QString& parameters) {
-    Q_UNUSED(parameters);
-    if (!FileOrDirExists(file))
-        throw EFileSysError(
-            QCoreApplication::translate("ShellOpen", "指定されたファイルが見つかりませんでした。"));
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
-        throw EFileSysError(QCoreApplication::translate(
-            "ShellOpen", "指定されたファイル拡張子に関連付けられたアプリケーションがありません。"));
-    return true;
-}
-
 void StartProgram(const QString& program, const QStringList& arguments) {
     const QString path = program.contains(u'/') ? program : QStandardPaths::findExecutable(program);
     const QFileInfo info(path);
@@ -129,24 +116,6 @@ void StartProgram(const QString& program, const QStringList& arguments) {
     if (!process.startDetached())
         throw EFileSysError(
             QCoreApplication::translate("ShellOpen", "メモリまたはリソースが不足しています。"));
-}
-
-bool OpenEntry(const TSearchCls& record) {
-    return ShellOpen(record.GetFullPath());
-}
-
-namespace {
-TIconSource* g_iconSource = nullptr;
-}
-
-void SetIconSource(TIconSource* source) {
-    g_iconSource = source;
-}
-
-QIcon GetShellIcon(const QString& path, bool large, bool selected) {
-    if (!g_iconSource)
-        return QIcon();
-    return g_iconSource->Icon(path, DirectoryExists(path), large, selected);
 }
 
 QString ShellTypeName(const QString& path, bool isDirectory) {

@@ -65,6 +65,8 @@ QStringList TKvlFileList::NewFullPathsOf(const QList<int>& lines) const {
 
 void TKvlFileList::RebindRenamed(const QList<int>& lines, const QStringList& targets) {
     TUpdateScope update(*this);
+    // The lines change: the text they were last set from is of no more use.
+    m_lastText.clear();
     const int n = int(lines.size());
     QStringList nextPaths(n);
     QString* nextOut = nextPaths.data();

@@ -54,7 +54,7 @@ qsizetype TKvlStringHash::Find(const QString& key, quint32 hash) const {
         const TSlot& slot = m_slots[size_t(s)];
         if (slot.Top == kEmpty)
             return -1;
-        if (slot.Top >= 0 && slot.Hash == hash && m_keyOf(slot.Top) == key)
+        if (slot.Top >= 0 && slot.Hash == hash && m_isKey(slot.Top, key))
             return s;
     }
 }
@@ -102,7 +102,7 @@ void TKvlStringHash::Build(const std::vector<quint32>& hashes) {
             const TSlot& slot = m_slots[size_t(s)];
             if (slot.Top == kEmpty)
                 break;
-            if (slot.Hash == hash && m_keyOf(slot.Top) == m_keyOf(v)) {
+            if (slot.Hash == hash && m_isKey(slot.Top, m_keyOf(v))) {
                 found = s;
                 break;
             }
@@ -198,8 +198,11 @@ void TKvlStringHash::Renumber(const QList<int>& map) {
 }
 
 TKvlHashedStringList::TKvlHashedStringList(bool caseSensitive)
-    : m_caseSensitive(caseSensitive), m_values([this](int v) { return Key(m_items.at(v)); }),
-      m_names([this](int v) { return NameKey(m_items.at(v)); }) {}
+    : m_caseSensitive(caseSensitive),
+      m_values([this](int v) { return Key(m_items.at(v)); },
+               [this](int v, const QString& key) { return IsKey(m_items.at(v), key); }),
+      m_names([this](int v) { return NameKey(m_items.at(v)); },
+              [this](int v, const QString& key) { return NameKey(m_items.at(v)) == key; }) {}
 
 void TKvlHashedStringList::SetCaseSensitive(bool on) {
     if (m_caseSensitive == on)
@@ -210,6 +213,10 @@ void TKvlHashedStringList::SetCaseSensitive(bool on) {
 
 QString TKvlHashedStringList::Key(const QString& s) const {
     return m_caseSensitive ? s : s.toUpper();
+}
+
+bool TKvlHashedStringList::IsKey(const QString& s, const QString& key) const {
+    return m_caseSensitive ? s == key : s.toUpper() == key;
 }
 
 QString TKvlHashedStringList::NameKey(const QString& s) const {
@@ -416,7 +423,10 @@ int TKvlHashedStringList::IndexOfName(const QString& name) const {
 
 int TKvlHashedStringList::IndexOfOther(const QString& s, int except) const {
     Q_ASSERT(m_valuesValid && m_renumber.isEmpty());
-    return m_values.ValueOfOther(Key(s), except);
+    // Asked from several threads at once: a copy of s would count its
+    // references up and down on one shared cache line.
+    return m_caseSensitive ? m_values.ValueOfOther(s, except)
+                           : m_values.ValueOfOther(s.toUpper(), except);
 }
 
 int TKvlHashedStringList::FindNext() const {

@@ -15,7 +15,11 @@ namespace kvl {
 class TKvlStringHash {
 public:
     using TKeyOf = std::function<QString(int value)>;
-    explicit TKvlStringHash(TKeyOf keyOf) : m_keyOf(std::move(keyOf)) {}
+    // Whether the key of value is key: asked on every probe that meets the
+    // key's hash, so it should not make the key.
+    using TIsKey = std::function<bool(int value, const QString& key)>;
+    TKvlStringHash(TKeyOf keyOf, TIsKey isKey)
+        : m_keyOf(std::move(keyOf)), m_isKey(std::move(isKey)) {}
 
     static quint32 HashOf(const QString& key);
 
@@ -58,6 +62,7 @@ private:
     qsizetype Mask() const { return qsizetype(m_slots.size()) - 1; }
 
     TKeyOf m_keyOf;
+    TIsKey m_isKey;
     std::vector<TSlot> m_slots;
     std::vector<QList<int>> m_lower;
     qsizetype m_keys = 0;   // slots holding a key
@@ -119,6 +124,8 @@ private:
     // How many replacements update the table in place between rebuilds.
     qsizetype PutsInPlace() const { return m_items.size() / 4 + 16; }
     QString Key(const QString& s) const;
+    // Whether Key(s) is key, made without a copy of s where it can.
+    bool IsKey(const QString& s, const QString& key) const;
     // The key of a line's name (the text before its first "="); empty for
     // a line without one.
     QString NameKey(const QString& s) const;

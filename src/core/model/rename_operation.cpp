@@ -562,7 +562,11 @@ bool AcceptRenamed(TKvlFileList& list, TReadRecords* read, TRenamedReadings* kno
                 rec.Name = NamePart(known->Targets[k], kStyle);
         }
     }
-    list.RebindRenamed(lines.first(accepted), known->Targets.first(accepted));
+    // All accepted (the usual case): the lists themselves, not copies.
+    if (accepted == lines.size())
+        list.RebindRenamed(lines, known->Targets);
+    else
+        list.RebindRenamed(lines.first(accepted), known->Targets.first(accepted));
     return accepted == lines.size();
 }
 

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <cerrno>
 #include <cstring>
@@ -168,6 +169,9 @@ TEST_F(Commit, ALongBatchOfFiles) {
     for (const QString& name : names)
         EXPECT_TRUE(tree.Exists(name)) << name.toStdString();
     EXPECT_FALSE(tree.Exists("sub"));
+    // The log written ahead during the moves went with them.
+    const QDir::Filters files = QDir::Files | QDir::Hidden;
+    EXPECT_TRUE(QDir(LogDir()).entryList({"*.tmp"}, files).isEmpty());
 
     list.SetTextStr(renamed.join('\n'));
     tree.MakeFile(names[7], QByteArray(1000, 'y'));
@@ -175,6 +179,11 @@ TEST_F(Commit, ALongBatchOfFiles) {
     ASSERT_EQ(r.Outcome, TCommitOutcome::Done);
     EXPECT_EQ(r.Renamed.size(), n);
     EXPECT_EQ(LogOf(r).count("\r\n"), n);
+    QByteArray expected;
+    for (int i = 0; i < n; ++i)
+        expected += Pair(names[i], renamed[i]).toUtf8();
+    EXPECT_EQ(LogOf(r), expected);
+    EXPECT_EQ(QDir(LogDir()).entryList(files), QStringList{QFileInfo(r.LogFile).fileName()});
     for (int i = 0; i < n; ++i) {
         const TKvlFile* e = list.GetEntry(i);
         EXPECT_EQ(e->Status, stNone);

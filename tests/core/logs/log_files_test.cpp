@@ -20,6 +20,18 @@ QByteArray ReadAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// n moves of non-ASCII names, with the log's bytes they make in expected.
+QList<QPair<QString, QString>> PhotoMoves(int n, QByteArray& expected) {
+    QList<QPair<QString, QString>> moves;
+    for (int i = 0; i < n; ++i) {
+        const QString from = QStringLiteral("/data/写真%1.jpg").arg(i);
+        const QString to = QStringLiteral("/data/photo-%1.jpg").arg(i);
+        moves.append({from, to});
+        expected += (from + "\t" + to + "\r\n").toUtf8();
+    }
+    return moves;
+}
+
 TEST_F(LogFiles, FolderFollowsLogPath) {
     EXPECT_EQ(LogFolder(), LogDir());
     MainConfig().LogPath = "/var/renlog/";
@@ -85,17 +97,38 @@ TEST_F(LogFiles, WriteLogListsTheRenamedEntriesAndNeverReplacesALog) {
 // A long log is encoded in stretches on several threads: the file holds
 // every move once, in order, non-ASCII names included.
 TEST_F(LogFiles, ALongLogHoldsEveryMoveInOrder) {
-    QList<QPair<QString, QString>> moves;
     QByteArray expected;
-    for (int i = 0; i < 9000; ++i) {
-        const QString from = QStringLiteral("/data/写真%1.jpg").arg(i);
-        const QString to = QStringLiteral("/data/photo-%1.jpg").arg(i);
-        moves.append({from, to});
-        expected += (from + "\t" + to + "\r\n").toUtf8();
-    }
+    const QList<QPair<QString, QString>> moves = PhotoMoves(9000, expected);
     QString name = NewLogFileName();
     ASSERT_TRUE(WriteLog(moves, name));
     EXPECT_EQ(ReadAll(name), expected);
+}
+
+// A log written ahead in blocks holds what WriteLog writes; once named it is
+// an ordinary log (beside one that took its name meanwhile), and one never
+// named leaves nothing behind.
+TEST_F(LogFiles, ALogWrittenAheadIsNamedLaterOrLeavesNothing) {
+    QByteArray expected;
+    const QList<QPair<QString, QString>> moves = PhotoMoves(40000, expected);
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
+    {
+        TLogAhead ahead;
+        ASSERT_TRUE(ahead.Write(moves));
+        EXPECT_EQ(QDir(LogDir()).entryList(all).size(), 1);
+        EXPECT_TRUE(ListLogs().empty());
+    }
+    EXPECT_TRUE(QDir(LogDir()).entryList(all).isEmpty());
+
+    TLogAhead ahead;
+    ASSERT_TRUE(ahead.Write(moves));
+    const QString taken = NewLogFileName();
+    QString other = taken;
+    ASSERT_TRUE(WriteLog(moves.mid(0, 1), other));
+    QString name = taken;
+    ASSERT_TRUE(ahead.Place(name));
+    EXPECT_NE(name, taken);
+    EXPECT_EQ(ReadAll(name), expected);
+    EXPECT_EQ(QDir(LogDir()).entryList(all).size(), 2);
 }
 
 TEST_F(LogFiles, AnUnwritableLogIsReportedWithItsPath) {

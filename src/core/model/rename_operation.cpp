@@ -480,33 +480,51 @@ bool RenameAllForward(TKvlFileList& list, TRenameJournal* journal, TBatchStart s
         return start == TBatchStart::JustRefreshed
                    ? RunStandingChainPlan(list, *plan, journal, moved)
                    : RunChainPlan(list, *plan, journal, moved);
-    // Whether the refresh before the batch no longer stands for the entries
-    // not moved yet; see RenameStandingForward.
-    bool stale = start != TBatchStart::JustRefreshed;
-    TFolderHandle handle;
+    TStandingForward mover(journal);
+    if (start != TBatchStart::JustRefreshed)
+        mover.Invalidate();
     // The next planned line not yet reached.
     qsizetype k = 0;
     for (int i = 0; i < list.Count(); ++i) {
         TKvlFile* e = list.GetEntry(i);
         if (e->Status != stChanging)
             continue;
-        bool ok;
-        if (stale || !e->StatusValid) {
-            ok = handle.Release(journal) && RenameForward(e, journal);
-        } else {
-            while (lines && k < lines->size() && (*lines)[k] < i)
-                ++k;
-            const bool known = lines && k < lines->size() && (*lines)[k] == i;
-            const TKvlFile* next = i + 1 < list.Count() ? list.GetEntry(i + 1) : nullptr;
-            ok = RenameStandingForward(e, known ? (*targets)[k] : e->GetNewFullPath(), next,
-                                       journal, handle, stale);
-        }
-        if (!ok)
+        while (lines && k < lines->size() && (*lines)[k] < i)
+            ++k;
+        const bool known = lines && k < lines->size() && (*lines)[k] == i;
+        const TKvlFile* next = i + 1 < list.Count() ? list.GetEntry(i + 1) : nullptr;
+        if (!mover.Move(e, known ? (*targets)[k] : e->GetNewFullPath(), next))
             return false;
         if (moved)
             moved->fetch_add(1, std::memory_order_release);
     }
-    return handle.Release(journal);
+    return mover.Finish();
+}
+
+struct TStandingForward::TOpenFolder {
+    TFolderHandle Handle;
+    TIdentityReader Identities;
+};
+
+TStandingForward::TStandingForward(TRenameJournal* journal)
+    : m_journal(journal), m_folder(std::make_unique<TOpenFolder>()) {}
+
+TStandingForward::~TStandingForward() = default;
+
+bool TStandingForward::Move(TKvlFile* entry, const QString& target, const TKvlFile* next) {
+    // Whether the refresh before the batch no longer stands for the entries
+    // not moved yet; see RenameStandingForward.
+    if (m_stale || !entry->StatusValid || entry->Status != stChanging)
+        return m_folder->Handle.Release(m_journal) && RenameForward(entry, m_journal);
+    // As RenameForward does, the item read becomes the planned one when none
+    // was planned (a batch without a record), so that it can be moved back.
+    if (!entry->Planned.Known())
+        entry->Planned = m_folder->Identities.Of(entry->GetFullPath(), entry->SearchRec);
+    return RenameStandingForward(entry, target, next, m_journal, m_folder->Handle, m_stale);
+}
+
+bool TStandingForward::Finish() {
+    return m_folder->Handle.Release(m_journal);
 }
 
 bool RenameAllBack(TKvlFileList& list, TRenameJournal* journal) {

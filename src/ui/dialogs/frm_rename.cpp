@@ -48,7 +48,7 @@ constexpr int kIconRole = Qt::UserRole + 2;
 constexpr int kReasonRole = Qt::UserRole + 3;
 constexpr int kResultImages = 4;
 // How often the rows of a run are repainted (ms).
-constexpr int kFlushInterval = 30;
+constexpr int kFlushInterval = 100;
 
 enum TColumn { ciName, ciNewName, ciFolder, ciSize, ciLastWrite, kColumns };
 
@@ -421,8 +421,13 @@ void TFrmRename::ClearRows() {
 void TFrmRename::UpdateRows() {
     KVL_ASSERT_UI_THREAD();
     ++m_suppressChange;
-    for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row)
-        WriteRow(m_lsvRename->topLevelItem(row), RowEntry(row));
+    {
+        // One repaint for every row, not a notification per row and column.
+        const QSignalBlocker quiet(m_lsvRename->model());
+        for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row)
+            WriteRow(m_lsvRename->topLevelItem(row), RowEntry(row));
+    }
+    m_lsvRename->viewport()->update();
     --m_suppressChange;
 }
 
@@ -432,7 +437,7 @@ void TFrmRename::LsvRenameChange() {
     KVL_ASSERT_UI_THREAD();
     if (m_suppressChange > 0)
         return;
-    m_btnOk->setEnabled(CheckRows(false));
+    m_btnOk->setEnabled(CheckRows());
     int checked = 0;
     const int rows = m_lsvRename->topLevelItemCount();
     for (int row = 0; row < rows; ++row)
@@ -509,24 +514,13 @@ void TFrmRename::ApplyState(int code) {
     m_lsvRename->viewport()->update();
 }
 
-bool TFrmRename::CheckRows(bool strict) {
+bool TFrmRename::CheckRows() {
     QList<TKvlFile*> entries;
     for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row) {
         if (RowChecked(row))
             entries.append(RowEntry(row));
     }
-    bool r = AllChanging(entries, strict, false);
-    if (m_runState == rsFailed && entries.isEmpty())
-        r = true;
-    if (strict && !r) {
-        QMessageBox::warning(this, QString(), MsgFilesChanged());
-        return false;
-    }
-    if (strict && HasParentChildConflict(entries)) {
-        QMessageBox::warning(this, QString(), MsgParentChild());
-        return false;
-    }
-    return r;
+    return AllChanging(entries, false, false) || (m_runState == rsFailed && entries.isEmpty());
 }
 
 // ---- runs
@@ -537,20 +531,13 @@ void TFrmRename::BtnOkClick() {
 
 void TFrmRename::StartRun() {
     KVL_ASSERT_UI_THREAD();
-    m_fileList->RefreshAll();
-    // An item left at a temporary name by a cycle that could not be undone
-    // goes back with the undo; nothing else runs before.
-    if (m_fileList->HasTemporaryPaths()) {
-        QMessageBox::warning(this, QString(), MsgTemporaryLeft());
-        return;
-    }
-    TChainPlan plan;
-    if (!CheckRows(true) || !PlanRun(plan))
-        return;
     std::vector<TRenameRow> rows;
     rows.reserve(size_t(m_lsvRename->topLevelItemCount()));
     for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row)
         rows.push_back({RowEntry(row), RowChecked(row)});
+    const bool retry = m_runState == rsFailed;
+    m_stateBefore = m_runState;
+    m_refusal = {};
     m_runState = rsRunning;
     ApplyState(rsRunning);
     m_worker.reset();
@@ -560,19 +547,49 @@ void TFrmRename::StartRun() {
     if (QWidget* owner = parentWidget())
         owner->window()->setUpdatesEnabled(false);
     m_workerActive = true;
+    // The refresh, the check and the plan of many thousand rows take a
+    // while: the worker makes them, and the window stays responsive.
     m_worker = std::make_unique<TRenameThread>(
         std::move(rows), this, [this](int row, int image) { RowImageUpdate(row, image); },
-        m_journal->Batch, std::move(plan));
+        m_journal->Batch,
+        [this, retry](const std::vector<TRenameRow>& rows, TChainPlan& plan) {
+            return PrepareRun(rows, retry, plan);
+        },
+        PlansFreshItems());
     connect(m_worker.get(), &QThread::finished, this, &TFrmRename::ThreadTerminated);
     m_flushTimer->start();
     m_worker->start();
 }
 
-bool TFrmRename::PlanRun(TChainPlan& plan) {
+bool TFrmRename::PrepareRun(const std::vector<TRenameRow>& rows, bool retry, TChainPlan& plan) {
+    m_fileList->RefreshAll();
+    // An item left at a temporary name by a cycle that could not be undone
+    // goes back with the undo; nothing else runs before.
+    if (m_fileList->HasTemporaryPaths()) {
+        m_refusal = {QMessageBox::Warning, MsgTemporaryLeft()};
+        return false;
+    }
+    QList<TKvlFile*> entries;
+    for (const TRenameRow& row : rows) {
+        if (row.Checked)
+            entries.append(row.Entry);
+    }
+    m_refusal = RunRefusal(entries, retry);
+    return m_refusal.Text.isEmpty() && PlanRun(entries, plan);
+}
+
+TFrmRename::TRefusal TFrmRename::RunRefusal(const QList<TKvlFile*>& entries, bool retry) {
+    if (!AllChanging(entries, true, false) && !(retry && entries.isEmpty()))
+        return {QMessageBox::Warning, MsgFilesChanged()};
+    if (HasParentChildConflict(entries))
+        return {QMessageBox::Warning, MsgParentChild()};
+    return {};
+}
+
+bool TFrmRename::PlanRun(const QList<TKvlFile*>& entries, TChainPlan& plan) {
     QList<int> lines;
-    for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row) {
-        TKvlFile* e = RowEntry(row);
-        if (RowChecked(row) && e->Status != stRenamed)
+    for (const TKvlFile* e : entries) {
+        if (e->Status != stRenamed)
             lines.append(e->GetIndex());
     }
     std::sort(lines.begin(), lines.end());
@@ -582,7 +599,7 @@ bool TFrmRename::PlanRun(TChainPlan& plan) {
     if (PlanMoves(*m_journal, *m_fileList, lines, MovesOf(*m_fileList, lines, targets),
                   PlansFreshItems(), &error, &plan))
         return true;
-    QMessageBox::critical(this, QString(), MsgJournalNotWritten(error));
+    m_refusal = {QMessageBox::Critical, MsgJournalNotWritten(error)};
     return false;
 }
 
@@ -593,14 +610,24 @@ void TFrmRename::RowImageUpdate(int row, int image) {
 
 void TFrmRename::FlushRowImages() {
     KVL_ASSERT_UI_THREAD();
+    if (m_workerActive)
+        m_worker->TakeRows();
+    if (m_pendingImages.isEmpty())
+        return;
     QTreeWidgetItem* last = nullptr;
-    for (const auto& [row, image] : std::as_const(m_pendingImages)) {
-        if (QTreeWidgetItem* item = m_lsvRename->topLevelItem(row)) {
-            SetRowImage(item, image);
-            last = item;
+    {
+        // Thousands of rows may change between two flushes: the view is told
+        // once, by one repaint, instead of once per row and role.
+        const QSignalBlocker quiet(m_lsvRename->model());
+        for (const auto& [row, image] : std::as_const(m_pendingImages)) {
+            if (QTreeWidgetItem* item = m_lsvRename->topLevelItem(row)) {
+                SetRowImage(item, image);
+                last = item;
+            }
         }
     }
     m_pendingImages.clear();
+    m_lsvRename->viewport()->update();
     // A row partly in view is visible enough.
     if (last && !m_lsvRename->visualItemRect(last).intersects(m_lsvRename->viewport()->rect()))
         m_lsvRename->scrollToItem(last);
@@ -623,6 +650,15 @@ void TFrmRename::ThreadTerminated() {
         m_journal->Reason = journal.Reason;
     }
     const int result = m_worker->Result();
+    if (result == rsIdle) {
+        // The run did not start: the dialog is as it was, and says why.
+        m_runState = m_stateBefore;
+        ApplyState(m_runState);
+        if (m_runState == rsFailed)
+            ShowFailure(*m_journal);
+        QMessageBox(m_refusal.Icon, QString(), m_refusal.Text, QMessageBox::Ok, this).exec();
+        return;
+    }
     m_runState = result;
     if (result == rsFailed) {
         ShowFailure(journal);
@@ -644,6 +680,7 @@ void TFrmRename::ThreadTerminated() {
         m_fileList->RefreshAll();
         --m_suppressChange;
         // The rows moved back show their items again, not a result.
+        const QSignalBlocker quiet(m_lsvRename->model());
         for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row) {
             QTreeWidgetItem* item = m_lsvRename->topLevelItem(row);
             if (item->data(ciName, kImageRole).toInt() == riRenamed &&

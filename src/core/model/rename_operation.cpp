@@ -336,6 +336,37 @@ bool RenameStandingForward(TKvlFile* entry, const QString& target, const TKvlFil
     return true;
 }
 
+// The move back of a Renamed plain file renamed within its folder, made
+// relative to the opened folder as its standing move forward was: while its
+// new name holds the planned item, it goes back under its old name (which
+// must be free). Anything else, and a move that fails, takes RenameBack's
+// way, so that the outcome and its reason are RenameBack's.
+bool RenameBackInFolder(TKvlFile* entry, const TKvlFile* next, TRenameJournal* journal,
+                        TFolderHandle& handle) {
+    const QString target = entry->GetNewFullPath();
+    if (const std::optional<QStringView> name = NewNameInFolder(entry, target);
+        name && entry->Planned.Known()) {
+        int fd = handle.Fd(entry->Path);
+        if (fd < 0 && next && next->Path == entry->Path) {
+            if (!handle.Release(journal))
+                return false;
+            if (handle.Open(entry->Path))
+                fd = handle.Fd(entry->Path);
+        }
+        const TPathBytes from(*name);
+        if (fd >= 0 && entry->Planned.Matches(StatItemAt(fd, from.Data(), QString())) &&
+            renameat2(fd, from.Data(), fd,
+                      TPathBytes(NamePart(entry->GetFullPath(), kStyle)).Data(),
+                      RENAME_NOREPLACE) == 0) {
+            Touch(journal, entry->Path);
+            entry->Status = stChanging;
+            entry->MoveOrder = 0;
+            return true;
+        }
+    }
+    return handle.Release(journal) && RenameBack(entry, journal);
+}
+
 // A chained plan whose entries were refreshed and checked a moment ago: a
 // unit of one move goes as a standing move (RenameStandingForward), a cycle
 // step by step through RunChainUnit. A cycle that moves a folder, or moves
@@ -545,12 +576,14 @@ bool RenameAllBack(TKvlFileList& list, TRenameJournal* journal) {
             journal->Batch->Plan(MovesOf(list, lines, list.NewFullPathsOf(lines)),
                                  PlannedItemOf(list, lines), true);
     }
+    TFolderHandle handle;
     for (int i = 0; i < list.Count(); ++i) {
         TKvlFile* e = list.GetEntry(i);
-        if (e->Status == stRenamed && !RenameBack(e, journal))
+        const TKvlFile* next = i + 1 < list.Count() ? list.GetEntry(i + 1) : nullptr;
+        if (e->Status == stRenamed && !RenameBackInFolder(e, next, journal, handle))
             return false;
     }
-    return true;
+    return handle.Release(journal);
 }
 
 bool AcceptRenamed(TKvlFileList& list, TReadRecords* read, TRenamedReadings* known) {

@@ -46,6 +46,9 @@ constexpr int kImageRole = Qt::UserRole + 1;
 constexpr int kIconRole = Qt::UserRole + 2;
 // Why the row's rename failed (rows with the red cross only).
 constexpr int kReasonRole = Qt::UserRole + 3;
+// The reading the size and time columns show: the size (-1 a folder, -2
+// nothing there) and the raw last write time.
+constexpr int kReadingRole = Qt::UserRole + 4;
 constexpr int kResultImages = 4;
 // How often the rows of a run are repainted (ms).
 constexpr int kFlushInterval = 100;
@@ -367,6 +370,16 @@ void TFrmRename::WriteRow(QTreeWidgetItem* item, TKvlFile* e) {
     item->setText(ciName, root.isEmpty() ? full : full.mid(root.size() + 1));
     item->setText(ciNewName, root.isEmpty() ? next : next.mid(root.size() + 1));
     item->setText(ciFolder, root);
+    // The size and time columns are written again only when the reading
+    // they show has changed: formatting them is most of a row's cost.
+    const qint64 size = !e->Exists ? -2 : e->IsDirectory() ? -1 : e->GetSize();
+    const qint64 time = e->Exists ? e->SearchRec.LastWriteTime : 0;
+    const QVariant shown = item->data(ciSize, kReadingRole);
+    if (shown.isValid() && shown.toLongLong() == size &&
+        item->data(ciLastWrite, kReadingRole).toLongLong() == time)
+        return;
+    item->setData(ciSize, kReadingRole, size);
+    item->setData(ciLastWrite, kReadingRole, time);
     if (e->Exists) {
         item->setText(ciSize,
                       e->IsDirectory() ? tr("<フォルダ>") : QLocale().toString(e->GetSize()));

@@ -355,8 +355,7 @@ bool RenameBackInFolder(TKvlFile* entry, const TKvlFile* next, TRenameJournal* j
         }
         const TPathBytes from(*name);
         if (fd >= 0 && entry->Planned.Matches(StatItemAt(fd, from.Data(), QString())) &&
-            renameat2(fd, from.Data(), fd,
-                      TPathBytes(NamePart(entry->GetFullPath(), kStyle)).Data(),
+            renameat2(fd, from.Data(), fd, TPathBytes(entry->SearchRec.Name).Data(),
                       RENAME_NOREPLACE) == 0) {
             Touch(journal, entry->Path);
             entry->Status = stChanging;

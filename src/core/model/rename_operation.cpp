@@ -337,15 +337,18 @@ bool RenameStandingForward(TKvlFile* entry, const QString& target, const TKvlFil
 }
 
 // The move back of a Renamed plain file renamed within its folder, made
-// relative to the opened folder as its standing move forward was: while its
-// new name holds the planned item, it goes back under its old name (which
-// must be free). Anything else, and a move that fails, takes RenameBack's
-// way, so that the outcome and its reason are RenameBack's.
-bool RenameBackInFolder(TKvlFile* entry, const TKvlFile* next, TRenameJournal* journal,
-                        TFolderHandle& handle) {
-    const QString target = entry->GetNewFullPath();
+// relative to the opened folder as its standing move forward was: when the
+// reading of its new path (target, read with the batch's others a moment
+// ago) shows the planned item, it goes back under its old name, which must
+// be free. No move of the batch can have changed what that reading saw: a
+// move back needs its old name free, so none lands on another's new path.
+// Anything else, and a move that fails, takes RenameBack's way, so that the
+// outcome and its reason are RenameBack's.
+bool RenameBackInFolder(TKvlFile* entry, const QString& target,
+                        const std::optional<TSearchRec>& reading, const TKvlFile* next,
+                        TRenameJournal* journal, TFolderHandle& handle) {
     if (const std::optional<QStringView> name = NewNameInFolder(entry, target);
-        name && entry->Planned.Known()) {
+        name && entry->Planned.Matches(reading)) {
         int fd = handle.Fd(entry->Path);
         if (fd < 0 && next && next->Path == entry->Path) {
             if (!handle.Release(journal))
@@ -353,10 +356,8 @@ bool RenameBackInFolder(TKvlFile* entry, const TKvlFile* next, TRenameJournal* j
             if (handle.Open(entry->Path))
                 fd = handle.Fd(entry->Path);
         }
-        const TPathBytes from(*name);
-        if (fd >= 0 && entry->Planned.Matches(StatItemAt(fd, from.Data(), QString())) &&
-            renameat2(fd, from.Data(), fd, TPathBytes(entry->SearchRec.Name).Data(),
-                      RENAME_NOREPLACE) == 0) {
+        if (fd >= 0 && renameat2(fd, TPathBytes(*name).Data(), fd,
+                                 TPathBytes(entry->SearchRec.Name).Data(), RENAME_NOREPLACE) == 0) {
             Touch(journal, entry->Path);
             entry->Status = stChanging;
             entry->MoveOrder = 0;
@@ -569,17 +570,18 @@ bool RenameAllBack(TKvlFileList& list, TRenameJournal* journal) {
         }
         return RunChainPlan(list, plan, journal);
     }
-    if (journal && journal->Batch) {
-        const QList<int> lines = list.LinesWithStatus(stRenamed);
-        if (!lines.isEmpty())
-            journal->Batch->Plan(MovesOf(list, lines, list.NewFullPathsOf(lines)),
-                                 PlannedItemOf(list, lines), true);
-    }
+    const QList<int> lines = list.LinesWithStatus(stRenamed);
+    const QStringList targets = list.NewFullPathsOf(lines);
+    if (journal && journal->Batch && !lines.isEmpty())
+        journal->Batch->Plan(MovesOf(list, lines, targets), PlannedItemOf(list, lines), true);
+    // What stands at the new paths, read together (in parallel when there
+    // are many) before the moves.
+    const std::vector<std::optional<TSearchRec>> readings = StatItems(targets);
     TFolderHandle handle;
-    for (int i = 0; i < list.Count(); ++i) {
-        TKvlFile* e = list.GetEntry(i);
-        const TKvlFile* next = i + 1 < list.Count() ? list.GetEntry(i + 1) : nullptr;
-        if (e->Status == stRenamed && !RenameBackInFolder(e, next, journal, handle))
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        TKvlFile* e = list.GetEntry(lines[k]);
+        const TKvlFile* next = k + 1 < lines.size() ? list.GetEntry(lines[k + 1]) : nullptr;
+        if (!RenameBackInFolder(e, targets[k], readings[size_t(k)], next, journal, handle))
             return false;
     }
     return handle.Release(journal);

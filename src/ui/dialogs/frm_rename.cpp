@@ -67,6 +67,22 @@ protected:
     }
 };
 
+// A row that shows the image its kImageRole names: the rows of a run change
+// one number each, not an icon.
+class TRenameRowItem : public QTreeWidgetItem {
+public:
+    explicit TRenameRowItem(const QList<QIcon>* images) : m_images(images) {}
+
+    QVariant data(int column, int role) const override {
+        if (column == ciName && role == Qt::DecorationRole)
+            return m_images->value(QTreeWidgetItem::data(ciName, kImageRole).toInt());
+        return QTreeWidgetItem::data(column, role);
+    }
+
+private:
+    const QList<QIcon>* m_images;
+};
+
 // Draws a row in its entry's status colour while the dialog allows it.
 class TRenameRowDelegate : public QStyledItemDelegate {
 public:
@@ -344,7 +360,6 @@ QStringList TFrmRename::DragPaths() const {
 
 void TFrmRename::SetRowImage(QTreeWidgetItem* item, int image) {
     item->setData(ciName, kImageRole, image);
-    item->setIcon(ciName, m_images.value(image));
     if (image != riFailed)
         item->setData(ciName, kReasonRole, QVariant());
 }
@@ -407,7 +422,7 @@ void TFrmRename::FillRows(const std::function<bool(const TKvlFile*)>& take) {
         TKvlFile* e = m_fileList->GetEntry(i);
         if (take && !take(e))
             continue;
-        auto* item = new QTreeWidgetItem;
+        auto* item = new TRenameRowItem(&m_images);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
                        Qt::ItemNeverHasChildren);
         item->setCheckState(ciName, Qt::Unchecked);
@@ -450,11 +465,10 @@ void TFrmRename::LsvRenameChange() {
     KVL_ASSERT_UI_THREAD();
     if (m_suppressChange > 0)
         return;
-    m_btnOk->setEnabled(CheckRows());
-    int checked = 0;
+    const QList<TKvlFile*> entries = CheckedEntries();
+    m_btnOk->setEnabled(CheckRows(entries));
+    const qsizetype checked = entries.size();
     const int rows = m_lsvRename->topLevelItemCount();
-    for (int row = 0; row < rows; ++row)
-        checked += RowChecked(row) ? 1 : 0;
     m_chkAllSelect->setCheckState(checked == 0      ? Qt::Unchecked
                                   : checked == rows ? Qt::Checked
                                                     : Qt::PartiallyChecked);
@@ -527,12 +541,16 @@ void TFrmRename::ApplyState(int code) {
     m_lsvRename->viewport()->update();
 }
 
-bool TFrmRename::CheckRows() {
+QList<TKvlFile*> TFrmRename::CheckedEntries() const {
     QList<TKvlFile*> entries;
     for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row) {
         if (RowChecked(row))
             entries.append(RowEntry(row));
     }
+    return entries;
+}
+
+bool TFrmRename::CheckRows(const QList<TKvlFile*>& entries) const {
     return AllChanging(entries, false, false) || (m_runState == rsFailed && entries.isEmpty());
 }
 

@@ -128,8 +128,10 @@ protected:
     void SetRowChecked(int row, bool checked);
     bool RowChecked(int row) const;
     void ApplyState(int code);
-    // Whether the checked rows may be renamed (the OK button).
-    bool CheckRows();
+    // The entries of the checked rows, in row order.
+    QList<TKvlFile*> CheckedEntries() const;
+    // Whether the checked rows (their entries) may be renamed: the OK button.
+    bool CheckRows(const QList<TKvlFile*>& entries) const;
     // Runs the end of a run on this thread once the worker has ended.
     void ThreadTerminated();
     void ListChanged();

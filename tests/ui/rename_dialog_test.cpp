@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <cerrno>
+#include <cstdio>
 
 namespace kvl::test {
 namespace {
@@ -392,8 +393,11 @@ TEST_F(RenameDialogTest, AFileReplacedWhileTheStopQuestionIsOpenIsNotMoved) {
                 if (!box || !box->isVisible() || box->property("kvlAnswered").toBool())
                     continue;
                 box->setProperty("kvlAnswered", true);
-                EXPECT_TRUE(QFile::remove(m_tree.Path(last)));
-                m_tree.Make({last}, "theirs");
+                // Made before the old one goes, so that it is another item.
+                m_tree.Make({QStringLiteral("theirs")}, "theirs");
+                EXPECT_EQ(std::rename(QFile::encodeName(m_tree.Path(QStringLiteral("theirs"))),
+                                      QFile::encodeName(m_tree.Path(last))),
+                          0);
                 QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Cancel)->click(); });
             }
         });

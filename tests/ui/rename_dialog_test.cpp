@@ -46,6 +46,14 @@ protected:
             script, [&] { return CommitRenames(m_list, TCommitSettings{}, &step); });
     }
 
+    // n files "f0000.txt" on, and the edits that rename each to "g0000" on.
+    static void NumberedFiles(int n, QStringList& names, QStringList& edits) {
+        for (int i = 0; i < n; ++i) {
+            names.append(QStringLiteral("f%1.txt").arg(i, 4, 10, QLatin1Char('0')));
+            edits.append(QStringLiteral("g%1").arg(i, 4, 10, QLatin1Char('0')));
+        }
+    }
+
     static void WaitForEnd(TFrmRename& d) {
         EXPECT_TRUE(WaitUntil([&] { return d.RunState() != rsRunning; }));
     }
@@ -320,10 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RenameDialogTest, StopAndUndoInTheMiddleOfALargeRunTwentyTimes) {
     constexpr int kFiles = 2000;
     QStringList names, edits;
-    for (int i = 0; i < kFiles; ++i) {
-        names.append(QStringLiteral("f%1.txt").arg(i, 4, 10, QLatin1Char('0')));
-        edits.append(QStringLiteral("g%1").arg(i, 4, 10, QLatin1Char('0')));
-    }
+    NumberedFiles(kFiles, names, edits);
     m_tree.Make(names);
     Take(names, edits);
     const QStringList before = m_tree.List();
@@ -375,10 +380,7 @@ TEST_F(RenameDialogTest, StopAndUndoInTheMiddleOfALargeRunTwentyTimes) {
 TEST_F(RenameDialogTest, AFileReplacedWhileTheStopQuestionIsOpenIsNotMoved) {
     constexpr int kFiles = 2000;
     QStringList names, edits;
-    for (int i = 0; i < kFiles; ++i) {
-        names.append(QStringLiteral("f%1.txt").arg(i, 4, 10, QLatin1Char('0')));
-        edits.append(QStringLiteral("g%1").arg(i, 4, 10, QLatin1Char('0')));
-    }
+    NumberedFiles(kFiles, names, edits);
     m_tree.Make(names);
     Take(names, edits);
     const QString last = names.last();

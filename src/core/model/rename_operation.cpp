@@ -296,6 +296,21 @@ std::optional<QStringView> NewNameInFolder(const TKvlFile* entry, const QString&
     return QStringView(target).sliced(slash + 1);
 }
 
+// The entry's folder for a move relative to it (fd): the folder open, or
+// the entry's folder opened now when the next entry has the same folder;
+// -1 when neither. False when the folder released first was found moved.
+bool FolderOf(const TKvlFile* entry, const TKvlFile* next, TRenameJournal* journal,
+              TFolderHandle& handle, int& fd) {
+    fd = handle.Fd(entry->Path);
+    if (fd < 0 && next && next->Path == entry->Path) {
+        if (!handle.Release(journal))
+            return false;
+        if (handle.Open(entry->Path))
+            fd = handle.Fd(entry->Path);
+    }
+    return true;
+}
+
 // The move of an entry whose refresh and check of a moment ago still stand:
 // nothing has been moved since but plain files, none of them into a new
 // folder, so only another program can have changed what the refresh saw. The
@@ -309,13 +324,9 @@ std::optional<QStringView> NewNameInFolder(const TKvlFile* entry, const QString&
 bool RenameStandingForward(TKvlFile* entry, const QString& target, const TKvlFile* next,
                            TRenameJournal* journal, TFolderHandle& handle, bool& foldersChanged) {
     if (const std::optional<QStringView> name = NewNameInFolder(entry, target)) {
-        int fd = handle.Fd(entry->Path);
-        if (fd < 0 && next && next->Path == entry->Path) {
-            if (!handle.Release(journal))
-                return false;
-            if (handle.Open(entry->Path))
-                fd = handle.Fd(entry->Path);
-        }
+        int fd = -1;
+        if (!FolderOf(entry, next, journal, handle, fd))
+            return false;
         if (fd >= 0 && renameat2(fd, TPathBytes(entry->SearchRec.Name).Data(), fd,
                                  TPathBytes(*name).Data(), RENAME_NOREPLACE) == 0) {
             Touch(journal, entry->Path);
@@ -349,13 +360,9 @@ bool RenameBackInFolder(TKvlFile* entry, const QString& target,
                         TRenameJournal* journal, TFolderHandle& handle) {
     if (const std::optional<QStringView> name = NewNameInFolder(entry, target);
         name && entry->Planned.Matches(reading)) {
-        int fd = handle.Fd(entry->Path);
-        if (fd < 0 && next && next->Path == entry->Path) {
-            if (!handle.Release(journal))
-                return false;
-            if (handle.Open(entry->Path))
-                fd = handle.Fd(entry->Path);
-        }
+        int fd = -1;
+        if (!FolderOf(entry, next, journal, handle, fd))
+            return false;
         if (fd >= 0 && renameat2(fd, TPathBytes(*name).Data(), fd,
                                  TPathBytes(entry->SearchRec.Name).Data(), RENAME_NOREPLACE) == 0) {
             Touch(journal, entry->Path);

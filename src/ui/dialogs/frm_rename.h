@@ -34,12 +34,13 @@ class TKvlFileList;
 // by row, each row showing its result; a run can be stopped and undone, and
 // after a failure retried or undone.
 //
-// The thread boundary: while a worker runs, the entries belong to it. The
+// The thread boundary: while a worker runs, the entries belong to it; it
+// also makes the refresh, the check and the plan that start a run. The
 // dialog then reads no entry (row colours and tips are off, check-box
 // changes are not evaluated, the log list is disabled, and RowEntry asserts
 // it), and the file list's notifications are held back until the run has
-// ended. The worker's only effect on the window is the per-row image, set by
-// a call it makes onto this thread and waits for.
+// ended. The worker's only effect on the window is the per-row image, which
+// this thread takes from the worker's queue of results (TRenameThread).
 class TFrmRename : public TFrmRenameBase {
     Q_OBJECT
 

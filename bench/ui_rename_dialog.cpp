@@ -2,7 +2,8 @@
 // confirmation on the same files (1,000, 10,000 and 100,000 files in one
 // folder, on tmpfs where there is one): the rename rate of each, how steadily the dialog's rows
 // advance, how late the window answers a timer while the worker renames, and how fast a click on
-// "中止" posted in the middle of a run brings up its question.
+// "中止" posted in the middle of a run brings up its question, and how long its undo takes against
+// the renames it undoes.
 #include "ui_bench_main.h"
 
 #include "bench_folder.h"
@@ -168,11 +169,12 @@ void BM_DialogCommit(benchmark::State& state) {
 }
 
 // A click on "中止" posted as a mouse event half way through a run, then the
-// question answered with OK: the time until the question shows, and the time
-// the stop and the undo take after the answer.
+// question answered with OK: the time until the question shows, the time the
+// stop and the undo take after the answer, and that time against the time
+// the forward renames took before the stop (from the first row to the click).
 void BM_DialogStop(benchmark::State& state) {
     Folder& f = FolderOf(int(state.range(0)));
-    double askMs = 0, undoMs = 0;
+    double askMs = 0, undoMs = 0, ratio = 0;
     for (auto _ : state) {
         auto list = EditedList(f);
         TRenameJournal journal;
@@ -180,10 +182,16 @@ void BM_DialogStop(benchmark::State& state) {
         dialog.show();
         QApplication::processEvents();
         dialog.BtnOk()->click();
+        // The worker readies the run first; the renames start with row 0.
+        while (dialog.GetWorker()->CurrentRow() < 0)
+            QCoreApplication::processEvents();
+        QElapsedTimer forward;
+        forward.start();
         // Between two passes of the event loop the worker gets at most
         // kMaxLag rows ahead of the window, so the click lands mid-run.
         while (dialog.GetWorker()->CurrentRow() < int(state.range(0)) / 2)
             QCoreApplication::processEvents();
+        const double forwardMs = double(forward.nsecsElapsed()) / 1e6;
         QElapsedTimer clock;
         clock.start();
         QPushButton* stop = dialog.BtnCancel();
@@ -209,10 +217,13 @@ void BM_DialogStop(benchmark::State& state) {
         });
         answer.start();
         RunLoopUntil([&] { return answered && dialog.RunState() == rsIdle; });
-        undoMs = std::max(undoMs, double(clock.elapsed() - answered));
+        const double stopAndUndo = double(clock.elapsed() - answered);
+        undoMs = std::max(undoMs, stopAndUndo);
+        ratio = std::max(ratio, stopAndUndo / forwardMs);
     }
     state.counters["ask_ms"] = askMs;
     state.counters["stop_and_undo_ms"] = undoMs;
+    state.counters["undo_per_forward"] = ratio;
 }
 
 BENCHMARK(BM_EngineCommit)

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <cerrno>
+#include <cstdio>
 
 namespace kvl::test {
 namespace {
@@ -43,6 +44,14 @@ protected:
         TCommitDialogStep step(nullptr);
         return WithModal<TFrmCommit, TCommitResult>(
             script, [&] { return CommitRenames(m_list, TCommitSettings{}, &step); });
+    }
+
+    // n files "f0000.txt" on, and the edits that rename each to "g0000" on.
+    static void NumberedFiles(int n, QStringList& names, QStringList& edits) {
+        for (int i = 0; i < n; ++i) {
+            names.append(QStringLiteral("f%1.txt").arg(i, 4, 10, QLatin1Char('0')));
+            edits.append(QStringLiteral("g%1").arg(i, 4, 10, QLatin1Char('0')));
+        }
     }
 
     static void WaitForEnd(TFrmRename& d) {
@@ -319,10 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RenameDialogTest, StopAndUndoInTheMiddleOfALargeRunTwentyTimes) {
     constexpr int kFiles = 2000;
     QStringList names, edits;
-    for (int i = 0; i < kFiles; ++i) {
-        names.append(QStringLiteral("f%1.txt").arg(i, 4, 10, QLatin1Char('0')));
-        edits.append(QStringLiteral("g%1").arg(i, 4, 10, QLatin1Char('0')));
-    }
+    NumberedFiles(kFiles, names, edits);
     m_tree.Make(names);
     Take(names, edits);
     const QStringList before = m_tree.List();
@@ -365,6 +371,52 @@ TEST_F(RenameDialogTest, StopAndUndoInTheMiddleOfALargeRunTwentyTimes) {
     }
     EXPECT_EQ(notifiedDuringRun, 0);
     d.done(QDialog::Rejected);
+}
+
+// While the stop question is open another program may change the files:
+// after "キャンセル" each remaining row is read again before its move, so a
+// file replaced meanwhile under a name still to be renamed is left alone and
+// its row fails, naming why.
+TEST_F(RenameDialogTest, AFileReplacedWhileTheStopQuestionIsOpenIsNotMoved) {
+    constexpr int kFiles = 2000;
+    QStringList names, edits;
+    NumberedFiles(kFiles, names, edits);
+    m_tree.Make(names);
+    Take(names, edits);
+    const QString last = names.last();
+    const TCommitResult result = Commit([&](TFrmCommit& d) {
+        QTest::mouseClick(d.BtnOk(), Qt::LeftButton);
+        AdvanceTo(d, 20);
+        QTimer replace;
+        replace.setInterval(5);
+        QObject::connect(&replace, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible() || box->property("kvlAnswered").toBool())
+                    continue;
+                box->setProperty("kvlAnswered", true);
+                // Made before the old one goes, so that it is another item.
+                m_tree.Make({QStringLiteral("theirs")}, "theirs");
+                EXPECT_EQ(std::rename(QFile::encodeName(m_tree.Path(QStringLiteral("theirs"))),
+                                      QFile::encodeName(m_tree.Path(last))),
+                          0);
+                QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Cancel)->click(); });
+            }
+        });
+        replace.start();
+        QTest::mouseClick(d.BtnCancel(), Qt::LeftButton);
+        WaitForEnd(d);
+        replace.stop();
+        ASSERT_EQ(d.RunState(), rsFailed);
+        EXPECT_EQ(d.RowImage(kFiles - 1), riFailed);
+        EXPECT_EQ(RowsWithImage(d, riRenamed), kFiles - 1);
+        EXPECT_TRUE(d.LblFailure()->text().contains(m_tree.Path(last)));
+        d.done(QDialog::Rejected);
+    });
+    EXPECT_EQ(result.Outcome, TCommitOutcome::MovedBack);
+    EXPECT_EQ(m_tree.Read(last), "theirs");
+    EXPECT_EQ(m_tree.List().size(), kFiles);
+    EXPECT_TRUE(m_tree.Exists(names.first()));
 }
 
 TEST_F(RenameDialogTest, ARunThatGoesThroughClosesWithOkAndTheCommitLogsIt) {

@@ -296,6 +296,21 @@ std::optional<QStringView> NewNameInFolder(const TKvlFile* entry, const QString&
     return QStringView(target).sliced(slash + 1);
 }
 
+// The entry's folder for a move relative to it (fd): the folder open, or
+// the entry's folder opened now when the next entry has the same folder;
+// -1 when neither. False when the folder released first was found moved.
+bool FolderOf(const TKvlFile* entry, const TKvlFile* next, TRenameJournal* journal,
+              TFolderHandle& handle, int& fd) {
+    fd = handle.Fd(entry->Path);
+    if (fd < 0 && next && next->Path == entry->Path) {
+        if (!handle.Release(journal))
+            return false;
+        if (handle.Open(entry->Path))
+            fd = handle.Fd(entry->Path);
+    }
+    return true;
+}
+
 // The move of an entry whose refresh and check of a moment ago still stand:
 // nothing has been moved since but plain files, none of them into a new
 // folder, so only another program can have changed what the refresh saw. The
@@ -309,13 +324,9 @@ std::optional<QStringView> NewNameInFolder(const TKvlFile* entry, const QString&
 bool RenameStandingForward(TKvlFile* entry, const QString& target, const TKvlFile* next,
                            TRenameJournal* journal, TFolderHandle& handle, bool& foldersChanged) {
     if (const std::optional<QStringView> name = NewNameInFolder(entry, target)) {
-        int fd = handle.Fd(entry->Path);
-        if (fd < 0 && next && next->Path == entry->Path) {
-            if (!handle.Release(journal))
-                return false;
-            if (handle.Open(entry->Path))
-                fd = handle.Fd(entry->Path);
-        }
+        int fd = -1;
+        if (!FolderOf(entry, next, journal, handle, fd))
+            return false;
         if (fd >= 0 && renameat2(fd, TPathBytes(entry->SearchRec.Name).Data(), fd,
                                  TPathBytes(*name).Data(), RENAME_NOREPLACE) == 0) {
             Touch(journal, entry->Path);
@@ -334,6 +345,33 @@ bool RenameStandingForward(TKvlFile* entry, const QString& target, const TKvlFil
     foldersChanged = foldersChanged || changed || entry->IsDirectory();
     entry->Status = stRenamed;
     return true;
+}
+
+// The move back of a Renamed plain file renamed within its folder, made
+// relative to the opened folder as its standing move forward was: when the
+// reading of its new path (target, read with the batch's others a moment
+// ago) shows the planned item, it goes back under its old name, which must
+// be free. No move of the batch can have changed what that reading saw: a
+// move back needs its old name free, so none lands on another's new path.
+// Anything else, and a move that fails, takes RenameBack's way, so that the
+// outcome and its reason are RenameBack's.
+bool RenameBackInFolder(TKvlFile* entry, const QString& target,
+                        const std::optional<TSearchRec>& reading, const TKvlFile* next,
+                        TRenameJournal* journal, TFolderHandle& handle) {
+    if (const std::optional<QStringView> name = NewNameInFolder(entry, target);
+        name && entry->Planned.Matches(reading)) {
+        int fd = -1;
+        if (!FolderOf(entry, next, journal, handle, fd))
+            return false;
+        if (fd >= 0 && renameat2(fd, TPathBytes(*name).Data(), fd,
+                                 TPathBytes(entry->SearchRec.Name).Data(), RENAME_NOREPLACE) == 0) {
+            Touch(journal, entry->Path);
+            entry->Status = stChanging;
+            entry->MoveOrder = 0;
+            return true;
+        }
+    }
+    return handle.Release(journal) && RenameBack(entry, journal);
 }
 
 // A chained plan whose entries were refreshed and checked a moment ago: a
@@ -480,33 +518,51 @@ bool RenameAllForward(TKvlFileList& list, TRenameJournal* journal, TBatchStart s
         return start == TBatchStart::JustRefreshed
                    ? RunStandingChainPlan(list, *plan, journal, moved)
                    : RunChainPlan(list, *plan, journal, moved);
-    // Whether the refresh before the batch no longer stands for the entries
-    // not moved yet; see RenameStandingForward.
-    bool stale = start != TBatchStart::JustRefreshed;
-    TFolderHandle handle;
+    TStandingForward mover(journal);
+    if (start != TBatchStart::JustRefreshed)
+        mover.Invalidate();
     // The next planned line not yet reached.
     qsizetype k = 0;
     for (int i = 0; i < list.Count(); ++i) {
         TKvlFile* e = list.GetEntry(i);
         if (e->Status != stChanging)
             continue;
-        bool ok;
-        if (stale || !e->StatusValid) {
-            ok = handle.Release(journal) && RenameForward(e, journal);
-        } else {
-            while (lines && k < lines->size() && (*lines)[k] < i)
-                ++k;
-            const bool known = lines && k < lines->size() && (*lines)[k] == i;
-            const TKvlFile* next = i + 1 < list.Count() ? list.GetEntry(i + 1) : nullptr;
-            ok = RenameStandingForward(e, known ? (*targets)[k] : e->GetNewFullPath(), next,
-                                       journal, handle, stale);
-        }
-        if (!ok)
+        while (lines && k < lines->size() && (*lines)[k] < i)
+            ++k;
+        const bool known = lines && k < lines->size() && (*lines)[k] == i;
+        const TKvlFile* next = i + 1 < list.Count() ? list.GetEntry(i + 1) : nullptr;
+        if (!mover.Move(e, known ? (*targets)[k] : e->GetNewFullPath(), next))
             return false;
         if (moved)
             moved->fetch_add(1, std::memory_order_release);
     }
-    return handle.Release(journal);
+    return mover.Finish();
+}
+
+struct TStandingForward::TOpenFolder {
+    TFolderHandle Handle;
+    TIdentityReader Identities;
+};
+
+TStandingForward::TStandingForward(TRenameJournal* journal)
+    : m_journal(journal), m_folder(std::make_unique<TOpenFolder>()) {}
+
+TStandingForward::~TStandingForward() = default;
+
+bool TStandingForward::Move(TKvlFile* entry, const QString& target, const TKvlFile* next) {
+    // Whether the refresh before the batch no longer stands for the entries
+    // not moved yet; see RenameStandingForward.
+    if (m_stale || !entry->StatusValid || entry->Status != stChanging)
+        return m_folder->Handle.Release(m_journal) && RenameForward(entry, m_journal);
+    // As RenameForward does, the item read becomes the planned one when none
+    // was planned (a batch without a record), so that it can be moved back.
+    if (!entry->Planned.Known())
+        entry->Planned = m_folder->Identities.Of(entry->GetFullPath(), entry->SearchRec);
+    return RenameStandingForward(entry, target, next, m_journal, m_folder->Handle, m_stale);
+}
+
+bool TStandingForward::Finish() {
+    return m_folder->Handle.Release(m_journal);
 }
 
 bool RenameAllBack(TKvlFileList& list, TRenameJournal* journal) {
@@ -521,18 +577,21 @@ bool RenameAllBack(TKvlFileList& list, TRenameJournal* journal) {
         }
         return RunChainPlan(list, plan, journal);
     }
-    if (journal && journal->Batch) {
-        const QList<int> lines = list.LinesWithStatus(stRenamed);
-        if (!lines.isEmpty())
-            journal->Batch->Plan(MovesOf(list, lines, list.NewFullPathsOf(lines)),
-                                 PlannedItemOf(list, lines), true);
-    }
-    for (int i = 0; i < list.Count(); ++i) {
-        TKvlFile* e = list.GetEntry(i);
-        if (e->Status == stRenamed && !RenameBack(e, journal))
+    const QList<int> lines = list.LinesWithStatus(stRenamed);
+    const QStringList targets = list.NewFullPathsOf(lines);
+    if (journal && journal->Batch && !lines.isEmpty())
+        journal->Batch->Plan(MovesOf(list, lines, targets), PlannedItemOf(list, lines), true);
+    // What stands at the new paths, read together (in parallel when there
+    // are many) before the moves.
+    const std::vector<std::optional<TSearchRec>> readings = StatItems(targets);
+    TFolderHandle handle;
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        TKvlFile* e = list.GetEntry(lines[k]);
+        const TKvlFile* next = k + 1 < lines.size() ? list.GetEntry(lines[k + 1]) : nullptr;
+        if (!RenameBackInFolder(e, targets[k], readings[size_t(k)], next, journal, handle))
             return false;
     }
-    return true;
+    return handle.Release(journal);
 }
 
 bool AcceptRenamed(TKvlFileList& list, TReadRecords* read, TRenamedReadings* known) {

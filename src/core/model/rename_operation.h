@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -150,6 +151,32 @@ bool RenameAllForward(TKvlFileList& list, TRenameJournal* journal = nullptr,
                       TBatchStart start = TBatchStart::AsLeft, std::atomic<int>* moved = nullptr,
                       const QList<int>* lines = nullptr, const QStringList* targets = nullptr,
                       const TChainPlan* plan = nullptr);
+// The moves of a forward batch started JustRefreshed, one entry at a time,
+// for a caller that runs the loop itself (and may pause between entries):
+// while the refresh of a moment ago stands, a Changing entry is moved at
+// once as RenameAllForward moves it; any other entry, and every entry after
+// Invalidate, takes RenameForward's way. Finish ends the batch; false, with
+// the failure in the journal, when a folder it held open was moved meanwhile.
+class TStandingForward {
+public:
+    explicit TStandingForward(TRenameJournal* journal);
+    ~TStandingForward();
+    TStandingForward(const TStandingForward&) = delete;
+    TStandingForward& operator=(const TStandingForward&) = delete;
+
+    // Moves the entry to target (its new full path); next: the entry the
+    // batch moves after it, if any.
+    bool Move(TKvlFile* entry, const QString& target, const TKvlFile* next);
+    // The refresh before the batch no longer stands for what follows.
+    void Invalidate() { m_stale = true; }
+    bool Finish();
+
+private:
+    struct TOpenFolder;
+    TRenameJournal* m_journal;
+    std::unique_ptr<TOpenFolder> m_folder;
+    bool m_stale = false;
+};
 // With a batch journal, the moves back are written to it first (a failure
 // to write them does not keep the items from going back). Moves back that
 // wait for one another (chains resolved) and items left at a temporary name

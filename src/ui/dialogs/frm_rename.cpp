@@ -46,9 +46,12 @@ constexpr int kImageRole = Qt::UserRole + 1;
 constexpr int kIconRole = Qt::UserRole + 2;
 // Why the row's rename failed (rows with the red cross only).
 constexpr int kReasonRole = Qt::UserRole + 3;
+// The reading the size and time columns show: the size (-1 a folder, -2
+// nothing there) and the raw last write time.
+constexpr int kReadingRole = Qt::UserRole + 4;
 constexpr int kResultImages = 4;
 // How often the rows of a run are repainted (ms).
-constexpr int kFlushInterval = 30;
+constexpr int kFlushInterval = 100;
 
 enum TColumn { ciName, ciNewName, ciFolder, ciSize, ciLastWrite, kColumns };
 
@@ -62,6 +65,22 @@ protected:
     void nextCheckState() override {
         setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     }
+};
+
+// A row that shows the image its kImageRole names: the rows of a run change
+// one number each, not an icon.
+class TRenameRowItem : public QTreeWidgetItem {
+public:
+    explicit TRenameRowItem(const QList<QIcon>* images) : m_images(images) {}
+
+    QVariant data(int column, int role) const override {
+        if (column == ciName && role == Qt::DecorationRole)
+            return m_images->value(QTreeWidgetItem::data(ciName, kImageRole).toInt());
+        return QTreeWidgetItem::data(column, role);
+    }
+
+private:
+    const QList<QIcon>* m_images;
 };
 
 // Draws a row in its entry's status colour while the dialog allows it.
@@ -341,7 +360,6 @@ QStringList TFrmRename::DragPaths() const {
 
 void TFrmRename::SetRowImage(QTreeWidgetItem* item, int image) {
     item->setData(ciName, kImageRole, image);
-    item->setIcon(ciName, m_images.value(image));
     if (image != riFailed)
         item->setData(ciName, kReasonRole, QVariant());
 }
@@ -367,6 +385,16 @@ void TFrmRename::WriteRow(QTreeWidgetItem* item, TKvlFile* e) {
     item->setText(ciName, root.isEmpty() ? full : full.mid(root.size() + 1));
     item->setText(ciNewName, root.isEmpty() ? next : next.mid(root.size() + 1));
     item->setText(ciFolder, root);
+    // The size and time columns are written again only when the reading
+    // they show has changed: formatting them is most of a row's cost.
+    const qint64 size = !e->Exists ? -2 : e->IsDirectory() ? -1 : e->GetSize();
+    const qint64 time = e->Exists ? e->SearchRec.LastWriteTime : 0;
+    const QVariant shown = item->data(ciSize, kReadingRole);
+    if (shown.isValid() && shown.toLongLong() == size &&
+        item->data(ciLastWrite, kReadingRole).toLongLong() == time)
+        return;
+    item->setData(ciSize, kReadingRole, size);
+    item->setData(ciLastWrite, kReadingRole, time);
     if (e->Exists) {
         item->setText(ciSize,
                       e->IsDirectory() ? tr("<フォルダ>") : QLocale().toString(e->GetSize()));
@@ -394,7 +422,7 @@ void TFrmRename::FillRows(const std::function<bool(const TKvlFile*)>& take) {
         TKvlFile* e = m_fileList->GetEntry(i);
         if (take && !take(e))
             continue;
-        auto* item = new QTreeWidgetItem;
+        auto* item = new TRenameRowItem(&m_images);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
                        Qt::ItemNeverHasChildren);
         item->setCheckState(ciName, Qt::Unchecked);
@@ -421,8 +449,13 @@ void TFrmRename::ClearRows() {
 void TFrmRename::UpdateRows() {
     KVL_ASSERT_UI_THREAD();
     ++m_suppressChange;
-    for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row)
-        WriteRow(m_lsvRename->topLevelItem(row), RowEntry(row));
+    {
+        // One repaint for every row, not a notification per row and column.
+        const QSignalBlocker quiet(m_lsvRename->model());
+        for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row)
+            WriteRow(m_lsvRename->topLevelItem(row), RowEntry(row));
+    }
+    m_lsvRename->viewport()->update();
     --m_suppressChange;
 }
 
@@ -432,11 +465,10 @@ void TFrmRename::LsvRenameChange() {
     KVL_ASSERT_UI_THREAD();
     if (m_suppressChange > 0)
         return;
-    m_btnOk->setEnabled(CheckRows(false));
-    int checked = 0;
+    const QList<TKvlFile*> entries = CheckedEntries();
+    m_btnOk->setEnabled(CheckRows(entries));
+    const qsizetype checked = entries.size();
     const int rows = m_lsvRename->topLevelItemCount();
-    for (int row = 0; row < rows; ++row)
-        checked += RowChecked(row) ? 1 : 0;
     m_chkAllSelect->setCheckState(checked == 0      ? Qt::Unchecked
                                   : checked == rows ? Qt::Checked
                                                     : Qt::PartiallyChecked);
@@ -509,24 +541,17 @@ void TFrmRename::ApplyState(int code) {
     m_lsvRename->viewport()->update();
 }
 
-bool TFrmRename::CheckRows(bool strict) {
+QList<TKvlFile*> TFrmRename::CheckedEntries() const {
     QList<TKvlFile*> entries;
     for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row) {
         if (RowChecked(row))
             entries.append(RowEntry(row));
     }
-    bool r = AllChanging(entries, strict, false);
-    if (m_runState == rsFailed && entries.isEmpty())
-        r = true;
-    if (strict && !r) {
-        QMessageBox::warning(this, QString(), MsgFilesChanged());
-        return false;
-    }
-    if (strict && HasParentChildConflict(entries)) {
-        QMessageBox::warning(this, QString(), MsgParentChild());
-        return false;
-    }
-    return r;
+    return entries;
+}
+
+bool TFrmRename::CheckRows(const QList<TKvlFile*>& entries) const {
+    return AllChanging(entries, false, false) || (m_runState == rsFailed && entries.isEmpty());
 }
 
 // ---- runs
@@ -537,20 +562,13 @@ void TFrmRename::BtnOkClick() {
 
 void TFrmRename::StartRun() {
     KVL_ASSERT_UI_THREAD();
-    m_fileList->RefreshAll();
-    // An item left at a temporary name by a cycle that could not be undone
-    // goes back with the undo; nothing else runs before.
-    if (m_fileList->HasTemporaryPaths()) {
-        QMessageBox::warning(this, QString(), MsgTemporaryLeft());
-        return;
-    }
-    TChainPlan plan;
-    if (!CheckRows(true) || !PlanRun(plan))
-        return;
     std::vector<TRenameRow> rows;
     rows.reserve(size_t(m_lsvRename->topLevelItemCount()));
     for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row)
         rows.push_back({RowEntry(row), RowChecked(row)});
+    const bool retry = m_runState == rsFailed;
+    m_stateBefore = m_runState;
+    m_refusal = {};
     m_runState = rsRunning;
     ApplyState(rsRunning);
     m_worker.reset();
@@ -560,19 +578,49 @@ void TFrmRename::StartRun() {
     if (QWidget* owner = parentWidget())
         owner->window()->setUpdatesEnabled(false);
     m_workerActive = true;
+    // The refresh, the check and the plan of many thousand rows take a
+    // while: the worker makes them, and the window stays responsive.
     m_worker = std::make_unique<TRenameThread>(
         std::move(rows), this, [this](int row, int image) { RowImageUpdate(row, image); },
-        m_journal->Batch, std::move(plan));
+        m_journal->Batch,
+        [this, retry](const std::vector<TRenameRow>& rows, TChainPlan& plan) {
+            return PrepareRun(rows, retry, plan);
+        },
+        PlansFreshItems());
     connect(m_worker.get(), &QThread::finished, this, &TFrmRename::ThreadTerminated);
     m_flushTimer->start();
     m_worker->start();
 }
 
-bool TFrmRename::PlanRun(TChainPlan& plan) {
+bool TFrmRename::PrepareRun(const std::vector<TRenameRow>& rows, bool retry, TChainPlan& plan) {
+    m_fileList->RefreshAll();
+    // An item left at a temporary name by a cycle that could not be undone
+    // goes back with the undo; nothing else runs before.
+    if (m_fileList->HasTemporaryPaths()) {
+        m_refusal = {QMessageBox::Warning, MsgTemporaryLeft()};
+        return false;
+    }
+    QList<TKvlFile*> entries;
+    for (const TRenameRow& row : rows) {
+        if (row.Checked)
+            entries.append(row.Entry);
+    }
+    m_refusal = RunRefusal(entries, retry);
+    return m_refusal.Text.isEmpty() && PlanRun(entries, plan);
+}
+
+TFrmRename::TRefusal TFrmRename::RunRefusal(const QList<TKvlFile*>& entries, bool retry) {
+    if (!AllChanging(entries, true, false) && !(retry && entries.isEmpty()))
+        return {QMessageBox::Warning, MsgFilesChanged()};
+    if (HasParentChildConflict(entries))
+        return {QMessageBox::Warning, MsgParentChild()};
+    return {};
+}
+
+bool TFrmRename::PlanRun(const QList<TKvlFile*>& entries, TChainPlan& plan) {
     QList<int> lines;
-    for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row) {
-        TKvlFile* e = RowEntry(row);
-        if (RowChecked(row) && e->Status != stRenamed)
+    for (const TKvlFile* e : entries) {
+        if (e->Status != stRenamed)
             lines.append(e->GetIndex());
     }
     std::sort(lines.begin(), lines.end());
@@ -582,7 +630,7 @@ bool TFrmRename::PlanRun(TChainPlan& plan) {
     if (PlanMoves(*m_journal, *m_fileList, lines, MovesOf(*m_fileList, lines, targets),
                   PlansFreshItems(), &error, &plan))
         return true;
-    QMessageBox::critical(this, QString(), MsgJournalNotWritten(error));
+    m_refusal = {QMessageBox::Critical, MsgJournalNotWritten(error)};
     return false;
 }
 
@@ -593,14 +641,24 @@ void TFrmRename::RowImageUpdate(int row, int image) {
 
 void TFrmRename::FlushRowImages() {
     KVL_ASSERT_UI_THREAD();
+    if (m_workerActive)
+        m_worker->TakeRows();
+    if (m_pendingImages.isEmpty())
+        return;
     QTreeWidgetItem* last = nullptr;
-    for (const auto& [row, image] : std::as_const(m_pendingImages)) {
-        if (QTreeWidgetItem* item = m_lsvRename->topLevelItem(row)) {
-            SetRowImage(item, image);
-            last = item;
+    {
+        // Thousands of rows may change between two flushes: the view is told
+        // once, by one repaint, instead of once per row and role.
+        const QSignalBlocker quiet(m_lsvRename->model());
+        for (const auto& [row, image] : std::as_const(m_pendingImages)) {
+            if (QTreeWidgetItem* item = m_lsvRename->topLevelItem(row)) {
+                SetRowImage(item, image);
+                last = item;
+            }
         }
     }
     m_pendingImages.clear();
+    m_lsvRename->viewport()->update();
     // A row partly in view is visible enough.
     if (last && !m_lsvRename->visualItemRect(last).intersects(m_lsvRename->viewport()->rect()))
         m_lsvRename->scrollToItem(last);
@@ -623,6 +681,15 @@ void TFrmRename::ThreadTerminated() {
         m_journal->Reason = journal.Reason;
     }
     const int result = m_worker->Result();
+    if (result == rsIdle) {
+        // The run did not start: the dialog is as it was, and says why.
+        m_runState = m_stateBefore;
+        ApplyState(m_runState);
+        if (m_runState == rsFailed)
+            ShowFailure(*m_journal);
+        QMessageBox(m_refusal.Icon, QString(), m_refusal.Text, QMessageBox::Ok, this).exec();
+        return;
+    }
     m_runState = result;
     if (result == rsFailed) {
         ShowFailure(journal);
@@ -644,6 +711,7 @@ void TFrmRename::ThreadTerminated() {
         m_fileList->RefreshAll();
         --m_suppressChange;
         // The rows moved back show their items again, not a result.
+        const QSignalBlocker quiet(m_lsvRename->model());
         for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row) {
             QTreeWidgetItem* item = m_lsvRename->topLevelItem(row);
             if (item->data(ciName, kImageRole).toInt() == riRenamed &&

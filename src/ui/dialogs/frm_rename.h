@@ -6,6 +6,7 @@
 
 #include <QIcon>
 #include <QList>
+#include <QMessageBox>
 #include <QPair>
 #include <QPoint>
 #include <QSignalBlocker>
@@ -33,12 +34,13 @@ class TKvlFileList;
 // by row, each row showing its result; a run can be stopped and undone, and
 // after a failure retried or undone.
 //
-// The thread boundary: while a worker runs, the entries belong to it. The
+// The thread boundary: while a worker runs, the entries belong to it; it
+// also makes the refresh, the check and the plan that start a run. The
 // dialog then reads no entry (row colours and tips are off, check-box
 // changes are not evaluated, the log list is disabled, and RowEntry asserts
 // it), and the file list's notifications are held back until the run has
-// ended. The worker's only effect on the window is the per-row image, set by
-// a call it makes onto this thread and waits for.
+// ended. The worker's only effect on the window is the per-row image, which
+// this thread takes from the worker's queue of results (TRenameThread).
 class TFrmRename : public TFrmRenameBase {
     Q_OBJECT
 
@@ -111,10 +113,10 @@ protected:
     // Whether a run's moves are planned with the items as read at its start
     // (the commit) or with those its rows were proposed with (the rollback).
     virtual bool PlansFreshItems() const { return true; }
-    // Orders the moves of the checked rows not renamed yet (plan) and writes
-    // them to the journal's batch record before the run; false, after
-    // telling the user, when it cannot be written.
-    bool PlanRun(TChainPlan& plan);
+    // Orders the moves of the checked entries not renamed yet (plan) and
+    // writes them to the journal's batch record before the run; false, with
+    // the refusal set, when it cannot be written. On the worker.
+    bool PlanRun(const QList<TKvlFile*>& entries, TChainPlan& plan);
     TRenameJournal* Journal() const { return m_journal; }
 
     // Rows for the entries that take (all of them when take is empty), in
@@ -127,7 +129,10 @@ protected:
     void SetRowChecked(int row, bool checked);
     bool RowChecked(int row) const;
     void ApplyState(int code);
-    bool CheckRows(bool strict);
+    // The entries of the checked rows, in row order.
+    QList<TKvlFile*> CheckedEntries() const;
+    // Whether the checked rows (their entries) may be renamed: the OK button.
+    bool CheckRows(const QList<TKvlFile*>& entries) const;
     // Runs the end of a run on this thread once the worker has ended.
     void ThreadTerminated();
     void ListChanged();
@@ -159,6 +164,16 @@ private:
     void WaitForWorker();
     // The worker has ended: the entries are the window's again.
     void ReleaseEntries();
+    // Why a run may not start: the message box's icon and text (empty when
+    // it may).
+    struct TRefusal {
+        QMessageBox::Icon Icon = QMessageBox::NoIcon;
+        QString Text;
+    };
+    // The start of a run on the worker: refresh, check and plan (see
+    // TRenameThread::TPrepare); retry: the run follows a failed one.
+    bool PrepareRun(const std::vector<TRenameRow>& rows, bool retry, TChainPlan& plan);
+    static TRefusal RunRefusal(const QList<TKvlFile*>& entries, bool retry);
     // Asks a question with OK and Cancel; true for OK.
     bool Confirm(const QString& text);
 
@@ -171,6 +186,9 @@ private:
     // Holds the file list's notifications back while a worker runs.
     std::optional<QSignalBlocker> m_holdNotifications;
     int m_runState = rsIdle;
+    // The state a run started from, and why the worker did not start it.
+    int m_stateBefore = rsIdle;
+    TRefusal m_refusal;
     bool m_customDraw = true;
     bool m_showTips = true;
     // The result images, then the rows' file icons.

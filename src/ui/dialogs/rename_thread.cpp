@@ -8,9 +8,9 @@
 namespace kvl {
 
 TRenameThread::TRenameThread(std::vector<TRenameRow> rows, QObject* context, TRowImageCall rowImage,
-                             TBatchRecord* batch, TChainPlan plan)
-    : m_rows(std::move(rows)), m_plan(std::move(plan)), m_context(context),
-      m_rowImage(std::move(rowImage)) {
+                             TBatchRecord* batch, TPrepare prepare, bool justRefreshed)
+    : m_rows(std::move(rows)), m_prepare(std::move(prepare)), m_justRefreshed(justRefreshed),
+      m_context(context), m_rowImage(std::move(rowImage)) {
     m_journal.Batch = batch;
 }
 
@@ -43,6 +43,8 @@ void TRenameThread::Detach() {
 }
 
 void TRenameThread::run() {
+    if (m_prepare && !m_prepare(m_rows, m_plan))
+        return;
     m_result.store(rsRunning);
     m_result.store(Execute());
     WaitRowsShown();
@@ -51,28 +53,36 @@ void TRenameThread::run() {
 int TRenameThread::Execute() {
     if (m_plan.Chained())
         return ExecuteChained();
-    for (int i = 0; i < int(m_rows.size()); ++i) {
-        PassGate();
+    TStandingForward mover(&m_journal);
+    if (!m_justRefreshed)
+        mover.Invalidate();
+    const int count = int(m_rows.size());
+    for (int i = 0; i < count; ++i) {
+        // While the gate was closed anything may have changed on the disk.
+        if (PassGate())
+            mover.Invalidate();
         if (m_stop.load())
-            return rsAborted;
+            return mover.Finish() ? rsAborted : rsFailed;
         m_currentRow.store(i);
         const TRenameRow& row = m_rows[size_t(i)];
         if (!row.Checked)
             continue;
         int image = riSkipped;
-        if (row.Entry->Status != stRenamed)
-            image = RenameForward(row.Entry, &m_journal) ? riRenamed : riFailed;
+        if (row.Entry->Status != stRenamed) {
+            const TKvlFile* next = i + 1 < count ? m_rows[size_t(i) + 1].Entry : nullptr;
+            image = mover.Move(row.Entry, row.Entry->GetNewFullPath(), next) ? riRenamed : riFailed;
+        }
         // The log lists the moves of every run in the order made, a chained
         // run's and a retry's alike.
         if (image == riRenamed)
             row.Entry->MoveOrder = row.Entry->Owner->NextMoveOrder();
         if (m_stop.load())
-            return rsAborted;
+            return mover.Finish() ? rsAborted : rsFailed;
         CallRowImage(i, image);
         if (image == riFailed)
             return rsFailed;
     }
-    return rsDone;
+    return mover.Finish() ? rsDone : rsFailed;
 }
 
 int TRenameThread::ExecuteChained() {
@@ -105,44 +115,63 @@ int TRenameThread::ExecuteChained() {
 }
 
 void TRenameThread::CallRowImage(int row, int image) {
-    std::shared_ptr<TChannel> channel = m_channel;
-    std::unique_lock lock(channel->Mutex);
-    channel->Cond.wait(lock,
-                       [&] { return channel->Pending.size() < kMaxLag || channel->Detached; });
-    if (channel->Detached)
+    std::unique_lock lock(m_channel->Mutex);
+    m_channel->Cond.wait(
+        lock, [this] { return m_channel->Pending.size() < kMaxLag || m_channel->Detached; });
+    if (m_channel->Detached)
         return;
-    channel->Pending.emplace_back(row, image);
-    if (channel->CallQueued)
+    m_channel->Pending.emplace_back(row, image);
+    if (m_channel->Pending.size() >= kCallFrom)
+        PostTake();
+}
+
+void TRenameThread::PostTake() {
+    if (m_channel->CallQueued)
         return;
-    channel->CallQueued = true;
+    m_channel->CallQueued = true;
     QMetaObject::invokeMethod(
         m_context,
-        [channel, call = m_rowImage] {
-            std::vector<std::pair<int, int>> rows;
+        [channel = m_channel, call = m_rowImage] {
             {
-                std::lock_guard taken(channel->Mutex);
-                if (channel->Detached)
-                    return;
-                rows.swap(channel->Pending);
+                std::lock_guard lock(channel->Mutex);
                 channel->CallQueued = false;
             }
-            channel->Cond.notify_all();
-            for (const auto& [r, i] : rows)
-                call(r, i);
+            Take(*channel, call);
         },
         Qt::QueuedConnection);
 }
 
+void TRenameThread::TakeRows() {
+    Take(*m_channel, m_rowImage);
+}
+
+void TRenameThread::Take(TChannel& channel, const TRowImageCall& call) {
+    std::vector<std::pair<int, int>> rows;
+    {
+        std::lock_guard lock(channel.Mutex);
+        if (channel.Detached)
+            return;
+        rows.swap(channel.Pending);
+    }
+    channel.Cond.notify_all();
+    for (const auto& [r, i] : rows)
+        call(r, i);
+}
+
 void TRenameThread::WaitRowsShown() {
     std::unique_lock lock(m_channel->Mutex);
+    if (!m_channel->Pending.empty())
+        PostTake();
     m_channel->Cond.wait(lock, [this] {
         return (m_channel->Pending.empty() && !m_channel->CallQueued) || m_channel->Detached;
     });
 }
 
-void TRenameThread::PassGate() {
+bool TRenameThread::PassGate() {
     std::unique_lock lock(m_channel->Mutex);
+    const bool closed = m_channel->Paused && !m_channel->Detached;
     m_channel->Cond.wait(lock, [this] { return !m_channel->Paused || m_channel->Detached; });
+    return closed;
 }
 
 } // namespace kvl

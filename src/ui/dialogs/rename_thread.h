@@ -38,14 +38,14 @@ struct TRenameRow {
 // The worker of one run of a rename dialog. It renames the checked rows'
 // entries in row order and reports each row's result by a call onto the
 // thread of the context object (the dialog); it never touches a widget
-// itself. The calls are queued and the worker waits for them: one call is
-// under way at a time, carrying every row reported since the last one, and
-// the worker stops to wait when the window lags more than kMaxLag rows
-// behind; before it ends it waits until every row has been shown. So the
-// renames do not wait for a thread switch per row, and the rows still show
-// each result in order. Between rows it passes a gate that the dialog can
-// close while it asks whether to stop; a stop request is read after each row
-// (a rename under way completes).
+// itself. The results wait in a queue until that thread takes them: the
+// window takes them when it repaints its rows (TakeRows), and the worker
+// queues a call that takes them once kCallFrom rows are waiting; it stops to
+// wait while kMaxLag rows are, and before it ends it waits until every row
+// has been taken. So the renames do not wait for a thread switch per row, and
+// the rows still show each result in order. Between rows it passes a gate
+// that the dialog can close while it asks whether to stop; a stop request is
+// read after each row (a rename under way completes).
 //
 // While it runs, the entries and their file list belong to it alone.
 class TRenameThread : public QThread {
@@ -53,23 +53,35 @@ class TRenameThread : public QThread {
 
 public:
     using TRowImageCall = std::function<void(int row, int image)>;
-    static constexpr size_t kMaxLag = 64;
+    static constexpr size_t kMaxLag = 128;
+    static constexpr size_t kCallFrom = kMaxLag / 2;
+
+    // Readies the run on the worker before the first row: refreshes the
+    // entries, checks them and plans their moves into plan (the checked
+    // rows' moves when they wait for one another; the run then makes them in
+    // its order, a cycle as one step between the gates, and reports each row
+    // as its move is made). False when the run may not start; the run then
+    // ends at once with the result rsIdle.
+    using TPrepare = std::function<bool(const std::vector<TRenameRow>& rows, TChainPlan& plan)>;
 
     // batch: the write-ahead record the run's created folders go to (none
-    // when null). plan: the checked rows' moves when they wait for one
-    // another; the run then makes them in its order, a cycle as one step
-    // between the gates, and reports each row as its move is made.
+    // when null). justRefreshed: prepare leaves the entries refreshed and
+    // checked, their planned items taken from that reading, so the moves may
+    // rely on it (TStandingForward) until the gate has been closed once.
     TRenameThread(std::vector<TRenameRow> rows, QObject* context, TRowImageCall rowImage,
-                  TBatchRecord* batch = nullptr, TChainPlan plan = {});
+                  TBatchRecord* batch = nullptr, TPrepare prepare = {}, bool justRefreshed = false);
     // Detaches and waits for the end.
     ~TRenameThread() override;
 
-    // rsRunning while it renames, then rsDone, rsFailed or rsAborted.
+    // rsRunning while it renames, then rsDone, rsFailed or rsAborted; rsIdle
+    // when prepare refused the run.
     int Result() const { return m_result.load(); }
     int CurrentRow() const { return m_currentRow.load(); }
     // Where the run failed and the folders it changed; read it after the end.
     const TRenameJournal& Journal() const { return m_journal; }
 
+    // Makes the row calls for the results waiting; on the context's thread.
+    void TakeRows();
     void RequestStop() { m_stop.store(true); }
     // Closes and opens the gate between rows.
     void Pause();
@@ -100,12 +112,19 @@ private:
     };
 
     void CallRowImage(int row, int image);
+    // Queues a call that takes the waiting rows, unless one is queued; with
+    // the channel locked.
+    void PostTake();
+    static void Take(TChannel& channel, const TRowImageCall& call);
     // Waits until the window has shown every row reported.
     void WaitRowsShown();
-    void PassGate();
+    // Waits while the gate is closed; true when it was.
+    bool PassGate();
 
     const std::vector<TRenameRow> m_rows;
-    const TChainPlan m_plan;
+    const TPrepare m_prepare;
+    TChainPlan m_plan;
+    const bool m_justRefreshed;
     QObject* m_context;
     TRowImageCall m_rowImage;
     std::shared_ptr<TChannel> m_channel = std::make_shared<TChannel>();

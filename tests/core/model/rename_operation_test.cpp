@@ -182,6 +182,27 @@ TEST_F(RenameEntries, MovingBackLeavesItemsItDidNotMove) {
     EXPECT_EQ(Statuses(), QList<quint8>({stRenamed, stRenamed, stRenamed}));
 }
 
+// A batch of moves back within one folder stops where an old name has been
+// taken since: the items before it are back, that one and the rest stay
+// renamed, and the failure names the move and why.
+TEST_F(RenameEntries, MovingBackStopsAtAnOldNameTakenMeanwhile) {
+    tree.Make({"w/f1", "w/f2", "w/f3"});
+    Load({"w/f1", "w/f2", "w/f3"});
+    list.SetTextStr("g1\ng2\ng3");
+    for (TKvlFile* e : list.Entries())
+        ASSERT_TRUE(RenameForward(e));
+    tree.Make({"w/f2"}, "theirs");
+    TRenameJournal back;
+    EXPECT_FALSE(RenameAllBack(list, &back));
+    EXPECT_EQ(back.FailedSource, tree.Path("w/g2"));
+    EXPECT_EQ(back.FailedTarget, tree.Path("w/f2"));
+    EXPECT_FALSE(back.Reason.isEmpty());
+    EXPECT_EQ(tree.List("w"), QStringList({"f1", "f2", "g2", "g3"}));
+    EXPECT_EQ(tree.Read("w/f2"), "theirs");
+    EXPECT_EQ(Statuses(), QList<quint8>({stChanging, stRenamed, stRenamed}));
+    EXPECT_TRUE(back.Folders.contains(tree.Path("w")));
+}
+
 // A mkdir that fails reports the system's own reason, not the missing
 // folder's "No such file or directory".
 TEST_F(RenameEntries, AFolderThatCannotBeMadeGivesItsReason) {

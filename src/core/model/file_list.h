@@ -60,6 +60,13 @@ public:
     void PutRaw(int i, const QString& text);
     // Applies a whole edited text; a wrong line count sets LineCountMismatch.
     void SetTextStr(const QString& text);
+    // Applies an edit of the text that left every line as the list holds it
+    // but lines first.. : text holds those lines, each ended by a line break,
+    // and lineCount is the number of lines of the whole text. Statuses and
+    // LineCountMismatch end as SetTextStr of the whole text leaves them.
+    void SetTextLines(int first, QStringView text, int lineCount);
+    // Goes up with every change of the lines.
+    quint64 ChangeStamp() const { return m_stamp; }
     void Clear();
     // Takes line i out without destroying its entry; returns the entry.
     TKvlFile* Delete(int i);

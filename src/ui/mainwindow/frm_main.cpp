@@ -488,11 +488,23 @@ void TFrmMain::ListOnChange() {
 
 void TFrmMain::ApplyTextToList() {
     m_applying = true;
-    // Every line of the text area followed by a line break, so that an empty
-    // last line counts as a line; the empty text area of an empty list holds
-    // no line.
-    const QString text = m_edit->text();
-    m_list.SetTextStr(text.isEmpty() && m_list.Count() == 0 ? text : text + QLatin1Char('\n'));
+    // Only the lines edited since the last push go, unless the list has
+    // changed since then: then the text goes whole.
+    if (m_list.ChangeStamp() == m_pushedStamp) {
+        PushChangedLines();
+    } else {
+        // Every line of the text area followed by a line break, so that an
+        // empty last line counts as a line; the empty text area of an empty
+        // list holds no line.
+        const QString text = m_edit->text();
+        m_list.SetTextStr(text.isEmpty() && m_list.Count() == 0 ? text
+                                                                : text + QLatin1Char('\n'));
+        if (m_list.LineCountMismatch())
+            m_edit->MarkAllLinesChanged();
+        else
+            m_edit->ForgetChangedLines();
+    }
+    m_pushedStamp = m_list.ChangeStamp();
     m_applying = false;
     SetCanCommit(!HasProblems(m_list) && HasChanges(m_list));
     const bool mismatch = m_list.LineCountMismatch();
@@ -500,6 +512,31 @@ void TFrmMain::ApplyTextToList() {
         m_edit->viewport()->update();
     m_lastMismatch = mismatch;
     SetEditEnabled(!mismatch);
+}
+
+void TFrmMain::PushChangedLines() {
+    const TMSynEdit::TChangedLines changed = m_edit->ChangedLines();
+    const int editLines = m_edit->lines();
+    // The lines as the whole push counts them: the empty text area of an
+    // empty list holds none.
+    const bool empty = m_edit->length() == 0 && m_list.Count() == 0;
+    const int lineCount = empty ? 0 : editLines;
+    const int first = std::min(changed.Head, lineCount);
+    const int end = std::max(first, lineCount - std::min(changed.Tail, lineCount));
+    QString text;
+    if (first < end) {
+        const int from = int(m_edit->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, first));
+        const int to =
+            end < editLines
+                ? int(m_edit->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, end))
+                : m_edit->length();
+        text = m_edit->text(from, to);
+        if (end == editLines)
+            text += QLatin1Char('\n');
+    }
+    m_list.SetTextLines(first, text, lineCount);
+    if (!m_list.LineCountMismatch())
+        m_edit->ForgetChangedLines();
 }
 
 void TFrmMain::FileListChanged() {

@@ -69,8 +69,10 @@ public:
     void BeginIntakeHold();
     void EndIntakeHold();
     bool IntakeHeld() const { return m_intakeHolds > 0; }
-    // Pushes the whole text into the file list.
+    // Pushes the edits of the text into the file list.
     void ApplyTextToList();
+    // Pushes the lines the editor reports changed since the last push.
+    void PushChangedLines();
     // Rewrites the whole text from the file list.
     void FileListChanged();
     // Whether the window follows the list's change notification (the commit
@@ -201,6 +203,8 @@ private:
     int m_selIconLast = -1;
     bool m_lastMismatch = false;
     bool m_applying = false;
+    // The list's change stamp when the text was last pushed into it.
+    quint64 m_pushedStamp = ~quint64(0);
     bool m_draggingOut = false;
     // A typed text runs inside the undo group of the column typing rule.
     bool m_colInsGroup = false;

@@ -53,11 +53,28 @@ TMSynEdit::TMSynEdit(QWidget* parent) : QsciScintilla(parent) {
     // The horizontal scroll bar shows only when a line is wider than the view.
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
-    connect(this, &QsciScintilla::textChanged, this, &TMSynEdit::TextModified);
+    // The changed lines are noted before the change is reported, so that a
+    // receiver of OnChange finds them.
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int, int type, const char*, int, int, int, int, int, int token, int) {
+            [this](int position, int type, const char*, int, int linesAdded, int, int, int,
+                   int token, int) {
+                if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) {
+                    NoteModification(position, linesAdded);
+                    TextModified();
+                }
                 UndoneAction(type, token);
             });
+}
+
+void TMSynEdit::NoteModification(int position, int linesAdded) {
+    // The notification comes after the change: an insertion spans the line of
+    // its position and the lines it added, a deletion leaves the line of its
+    // position joined.
+    const int first = int(SendScintilla(SCI_LINEFROMPOSITION, position));
+    const int last = first + std::max(0, linesAdded);
+    const int count = int(SendScintilla(SCI_GETLINECOUNT));
+    m_changedLines.Head = std::min(m_changedLines.Head, first);
+    m_changedLines.Tail = std::min(m_changedLines.Tail, std::max(0, count - 1 - last));
 }
 
 void TMSynEdit::TextModified() {

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <Qsci/qsciscintilla.h>
+#include <limits>
 #include <map>
 #include <optional>
 #include <utility>
@@ -97,6 +98,18 @@ public:
     // them.
     void ReplaceAllText(const QString& text);
 
+    // The lines that edits may have changed since ForgetChangedLines: every
+    // line but the first Head and the last Tail of the text. Nothing has
+    // changed while both are kUnchanged.
+    struct TChangedLines {
+        static constexpr int kUnchanged = std::numeric_limits<int>::max();
+        int Head = kUnchanged;
+        int Tail = kUnchanged;
+    };
+    TChangedLines ChangedLines() const { return m_changedLines; }
+    void ForgetChangedLines() { m_changedLines = TChangedLines(); }
+    void MarkAllLinesChanged() { m_changedLines = TChangedLines{0, 0}; }
+
     void paste() override;
     void undo() override;
 
@@ -157,6 +170,9 @@ private:
     // the reported delete commands; Other for any other key.
     TEditCommand BoundDeleteCommand(const QKeyEvent* e);
     void TextModified();
+    // Widens the changed lines by an insertion or deletion at position that
+    // added linesAdded lines (fewer when negative).
+    void NoteModification(int position, int linesAdded);
     // The selection as the editor holds it, to be set again after an undo.
     struct TSavedSelection {
         bool Rectangle = false;
@@ -192,6 +208,7 @@ private:
     // The selections recorded in the undo history, by their token.
     std::map<int, TSavedSelection> m_undoSelections;
     std::optional<TSavedSelection> m_undoneSelection;
+    TChangedLines m_changedLines;
 };
 
 } // namespace kvl

@@ -3,6 +3,7 @@
 #include "core/text/code_points.h"
 #include "ui/textarea/line_highlighter.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -16,6 +17,12 @@
 namespace kvl {
 
 namespace {
+
+// The change reports asked of the editor while nothing needs more: before
+// each insertion and deletion, and the marks of the undo history.
+constexpr int kBeforeChangeEvents = QsciScintillaBase::SC_MOD_BEFOREINSERT |
+                                    QsciScintillaBase::SC_MOD_BEFOREDELETE |
+                                    QsciScintillaBase::SC_MOD_CONTAINER;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -53,28 +60,41 @@ TMSynEdit::TMSynEdit(QWidget* parent) : QsciScintilla(parent) {
     // The horizontal scroll bar shows only when a line is wider than the view.
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
-    // The changed lines are noted before the change is reported, so that a
-    // receiver of OnChange finds them.
+    // The editor tells of a change before it is made; QScintilla's report
+    // after it costs a count of the characters up to the change (for the
+    // accessibility interface), which grows with the text. That report is
+    // asked for only where it is needed: where an assistive technology
+    // listens, and for a change made outside an edit, which is reported the
+    // moment it is made.
+    SendScintilla(SCI_SETMODEVENTMASK, kBeforeChangeEvents);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char*, int, int linesAdded, int, int, int,
+            [this](int position, int type, const char*, int length, int, int, int, int,
                    int token, int) {
+                if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))
+                    BeforeModification(position, type & SC_MOD_BEFOREDELETE ? length : 0);
                 if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) {
-                    NoteModification(position, linesAdded);
+                    SendScintilla(SCI_SETMODEVENTMASK, kBeforeChangeEvents);
                     TextModified();
                 }
                 UndoneAction(type, token);
             });
 }
 
-void TMSynEdit::NoteModification(int position, int linesAdded) {
-    // The notification comes after the change: an insertion spans the line of
-    // its position and the lines it added, a deletion leaves the line of its
-    // position joined.
+void TMSynEdit::BeforeModification(int position, int deleted) {
+    // An insertion changes the line of its position, a deletion the lines
+    // from its start to its end; the lines after those stay as they are, at
+    // the end of the text.
     const int first = int(SendScintilla(SCI_LINEFROMPOSITION, position));
-    const int last = first + std::max(0, linesAdded);
+    const int last = int(SendScintilla(SCI_LINEFROMPOSITION, position + deleted));
     const int count = int(SendScintilla(SCI_GETLINECOUNT));
     m_changedLines.Head = std::min(m_changedLines.Head, first);
     m_changedLines.Tail = std::min(m_changedLines.Tail, std::max(0, count - 1 - last));
+    if (QAccessible::isActive() || (m_editDepth == 0 && !m_direct)) {
+        SendScintilla(SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL);
+    } else if (!m_direct) {
+        m_changed = true;
+        m_quietChange = true;
+    }
 }
 
 void TMSynEdit::TextModified() {

@@ -140,7 +140,13 @@ protected:
     template <typename F> void Edit(F&& action) {
         ++m_editDepth;
         action();
-        if (--m_editDepth == 0 && m_changed) {
+        if (--m_editDepth > 0)
+            return;
+        if (m_quietChange) {
+            m_quietChange = false;
+            emit textChanged();
+        }
+        if (m_changed) {
             m_changed = false;
             emit OnChange();
         }
@@ -170,9 +176,9 @@ private:
     // the reported delete commands; Other for any other key.
     TEditCommand BoundDeleteCommand(const QKeyEvent* e);
     void TextModified();
-    // Widens the changed lines by an insertion or deletion at position that
-    // added linesAdded lines (fewer when negative).
-    void NoteModification(int position, int linesAdded);
+    // Widens the changed lines by an insertion at position, or a deletion of
+    // deleted bytes from there, about to be made.
+    void BeforeModification(int position, int deleted);
     // The selection as the editor holds it, to be set again after an undo.
     struct TSavedSelection {
         bool Rectangle = false;
@@ -196,6 +202,8 @@ private:
     int m_gutterWidth = 16;
     int m_editDepth = 0;
     bool m_changed = false;
+    // A change was made without QScintilla's report of it after the change.
+    bool m_quietChange = false;
     bool m_direct = false;
     // The key or input-method event being processed, for the editor's own
     // handling of the command.

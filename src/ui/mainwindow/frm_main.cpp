@@ -497,8 +497,7 @@ void TFrmMain::ApplyTextToList() {
         // empty last line counts as a line; the empty text area of an empty
         // list holds no line.
         const QString text = m_edit->text();
-        m_list.SetTextStr(text.isEmpty() && m_list.Count() == 0 ? text
-                                                                : text + QLatin1Char('\n'));
+        m_list.SetTextStr(text.isEmpty() && m_list.Count() == 0 ? text : text + QLatin1Char('\n'));
         if (m_list.LineCountMismatch())
             m_edit->MarkAllLinesChanged();
         else

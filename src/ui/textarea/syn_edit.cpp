@@ -68,8 +68,8 @@ TMSynEdit::TMSynEdit(QWidget* parent) : QsciScintilla(parent) {
     // moment it is made.
     SendScintilla(SCI_SETMODEVENTMASK, kBeforeChangeEvents);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char*, int length, int, int, int, int,
-                   int token, int) {
+            [this](int position, int type, const char*, int length, int, int, int, int, int token,
+                   int) {
                 if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))
                     BeforeModification(position, type & SC_MOD_BEFOREDELETE ? length : 0);
                 if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) {
@@ -564,8 +564,12 @@ void TMSynEdit::RestoreUndoneSelection() {
 }
 
 void TMSynEdit::undo() {
-    QsciScintilla::undo();
+    Edit([&] { QsciScintilla::undo(); });
     RestoreUndoneSelection();
+}
+
+void TMSynEdit::redo() {
+    Edit([&] { QsciScintilla::redo(); });
 }
 
 TTextSelection TMSynEdit::TextSelection() const {

@@ -111,7 +111,9 @@ public:
     void MarkAllLinesChanged() { m_changedLines = TChangedLines{0, 0}; }
 
     void paste() override;
+    // One undo or redo step is one edit, reported once.
     void undo() override;
+    void redo() override;
 
 signals:
     // An edit of the text by the user or a command (not SetTextDirect). Edits

@@ -220,6 +220,9 @@ void TFrmMain::CreateEditor() {
     m_edit->Gutter()->installEventFilter(this);
 
     connect(m_edit, &TMSynEdit::OnChange, this, &TFrmMain::SyeMainChange);
+    // A text area laid out while hidden learns how many rows it shows when
+    // it is shown: the areas beside it follow.
+    connect(m_edit, &TMSynEdit::OnResized, this, &TFrmMain::DrawAreas);
     connect(m_edit, &QsciScintillaBase::SCN_UPDATEUI, this, &TFrmMain::SyeMainStatusChange);
     connect(m_edit, &TMSynEdit::OnProcessCommand, this, &TFrmMain::SyeMainProcessCommand);
     connect(m_edit, &TMSynEdit::OnCommandProcessed, this, &TFrmMain::SyeMainCommandProcessed);
@@ -551,9 +554,7 @@ void TFrmMain::FileListChanged() {
     UpdateSelectionInfo();
     m_edit->setUpdatesEnabled(true);
     UpdateEmptyHint();
-    if (m_leftArea->isVisible())
-        DrawLeftArea();
-    DrawRightArea();
+    DrawAreas();
 }
 
 void TFrmMain::SetCanCommit(bool on) {
@@ -586,9 +587,7 @@ void TFrmMain::SyeMainStatusChange(int updated) {
     if (updated & QsciScintillaBase::SC_UPDATE_SELECTION)
         UpdateSelectionInfo();
     if (updated & QsciScintillaBase::SC_UPDATE_V_SCROLL) {
-        if (m_leftArea->isVisible())
-            DrawLeftArea();
-        DrawRightArea();
+        DrawAreas();
     }
 }
 
@@ -868,6 +867,12 @@ void TFrmMain::ArrangeColumns(int section) {
         return;
     }
     if (section < 0 && leftVisible)
+        DrawLeftArea();
+    DrawRightArea();
+}
+
+void TFrmMain::DrawAreas() {
+    if (m_leftArea->isVisible())
         DrawLeftArea();
     DrawRightArea();
 }

@@ -84,6 +84,8 @@ public:
     void ArrangeColumns(int section = -1);
     void DrawLeftArea();
     void DrawRightArea();
+    // Both areas, the left one when it shows.
+    void DrawAreas();
 
     // View states that the commands switch.
     bool DetailVisible() const { return m_detailVisible; }

@@ -120,6 +120,7 @@ QRect TMSynEdit::GutterGeometry() const {
 void TMSynEdit::resizeEvent(QResizeEvent* e) {
     QsciScintilla::resizeEvent(e);
     GutterGeometryChanged();
+    emit OnResized();
 }
 
 void TMSynEdit::paintEvent(QPaintEvent* e) {

@@ -122,6 +122,9 @@ signals:
     // Before and after an editing command runs.
     void OnProcessCommand(kvl::TEditCommand command);
     void OnCommandProcessed(kvl::TEditCommand command);
+    // The text area has taken a new size; the lines in the window are
+    // counted for it.
+    void OnResized();
     // A mouse button was pressed in the text (pos in viewport coordinates),
     // reported after the editor has handled the press; doubleClick marks the
     // second press of a double-click.

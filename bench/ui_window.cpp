@@ -4,7 +4,9 @@
 // text area, its gutter and the detail areas; a burst of 20 keys and the one
 // paint that follows them; and the whole program started on the folder as a
 // child process, offscreen, until it has drawn the list, with its peak
-// resident size (wait4).
+// resident size (wait4). The program run is the benchmark build of the window
+// (kvl_window_shown) unless the environment variable KVL_WINDOW names another
+// (an older build, to compare).
 #include "ui_bench_main.h"
 
 #include "core/model/file_list.h"
@@ -17,6 +19,7 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <fcntl.h>
 #include <map>
 #include <memory>
@@ -165,7 +168,8 @@ void BM_WindowProcess(benchmark::State& state) {
     for (std::string& entry : environment)
         envp.push_back(entry.data());
     envp.push_back(nullptr);
-    std::string program = KVL_WINDOW_SHOWN_PATH;
+    const char* other = std::getenv("KVL_WINDOW");
+    std::string program = other && *other ? other : KVL_WINDOW_SHOWN_PATH;
     std::string path = folder.dir->path().toStdString();
     char* argv[] = {program.data(), path.data(), nullptr};
     posix_spawn_file_actions_t actions;

@@ -51,6 +51,20 @@ namespace kvl {
 
 namespace {
 
+// Whether the lines may be committed: no line has a problem, and some line is
+// Changing; one pass over the entries, which ends at the first problem.
+bool CanCommitLines(const TKvlFileList& list) {
+    bool changing = false;
+    for (int i = 0; i < list.Count(); ++i) {
+        const quint8 status = list.GetEntry(i)->Status;
+        if (status == stChanging)
+            changing = true;
+        else if (status != stNone)
+            return false;
+    }
+    return changing;
+}
+
 constexpr int kIntakeQuestionLimit = 1000;
 const QString kTreeFrameWidth = QStringLiteral("TreeFrame_Width");
 const QString kKeyConfigSection = QStringLiteral("KeyConfig");
@@ -508,7 +522,7 @@ void TFrmMain::ApplyTextToList() {
     }
     m_pushedStamp = m_list.ChangeStamp();
     m_applying = false;
-    SetCanCommit(!HasProblems(m_list) && HasChanges(m_list));
+    SetCanCommit(CanCommitLines(m_list));
     const bool mismatch = m_list.LineCountMismatch();
     if (mismatch != m_lastMismatch)
         m_edit->viewport()->update();

@@ -86,7 +86,17 @@ protected:
             m_edit->undo();
             return "undo";
         }
-        switch (Random(13)) {
+        switch (Random(15)) {
+        case 13:
+        case 14: {
+            // Another item's name: swaps and series of renames, which chains
+            // resolve.
+            static const QStringList names = {"a", "b", "c", "ab", "ba"};
+            const int line = Random(m_edit->lines());
+            m_edit->setSelection(line, 0, line, m_edit->LineChars(line));
+            m_edit->ExecuteCommand(TEditCommand::Paste, names[Random(int(names.size()))]);
+            return "another item's name";
+        }
         case 0:
             PlaceCaret();
             QTest::keyClick(m_edit, keys[Random(6)]);
@@ -162,6 +172,31 @@ protected:
     TKvlFileList m_whole;
     std::mt19937 m_random;
 };
+
+// A series of renames: each line asks for the name of the next item, which
+// becomes free only when the last line asks for a free name; the lines
+// before it change their statuses without being edited.
+TEST_F(EditPushTest, ASeriesOfRenamesSettlesTheLinesBeforeTheLastEdit) {
+    Start(true);
+    const QStringList before = m_list.Lines();
+    auto rename = [&](const QString& from, const QString& to) {
+        const int line = int(before.indexOf(from));
+        ASSERT_GE(line, 0) << from.toStdString();
+        m_edit->setSelection(line, 0, line, m_edit->LineChars(line));
+        QTest::keyClicks(m_edit, to);
+    };
+    rename("a", "b");
+    ASSERT_NO_FATAL_FAILURE(ExpectAsWholePush("a to b"));
+    EXPECT_FALSE(m_window->CanCommit());
+    rename("b", "c");
+    ASSERT_NO_FATAL_FAILURE(ExpectAsWholePush("b to c"));
+    rename("c", "d");
+    ASSERT_NO_FATAL_FAILURE(ExpectAsWholePush("c to d"));
+    EXPECT_TRUE(m_window->CanCommit());
+    m_edit->undo();
+    ASSERT_NO_FATAL_FAILURE(ExpectAsWholePush("undo"));
+    EXPECT_FALSE(m_window->CanCommit());
+}
 
 TEST_F(EditPushTest, RandomEditsEndAsTheWholeTextPushed) {
     Start(false);

@@ -426,6 +426,7 @@ void TKvlFileList::ApplyLines(int first, const QList<QStringView>& lines) {
 void TKvlFileList::Clear() {
     m_pending.clear();
     m_chainDirty.clear();
+    m_statusChanges.clear();
     m_temporary.clear();
     m_chainsSeen = false;
     while (!m_entries.empty())

@@ -137,6 +137,13 @@ public:
     // entries whose status may follow from it are settled when the check
     // ends.
     void NoteChecked(TKvlFile* entry);
+    // Whether the entries whose statuses checks and the settling of chains
+    // set are kept for TakeStatusChanges (off: none are kept).
+    void SetKeepStatusChanges(bool on);
+    // The entries (some more than once) whose statuses checks and settling
+    // have set since the last call. Valid while ChangeStamp stays: entries
+    // may have gone with a change of the lines.
+    std::vector<TKvlFile*> TakeStatusChanges();
     // Settles the statuses that follow from the entries checked since the
     // last settling: an entry whose target another entry holds is Changing
     // when the chain of holders ends at a Changing entry with a free target,
@@ -235,6 +242,8 @@ private:
     // every line found none.
     bool m_chainsSeen = false;
     std::vector<TKvlFile*> m_chainDirty;
+    bool m_keepStatusChanges = false;
+    std::vector<TKvlFile*> m_statusChanges;
     mutable TFolderCaseCache m_folderCases;
     mutable quint64 m_caseStamp = ~quint64(0);
     mutable bool m_foldedBuilt = false;

@@ -51,20 +51,6 @@ namespace kvl {
 
 namespace {
 
-// Whether the lines may be committed: no line has a problem, and some line is
-// Changing; one pass over the entries, which ends at the first problem.
-bool CanCommitLines(const TKvlFileList& list) {
-    bool changing = false;
-    for (int i = 0; i < list.Count(); ++i) {
-        const quint8 status = list.GetEntry(i)->Status;
-        if (status == stChanging)
-            changing = true;
-        else if (status != stNone)
-            return false;
-    }
-    return changing;
-}
-
 constexpr int kIntakeQuestionLimit = 1000;
 const QString kTreeFrameWidth = QStringLiteral("TreeFrame_Width");
 const QString kKeyConfigSection = QStringLiteral("KeyConfig");
@@ -105,6 +91,9 @@ TFrmMain::TFrmMain(TKvlFileList& list, const QStringList& arguments, TDtmAction*
     : TKvlBaseForm(parent), m_list(list), m_arguments(arguments) {
     static TQtIconSource iconSource;
     SetIconSource(&iconSource);
+    // The commit is enabled from counts of the statuses, which follow the
+    // statuses the list's checks set.
+    m_list.SetKeepStatusChanges(true);
 
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QApplication::applicationDisplayName());
@@ -491,6 +480,8 @@ void TFrmMain::TreeFramePathChange(const QString& newPath) {
 }
 
 void TFrmMain::AttachListListener(bool attach) {
+    // Statuses the list sets while it is not followed are counted again.
+    m_recountStatuses = true;
     if (attach)
         connect(&m_list, &TKvlFileList::OnChange, this, &TFrmMain::ListOnChange,
                 Qt::UniqueConnection);
@@ -507,7 +498,8 @@ void TFrmMain::ApplyTextToList() {
     m_applying = true;
     // Only the lines edited since the last push go, unless the list has
     // changed since then: then the text goes whole.
-    if (m_list.ChangeStamp() == m_pushedStamp) {
+    const bool incremental = m_list.ChangeStamp() == m_pushedStamp;
+    if (incremental) {
         PushChangedLines();
     } else {
         // Every line of the text area followed by a line break, so that an
@@ -522,12 +514,41 @@ void TFrmMain::ApplyTextToList() {
     }
     m_pushedStamp = m_list.ChangeStamp();
     m_applying = false;
-    SetCanCommit(CanCommitLines(m_list));
+    TallyStatuses(incremental);
     const bool mismatch = m_list.LineCountMismatch();
     if (mismatch != m_lastMismatch)
         m_edit->viewport()->update();
     m_lastMismatch = mismatch;
     SetEditEnabled(!mismatch);
+}
+
+void TFrmMain::TallyStatuses(bool incremental) {
+    // The statuses that checks have set since the last tally, where nothing
+    // else can have changed one; otherwise all of them.
+    const std::vector<TKvlFile*> changes = m_list.TakeStatusChanges();
+    const int n = m_list.Count();
+    if (!incremental || m_recountStatuses || int(m_lineStatuses.size()) != n) {
+        m_recountStatuses = false;
+        m_lineStatuses.resize(size_t(n));
+        m_statusCounts.fill(0);
+        for (int i = 0; i < n; ++i) {
+            const quint8 status = m_list.GetEntry(i)->Status;
+            m_lineStatuses[size_t(i)] = status;
+            ++m_statusCounts[status];
+        }
+    } else {
+        for (const TKvlFile* entry : changes) {
+            const int i = entry->GetIndex();
+            if (i < 0 || m_lineStatuses[size_t(i)] == entry->Status)
+                continue;
+            --m_statusCounts[m_lineStatuses[size_t(i)]];
+            ++m_statusCounts[entry->Status];
+            m_lineStatuses[size_t(i)] = entry->Status;
+        }
+    }
+    // No line with a problem, and some line Changing.
+    const int changing = m_statusCounts[stChanging];
+    SetCanCommit(changing > 0 && changing + m_statusCounts[stNone] == n);
 }
 
 void TFrmMain::PushChangedLines() {
@@ -556,6 +577,8 @@ void TFrmMain::PushChangedLines() {
 }
 
 void TFrmMain::FileListChanged() {
+    // The list changed the statuses in ways of its own.
+    m_recountStatuses = true;
     m_edit->setUpdatesEnabled(false);
     const int top = m_edit->TopLine() - 1;
     int line, index;

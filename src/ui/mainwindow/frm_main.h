@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QStringList>
+#include <array>
 #include <optional>
+#include <vector>
 
 class QHeaderView;
 class QLabel;
@@ -73,6 +75,9 @@ public:
     void ApplyTextToList();
     // Pushes the lines the editor reports changed since the last push.
     void PushChangedLines();
+    // Counts the lines by status after a push (incremental: of the changed
+    // lines only) and enables the commit from the counts.
+    void TallyStatuses(bool incremental);
     // Rewrites the whole text from the file list.
     void FileListChanged();
     // Whether the window follows the list's change notification (the commit
@@ -207,6 +212,10 @@ private:
     bool m_applying = false;
     // The list's change stamp when the text was last pushed into it.
     quint64 m_pushedStamp = ~quint64(0);
+    // Each line's status as last counted, and the lines of each status.
+    std::vector<quint8> m_lineStatuses;
+    std::array<int, 256> m_statusCounts{};
+    bool m_recountStatuses = true;
     bool m_draggingOut = false;
     // A typed text runs inside the undo group of the column typing rule.
     bool m_colInsGroup = false;

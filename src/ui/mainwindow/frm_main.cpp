@@ -502,11 +502,13 @@ void TFrmMain::ApplyTextToList() {
     if (incremental) {
         PushChangedLines();
     } else {
-        // Every line of the text area followed by a line break, so that an
-        // empty last line counts as a line; the empty text area of an empty
-        // list holds no line.
-        const QString text = m_edit->text();
-        m_list.SetTextStr(text.isEmpty() && m_list.Count() == 0 ? text : text + QLatin1Char('\n'));
+        // Every line of the text area followed by a line break (added to the
+        // one copy of the text), so that an empty last line counts as a line;
+        // the empty text area of an empty list holds no line.
+        QString text = m_edit->text();
+        if (!text.isEmpty() || m_list.Count() > 0)
+            text += QLatin1Char('\n');
+        m_list.SetTextStr(text);
         if (m_list.LineCountMismatch())
             m_edit->MarkAllLinesChanged();
         else

@@ -494,13 +494,20 @@ void TFrmMain::ListOnChange() {
         FileListChanged();
 }
 
-void TFrmMain::ApplyTextToList() {
+void TFrmMain::ApplyTextToList(bool listsText) {
     m_applying = true;
     // Only the lines edited since the last push go, unless the list has
-    // changed since then: then the text goes whole.
-    const bool incremental = m_list.ChangeStamp() == m_pushedStamp;
+    // changed since then: then the text goes whole. A text that holds the
+    // list's own lines has no edited line.
+    const bool incremental = listsText || m_list.ChangeStamp() == m_pushedStamp;
     if (incremental) {
+        if (listsText)
+            m_edit->ForgetChangedLines();
         PushChangedLines();
+        // Lines that break inside shift the lines after them: each line
+        // counts as changed until the counts match.
+        if (listsText && m_list.LineCountMismatch())
+            m_edit->MarkAllLinesChanged();
     } else {
         // Every line of the text area followed by a line break (added to the
         // one copy of the text), so that an empty last line counts as a line;
@@ -589,7 +596,7 @@ void TFrmMain::FileListChanged() {
     line = std::min(line, m_edit->lines() - 1);
     m_edit->setCursorPosition(line, std::min(index, m_edit->LineChars(line)));
     m_edit->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, top);
-    ApplyTextToList();
+    ApplyTextToList(true);
     UpdateSelectionInfo();
     m_edit->setUpdatesEnabled(true);
     UpdateEmptyHint();

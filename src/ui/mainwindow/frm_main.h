@@ -71,8 +71,10 @@ public:
     void BeginIntakeHold();
     void EndIntakeHold();
     bool IntakeHeld() const { return m_intakeHolds > 0; }
-    // Pushes the edits of the text into the file list.
-    void ApplyTextToList();
+    // Pushes the edits of the text into the file list; listsText: the text
+    // area has just been given the list's own text (a line count that
+    // differs tells of line breaks inside lines).
+    void ApplyTextToList(bool listsText = false);
     // Pushes the lines the editor reports changed since the last push.
     void PushChangedLines();
     // Counts the lines by status after a push (incremental: of the changed

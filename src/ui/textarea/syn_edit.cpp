@@ -503,8 +503,12 @@ void TMSynEdit::dropEvent(QDropEvent* e) {
 
 void TMSynEdit::SetTextDirect(const QString& text) {
     m_direct = true;
+    // The undo history starts anew: neither the text replaced nor the new
+    // one is copied into it first.
+    SendScintilla(SCI_SETUNDOCOLLECTION, false);
     setText(text);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETUNDOCOLLECTION, true);
     m_undoSelections.clear();
     m_direct = false;
 }

@@ -592,7 +592,7 @@ void TFrmMain::FileListChanged() {
     const int top = m_edit->TopLine() - 1;
     int line, index;
     m_edit->getCursorPosition(&line, &index);
-    m_edit->SetTextDirect(m_list.GetTextStr());
+    m_edit->SetLinesDirect(m_list.Lines());
     line = std::min(line, m_edit->lines() - 1);
     m_edit->setCursorPosition(line, std::min(index, m_edit->LineChars(line)));
     m_edit->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, top);

@@ -502,11 +502,34 @@ void TMSynEdit::dropEvent(QDropEvent* e) {
 }
 
 void TMSynEdit::SetTextDirect(const QString& text) {
+    ReplaceDirect([&] { setText(text); });
+}
+
+void TMSynEdit::SetLinesDirect(const QStringList& lines) {
+    ReplaceDirect([&] {
+        SendScintilla(SCI_CLEARALL);
+        // The text goes in in pieces, so that neither the whole text nor its
+        // UTF-8 bytes are ever held beside the editor's own copy.
+        constexpr qsizetype kPiece = 1 << 20;
+        QByteArray piece;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                piece += '\n';
+            piece += lines[i].toUtf8();
+            if (piece.size() >= kPiece || i + 1 == lines.size()) {
+                SendScintilla(SCI_APPENDTEXT, piece.size(), piece.constData());
+                piece.clear();
+            }
+        }
+    });
+}
+
+void TMSynEdit::ReplaceDirect(const std::function<void()>& replace) {
     m_direct = true;
     // The undo history starts anew: neither the text replaced nor the new
     // one is copied into it first.
     SendScintilla(SCI_SETUNDOCOLLECTION, false);
-    setText(text);
+    replace();
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, true);
     m_undoSelections.clear();

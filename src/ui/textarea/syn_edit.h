@@ -5,7 +5,9 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <Qsci/qsciscintilla.h>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -93,6 +95,8 @@ public:
     // from the file list: no change notification, and the undo history starts
     // anew.
     void SetTextDirect(const QString& text);
+    // SetTextDirect of the lines joined by line breaks (LF).
+    void SetLinesDirect(const QStringList& lines);
     // Replaces the whole text as one edit: reported by OnChange, undone in one
     // step; the caret stays on its line and column as far as the new text has
     // them.
@@ -181,6 +185,8 @@ private:
     // the reported delete commands; Other for any other key.
     TEditCommand BoundDeleteCommand(const QKeyEvent* e);
     void TextModified();
+    // Runs replace, which replaces the whole text, as SetTextDirect does.
+    void ReplaceDirect(const std::function<void()>& replace);
     // Widens the changed lines by an insertion at position, or a deletion of
     // deleted bytes from there, about to be made.
     void BeforeModification(int position, int deleted);

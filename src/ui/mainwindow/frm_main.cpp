@@ -632,9 +632,8 @@ void TFrmMain::SyeMainChange() {
 void TFrmMain::SyeMainStatusChange(int updated) {
     if (updated & QsciScintillaBase::SC_UPDATE_SELECTION)
         UpdateSelectionInfo();
-    if (updated & QsciScintillaBase::SC_UPDATE_V_SCROLL) {
+    if (updated & QsciScintillaBase::SC_UPDATE_V_SCROLL)
         DrawAreas();
-    }
 }
 
 void TFrmMain::SyeMainProcessCommand(TEditCommand command) {

@@ -11,6 +11,38 @@
 #include <QIcon>
 #include <cstdio>
 
+#ifdef KVL_QUIT_WHEN_SHOWN
+#include "ui/textarea/kvl_syn_edit.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// The build of the window that a benchmark measures, never installed: every
+// question is answered OK, and the program ends once the text area has been
+// drawn with the list.
+void QuitWhenShown(kvl::TFrmMain& window) {
+    auto* answer = new QTimer(&window);
+    QObject::connect(answer, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Ok)->click();
+    });
+    answer->start(10);
+    struct TFirstPaint : QObject {
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint)
+                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            return false;
+        }
+    };
+    window.Editor()->viewport()->installEventFilter(new TFirstPaint);
+}
+
+} // namespace
+#endif
+
 int main(int argc, char** argv) {
     // The token a launcher gives for raising a window, read before the
     // platform takes it out of the environment.
@@ -49,6 +81,9 @@ int main(int argc, char** argv) {
     kvl::TDtmAction actions;
     kvl::TFrmMain window(fileList, arguments, &actions);
     window.ListenTo(&instance);
+#ifdef KVL_QUIT_WHEN_SHOWN
+    QuitWhenShown(window);
+#endif
     window.AfterCreate();
     if (outside.Refused > 0)
         window.ShowMsg(kvl::MsgUndecodableNames(outside.Refused), kvl::mtWarning);

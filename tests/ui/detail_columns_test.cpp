@@ -4,9 +4,12 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionHeader>
+#include <QTimer>
 
 namespace kvl::test {
 namespace {
@@ -152,6 +155,43 @@ TEST_F(DetailColumnsTest, AreasAreRedrawnForTheTopLineWhenTheTextScrolls) {
     w->DrawLeftArea();
     EXPECT_EQ(w->LeftArea()->Bitmap().toImage(), back);
     EXPECT_NE(back, scrolled);
+}
+
+// The areas are drawn for the rows the text shows; where the text area was
+// laid out while the window was hidden (as it is behind the question asked
+// before many files are added at the start), the rows it shows are known only
+// once it is shown.
+TEST_F(DetailColumnsTest, AreasShowEveryVisibleRowOnceTheWindowIsShown) {
+    TempTree tree;
+    QStringList names;
+    for (int i = 0; i < 1001; ++i)
+        names.append(QStringLiteral("file%1.txt").arg(i, 4, 10, QLatin1Char('0')));
+    tree.Make(names);
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = true;
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    auto w = StartWindow({tree.Path()});
+    ASSERT_TRUE(asked);
+    ASSERT_EQ(m_list.Count(), 1001);
+    auto expectAreasAsDrawnNow = [&](const char* what) {
+        QApplication::processEvents();
+        const QImage left = w->LeftArea()->Bitmap().toImage();
+        const QImage right = w->RightArea()->Bitmap().toImage();
+        w->DrawLeftArea();
+        w->DrawRightArea();
+        EXPECT_EQ(w->LeftArea()->Bitmap().toImage(), left) << what;
+        EXPECT_EQ(w->RightArea()->Bitmap().toImage(), right) << what;
+    };
+    expectAreasAsDrawnNow("at start");
+    w->hide();
+    w->resize(w->width(), w->height() + 200);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    expectAreasAsDrawnNow("shown again, taller");
 }
 
 TEST_F(DetailColumnsTest, GutterHintsOverIcons) {

@@ -353,6 +353,19 @@ void TKvlFileList::SetTextStr(const QString& text) {
     m_lastTextStamp = m_stamp;
 }
 
+void TKvlFileList::SetTextLines(int first, QStringView text, int lineCount) {
+    TUpdateScope update(*this);
+    QList<QStringView> lines;
+    AppendLines(text, lines);
+    m_lineCountMismatch =
+        lineCount != Count() || first < 0 || first + int(lines.size()) > lineCount;
+    if (m_lineCountMismatch)
+        return;
+    ApplyLines(first, lines);
+    // The last whole text no longer tells what the lines hold.
+    m_lastText.clear();
+}
+
 void TKvlFileList::ApplyLines(int first, const QList<QStringView>& lines) {
     // The text each line is to store (trailing blanks dropped), or nothing
     // when it stays: found on several threads when there are many lines.
@@ -415,6 +428,7 @@ void TKvlFileList::ApplyLines(int first, const QList<QStringView>& lines) {
 void TKvlFileList::Clear() {
     m_pending.clear();
     m_chainDirty.clear();
+    m_statusChanges.clear();
     m_temporary.clear();
     m_chainsSeen = false;
     while (!m_entries.empty())

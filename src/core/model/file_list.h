@@ -60,6 +60,13 @@ public:
     void PutRaw(int i, const QString& text);
     // Applies a whole edited text; a wrong line count sets LineCountMismatch.
     void SetTextStr(const QString& text);
+    // Applies an edit of the text that left every line as the list holds it
+    // but lines first.. : text holds those lines, each ended by a line break,
+    // and lineCount is the number of lines of the whole text. Statuses and
+    // LineCountMismatch end as SetTextStr of the whole text leaves them.
+    void SetTextLines(int first, QStringView text, int lineCount);
+    // Goes up with every change of the lines.
+    quint64 ChangeStamp() const { return m_stamp; }
     void Clear();
     // Takes line i out without destroying its entry; returns the entry.
     TKvlFile* Delete(int i);
@@ -130,6 +137,13 @@ public:
     // entries whose status may follow from it are settled when the check
     // ends.
     void NoteChecked(TKvlFile* entry);
+    // Whether the entries whose statuses checks and the settling of chains
+    // set are kept for TakeStatusChanges (off: none are kept).
+    void SetKeepStatusChanges(bool on);
+    // The entries (some more than once) whose statuses checks and settling
+    // have set since the last call. Valid while ChangeStamp stays: entries
+    // may have gone with a change of the lines.
+    std::vector<TKvlFile*> TakeStatusChanges();
     // Settles the statuses that follow from the entries checked since the
     // last settling: an entry whose target another entry holds is Changing
     // when the chain of holders ends at a Changing entry with a free target,
@@ -228,6 +242,8 @@ private:
     // every line found none.
     bool m_chainsSeen = false;
     std::vector<TKvlFile*> m_chainDirty;
+    bool m_keepStatusChanges = false;
+    std::vector<TKvlFile*> m_statusChanges;
     mutable TFolderCaseCache m_folderCases;
     mutable quint64 m_caseStamp = ~quint64(0);
     mutable bool m_foldedBuilt = false;

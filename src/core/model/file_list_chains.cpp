@@ -97,6 +97,8 @@ int TKvlFileList::PredecessorLine(int i) const {
 }
 
 void TKvlFileList::NoteChecked(TKvlFile* entry) {
+    if (m_keepStatusChanges)
+        m_statusChanges.push_back(entry);
     if (!m_resolveChains)
         return;
     m_chainDirty.push_back(entry);
@@ -145,6 +147,8 @@ template <class TState> bool TKvlFileList::ResolveChain(int i, TState& state) {
     for (int k : walked) {
         state[k] = changing ? 1 : 2;
         GetEntry(k)->Status = changing ? stChanging : stExists;
+        if (m_keepStatusChanges)
+            m_statusChanges.push_back(GetEntry(k));
     }
     return changing;
 }
@@ -183,8 +187,21 @@ void TKvlFileList::SettleFrom(TKvlFile* entry, QHash<int, char>& state) {
         if (e->Status == status)
             break;
         e->Status = status;
+        if (m_keepStatusChanges)
+            m_statusChanges.push_back(e);
         j = p;
     }
+}
+
+void TKvlFileList::SetKeepStatusChanges(bool on) {
+    m_keepStatusChanges = on;
+    m_statusChanges.clear();
+}
+
+std::vector<TKvlFile*> TKvlFileList::TakeStatusChanges() {
+    std::vector<TKvlFile*> changes;
+    changes.swap(m_statusChanges);
+    return changes;
 }
 
 void TKvlFileList::SettleChains() {

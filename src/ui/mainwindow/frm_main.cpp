@@ -91,6 +91,9 @@ TFrmMain::TFrmMain(TKvlFileList& list, const QStringList& arguments, TDtmAction*
     : TKvlBaseForm(parent), m_list(list), m_arguments(arguments) {
     static TQtIconSource iconSource;
     SetIconSource(&iconSource);
+    // The commit is enabled from counts of the statuses, which follow the
+    // statuses the list's checks set.
+    m_list.SetKeepStatusChanges(true);
 
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QApplication::applicationDisplayName());
@@ -220,6 +223,9 @@ void TFrmMain::CreateEditor() {
     m_edit->Gutter()->installEventFilter(this);
 
     connect(m_edit, &TMSynEdit::OnChange, this, &TFrmMain::SyeMainChange);
+    // A text area laid out while hidden learns how many rows it shows when
+    // it is shown: the areas beside it follow.
+    connect(m_edit, &TMSynEdit::OnResized, this, &TFrmMain::DrawAreas);
     connect(m_edit, &QsciScintillaBase::SCN_UPDATEUI, this, &TFrmMain::SyeMainStatusChange);
     connect(m_edit, &TMSynEdit::OnProcessCommand, this, &TFrmMain::SyeMainProcessCommand);
     connect(m_edit, &TMSynEdit::OnCommandProcessed, this, &TFrmMain::SyeMainCommandProcessed);
@@ -474,6 +480,8 @@ void TFrmMain::TreeFramePathChange(const QString& newPath) {
 }
 
 void TFrmMain::AttachListListener(bool attach) {
+    // Statuses the list sets while it is not followed are counted again.
+    m_recountStatuses = true;
     if (attach)
         connect(&m_list, &TKvlFileList::OnChange, this, &TFrmMain::ListOnChange,
                 Qt::UniqueConnection);
@@ -486,15 +494,36 @@ void TFrmMain::ListOnChange() {
         FileListChanged();
 }
 
-void TFrmMain::ApplyTextToList() {
+void TFrmMain::ApplyTextToList(bool listsText) {
     m_applying = true;
-    // Every line of the text area followed by a line break, so that an empty
-    // last line counts as a line; the empty text area of an empty list holds
-    // no line.
-    const QString text = m_edit->text();
-    m_list.SetTextStr(text.isEmpty() && m_list.Count() == 0 ? text : text + QLatin1Char('\n'));
+    // Only the lines edited since the last push go, unless the list has
+    // changed since then: then the text goes whole. A text that holds the
+    // list's own lines has no edited line.
+    const bool incremental = listsText || m_list.ChangeStamp() == m_pushedStamp;
+    if (incremental) {
+        if (listsText)
+            m_edit->ForgetChangedLines();
+        PushChangedLines();
+        // Lines that break inside shift the lines after them: each line
+        // counts as changed until the counts match.
+        if (listsText && m_list.LineCountMismatch())
+            m_edit->MarkAllLinesChanged();
+    } else {
+        // Every line of the text area followed by a line break (added to the
+        // one copy of the text), so that an empty last line counts as a line;
+        // the empty text area of an empty list holds no line.
+        QString text = m_edit->text();
+        if (!text.isEmpty() || m_list.Count() > 0)
+            text += QLatin1Char('\n');
+        m_list.SetTextStr(text);
+        if (m_list.LineCountMismatch())
+            m_edit->MarkAllLinesChanged();
+        else
+            m_edit->ForgetChangedLines();
+    }
+    m_pushedStamp = m_list.ChangeStamp();
     m_applying = false;
-    SetCanCommit(!HasProblems(m_list) && HasChanges(m_list));
+    TallyStatuses(incremental);
     const bool mismatch = m_list.LineCountMismatch();
     if (mismatch != m_lastMismatch)
         m_edit->viewport()->update();
@@ -502,22 +531,76 @@ void TFrmMain::ApplyTextToList() {
     SetEditEnabled(!mismatch);
 }
 
+void TFrmMain::TallyStatuses(bool incremental) {
+    // The statuses that checks have set since the last tally, where nothing
+    // else can have changed one; otherwise all of them.
+    const std::vector<TKvlFile*> changes = m_list.TakeStatusChanges();
+    const int n = m_list.Count();
+    if (!incremental || m_recountStatuses || int(m_lineStatuses.size()) != n) {
+        m_recountStatuses = false;
+        m_lineStatuses.resize(size_t(n));
+        m_statusCounts.fill(0);
+        for (int i = 0; i < n; ++i) {
+            const quint8 status = m_list.GetEntry(i)->Status;
+            m_lineStatuses[size_t(i)] = status;
+            ++m_statusCounts[status];
+        }
+    } else {
+        for (const TKvlFile* entry : changes) {
+            const int i = entry->GetIndex();
+            if (i < 0 || m_lineStatuses[size_t(i)] == entry->Status)
+                continue;
+            --m_statusCounts[m_lineStatuses[size_t(i)]];
+            ++m_statusCounts[entry->Status];
+            m_lineStatuses[size_t(i)] = entry->Status;
+        }
+    }
+    // No line with a problem, and some line Changing.
+    const int changing = m_statusCounts[stChanging];
+    SetCanCommit(changing > 0 && changing + m_statusCounts[stNone] == n);
+}
+
+void TFrmMain::PushChangedLines() {
+    const TMSynEdit::TChangedLines changed = m_edit->ChangedLines();
+    const int editLines = m_edit->lines();
+    // The lines as the whole push counts them: the empty text area of an
+    // empty list holds none.
+    const bool empty = m_edit->length() == 0 && m_list.Count() == 0;
+    const int lineCount = empty ? 0 : editLines;
+    const int first = std::min(changed.Head, lineCount);
+    const int end = std::max(first, lineCount - std::min(changed.Tail, lineCount));
+    QString text;
+    if (first < end) {
+        const int from = int(m_edit->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, first));
+        const int to =
+            end < editLines
+                ? int(m_edit->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, end))
+                : m_edit->length();
+        text = m_edit->text(from, to);
+        if (end == editLines)
+            text += QLatin1Char('\n');
+    }
+    m_list.SetTextLines(first, text, lineCount);
+    if (!m_list.LineCountMismatch())
+        m_edit->ForgetChangedLines();
+}
+
 void TFrmMain::FileListChanged() {
+    // The list changed the statuses in ways of its own.
+    m_recountStatuses = true;
     m_edit->setUpdatesEnabled(false);
     const int top = m_edit->TopLine() - 1;
     int line, index;
     m_edit->getCursorPosition(&line, &index);
-    m_edit->SetTextDirect(m_list.GetTextStr());
+    m_edit->SetLinesDirect(m_list.Lines());
     line = std::min(line, m_edit->lines() - 1);
     m_edit->setCursorPosition(line, std::min(index, m_edit->LineChars(line)));
     m_edit->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, top);
-    ApplyTextToList();
+    ApplyTextToList(true);
     UpdateSelectionInfo();
     m_edit->setUpdatesEnabled(true);
     UpdateEmptyHint();
-    if (m_leftArea->isVisible())
-        DrawLeftArea();
-    DrawRightArea();
+    DrawAreas();
 }
 
 void TFrmMain::SetCanCommit(bool on) {
@@ -549,11 +632,8 @@ void TFrmMain::SyeMainChange() {
 void TFrmMain::SyeMainStatusChange(int updated) {
     if (updated & QsciScintillaBase::SC_UPDATE_SELECTION)
         UpdateSelectionInfo();
-    if (updated & QsciScintillaBase::SC_UPDATE_V_SCROLL) {
-        if (m_leftArea->isVisible())
-            DrawLeftArea();
-        DrawRightArea();
-    }
+    if (updated & QsciScintillaBase::SC_UPDATE_V_SCROLL)
+        DrawAreas();
 }
 
 void TFrmMain::SyeMainProcessCommand(TEditCommand command) {
@@ -832,6 +912,12 @@ void TFrmMain::ArrangeColumns(int section) {
         return;
     }
     if (section < 0 && leftVisible)
+        DrawLeftArea();
+    DrawRightArea();
+}
+
+void TFrmMain::DrawAreas() {
+    if (m_leftArea->isVisible())
         DrawLeftArea();
     DrawRightArea();
 }

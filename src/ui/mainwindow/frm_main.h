@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QStringList>
+#include <array>
 #include <optional>
+#include <vector>
 
 class QHeaderView;
 class QLabel;
@@ -69,8 +71,15 @@ public:
     void BeginIntakeHold();
     void EndIntakeHold();
     bool IntakeHeld() const { return m_intakeHolds > 0; }
-    // Pushes the whole text into the file list.
-    void ApplyTextToList();
+    // Pushes the edits of the text into the file list; listsText: the text
+    // area has just been given the list's own text (a line count that
+    // differs tells of line breaks inside lines).
+    void ApplyTextToList(bool listsText = false);
+    // Pushes the lines the editor reports changed since the last push.
+    void PushChangedLines();
+    // Counts the lines by status after a push (incremental: of the changed
+    // lines only) and enables the commit from the counts.
+    void TallyStatuses(bool incremental);
     // Rewrites the whole text from the file list.
     void FileListChanged();
     // Whether the window follows the list's change notification (the commit
@@ -82,6 +91,8 @@ public:
     void ArrangeColumns(int section = -1);
     void DrawLeftArea();
     void DrawRightArea();
+    // Both areas, the left one when it shows.
+    void DrawAreas();
 
     // View states that the commands switch.
     bool DetailVisible() const { return m_detailVisible; }
@@ -201,6 +212,12 @@ private:
     int m_selIconLast = -1;
     bool m_lastMismatch = false;
     bool m_applying = false;
+    // The list's change stamp when the text was last pushed into it.
+    quint64 m_pushedStamp = ~quint64(0);
+    // Each line's status as last counted, and the lines of each status.
+    std::vector<quint8> m_lineStatuses;
+    std::array<int, 256> m_statusCounts{};
+    bool m_recountStatuses = true;
     bool m_draggingOut = false;
     // A typed text runs inside the undo group of the column typing rule.
     bool m_colInsGroup = false;

@@ -3,6 +3,7 @@
 #include "core/text/code_points.h"
 #include "ui/textarea/line_highlighter.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -16,6 +17,12 @@
 namespace kvl {
 
 namespace {
+
+// The change reports asked of the editor while nothing needs more: before
+// each insertion and deletion, and the marks of the undo history.
+constexpr int kBeforeChangeEvents = QsciScintillaBase::SC_MOD_BEFOREINSERT |
+                                    QsciScintillaBase::SC_MOD_BEFOREDELETE |
+                                    QsciScintillaBase::SC_MOD_CONTAINER;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -53,11 +60,41 @@ TMSynEdit::TMSynEdit(QWidget* parent) : QsciScintilla(parent) {
     // The horizontal scroll bar shows only when a line is wider than the view.
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
-    connect(this, &QsciScintilla::textChanged, this, &TMSynEdit::TextModified);
+    // The editor tells of a change before it is made; QScintilla's report
+    // after it costs a count of the characters up to the change (for the
+    // accessibility interface), which grows with the text. That report is
+    // asked for only where it is needed: where an assistive technology
+    // listens, and for a change made outside an edit, which is reported the
+    // moment it is made.
+    SendScintilla(SCI_SETMODEVENTMASK, kBeforeChangeEvents);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int, int type, const char*, int, int, int, int, int, int token, int) {
+            [this](int position, int type, const char*, int length, int, int, int, int, int token,
+                   int) {
+                if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))
+                    BeforeModification(position, type & SC_MOD_BEFOREDELETE ? length : 0);
+                if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) {
+                    SendScintilla(SCI_SETMODEVENTMASK, kBeforeChangeEvents);
+                    TextModified();
+                }
                 UndoneAction(type, token);
             });
+}
+
+void TMSynEdit::BeforeModification(int position, int deleted) {
+    // An insertion changes the line of its position, a deletion the lines
+    // from its start to its end; the lines after those stay as they are, at
+    // the end of the text.
+    const int first = int(SendScintilla(SCI_LINEFROMPOSITION, position));
+    const int last = int(SendScintilla(SCI_LINEFROMPOSITION, position + deleted));
+    const int count = int(SendScintilla(SCI_GETLINECOUNT));
+    m_changedLines.Head = std::min(m_changedLines.Head, first);
+    m_changedLines.Tail = std::min(m_changedLines.Tail, std::max(0, count - 1 - last));
+    if (QAccessible::isActive() || (m_editDepth == 0 && !m_direct)) {
+        SendScintilla(SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL);
+    } else if (!m_direct) {
+        m_changed = true;
+        m_quietChange = true;
+    }
 }
 
 void TMSynEdit::TextModified() {
@@ -83,6 +120,7 @@ QRect TMSynEdit::GutterGeometry() const {
 void TMSynEdit::resizeEvent(QResizeEvent* e) {
     QsciScintilla::resizeEvent(e);
     GutterGeometryChanged();
+    emit OnResized();
 }
 
 void TMSynEdit::paintEvent(QPaintEvent* e) {
@@ -464,9 +502,36 @@ void TMSynEdit::dropEvent(QDropEvent* e) {
 }
 
 void TMSynEdit::SetTextDirect(const QString& text) {
+    ReplaceDirect([&] { setText(text); });
+}
+
+void TMSynEdit::SetLinesDirect(const QStringList& lines) {
+    ReplaceDirect([&] {
+        SendScintilla(SCI_CLEARALL);
+        // The text goes in in pieces, so that neither the whole text nor its
+        // UTF-8 bytes are ever held beside the editor's own copy.
+        constexpr qsizetype kPiece = 1 << 20;
+        QByteArray piece;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                piece += '\n';
+            piece += lines[i].toUtf8();
+            if (piece.size() >= kPiece || i + 1 == lines.size()) {
+                SendScintilla(SCI_APPENDTEXT, piece.size(), piece.constData());
+                piece.clear();
+            }
+        }
+    });
+}
+
+void TMSynEdit::ReplaceDirect(const std::function<void()>& replace) {
     m_direct = true;
-    setText(text);
+    // The undo history starts anew: neither the text replaced nor the new
+    // one is copied into it first.
+    SendScintilla(SCI_SETUNDOCOLLECTION, false);
+    replace();
     SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETUNDOCOLLECTION, true);
     m_undoSelections.clear();
     m_direct = false;
 }
@@ -527,8 +592,12 @@ void TMSynEdit::RestoreUndoneSelection() {
 }
 
 void TMSynEdit::undo() {
-    QsciScintilla::undo();
+    Edit([&] { QsciScintilla::undo(); });
     RestoreUndoneSelection();
+}
+
+void TMSynEdit::redo() {
+    Edit([&] { QsciScintilla::redo(); });
 }
 
 TTextSelection TMSynEdit::TextSelection() const {

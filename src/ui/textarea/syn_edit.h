@@ -5,7 +5,10 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <Qsci/qsciscintilla.h>
+#include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <utility>
@@ -92,13 +95,29 @@ public:
     // from the file list: no change notification, and the undo history starts
     // anew.
     void SetTextDirect(const QString& text);
+    // SetTextDirect of the lines joined by line breaks (LF).
+    void SetLinesDirect(const QStringList& lines);
     // Replaces the whole text as one edit: reported by OnChange, undone in one
     // step; the caret stays on its line and column as far as the new text has
     // them.
     void ReplaceAllText(const QString& text);
 
+    // The lines that edits may have changed since ForgetChangedLines: every
+    // line but the first Head and the last Tail of the text. Nothing has
+    // changed while both are kUnchanged.
+    struct TChangedLines {
+        static constexpr int kUnchanged = std::numeric_limits<int>::max();
+        int Head = kUnchanged;
+        int Tail = kUnchanged;
+    };
+    TChangedLines ChangedLines() const { return m_changedLines; }
+    void ForgetChangedLines() { m_changedLines = TChangedLines(); }
+    void MarkAllLinesChanged() { m_changedLines = TChangedLines{0, 0}; }
+
     void paste() override;
+    // One undo or redo step is one edit, reported once.
     void undo() override;
+    void redo() override;
 
 signals:
     // An edit of the text by the user or a command (not SetTextDirect). Edits
@@ -107,6 +126,9 @@ signals:
     // Before and after an editing command runs.
     void OnProcessCommand(kvl::TEditCommand command);
     void OnCommandProcessed(kvl::TEditCommand command);
+    // The text area has taken a new size; the lines in the window are
+    // counted for it.
+    void OnResized();
     // A mouse button was pressed in the text (pos in viewport coordinates),
     // reported after the editor has handled the press; doubleClick marks the
     // second press of a double-click.
@@ -127,7 +149,13 @@ protected:
     template <typename F> void Edit(F&& action) {
         ++m_editDepth;
         action();
-        if (--m_editDepth == 0 && m_changed) {
+        if (--m_editDepth > 0)
+            return;
+        if (m_quietChange) {
+            m_quietChange = false;
+            emit textChanged();
+        }
+        if (m_changed) {
             m_changed = false;
             emit OnChange();
         }
@@ -157,6 +185,11 @@ private:
     // the reported delete commands; Other for any other key.
     TEditCommand BoundDeleteCommand(const QKeyEvent* e);
     void TextModified();
+    // Runs replace, which replaces the whole text, as SetTextDirect does.
+    void ReplaceDirect(const std::function<void()>& replace);
+    // Widens the changed lines by an insertion at position, or a deletion of
+    // deleted bytes from there, about to be made.
+    void BeforeModification(int position, int deleted);
     // The selection as the editor holds it, to be set again after an undo.
     struct TSavedSelection {
         bool Rectangle = false;
@@ -180,6 +213,8 @@ private:
     int m_gutterWidth = 16;
     int m_editDepth = 0;
     bool m_changed = false;
+    // A change was made without QScintilla's report of it after the change.
+    bool m_quietChange = false;
     bool m_direct = false;
     // The key or input-method event being processed, for the editor's own
     // handling of the command.
@@ -192,6 +227,7 @@ private:
     // The selections recorded in the undo history, by their token.
     std::map<int, TSavedSelection> m_undoSelections;
     std::optional<TSavedSelection> m_undoneSelection;
+    TChangedLines m_changedLines;
 };
 
 } // namespace kvl

@@ -255,7 +255,7 @@ void TFrmMain::LoadSettings(const TIniFile& ini) {
     // the hidden detail sections keep theirs: the layout holds both.
     LoadHeaderLayout(ini, section, m_header, m_header->objectName(),
                      [this](int id, int width) { m_headerLayout->SetSectionWidth(id, width); });
-    if (QWidget* tree = TreeFrame())
+    if (TreeFrame())
         SetTreeFrameWidth(ini.ReadInteger(section, kTreeFrameWidth, kTreeWidth));
 }
 

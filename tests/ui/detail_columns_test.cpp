@@ -194,6 +194,17 @@ TEST_F(DetailColumnsTest, AreasShowEveryVisibleRowOnceTheWindowIsShown) {
     expectAreasAsDrawnNow("shown again, taller");
 }
 
+TEST_F(DetailColumnsTest, StartShowsTheFirstLineAtTheTop) {
+    TempTree tree;
+    QStringList names;
+    for (int i = 0; i < 50; ++i)
+        names.append(QStringLiteral("s%1.txt").arg(i, 2, 10, QLatin1Char('0')));
+    tree.Make(names);
+    auto w = StartWindow({tree.Path()});
+    QApplication::processEvents();
+    EXPECT_EQ(w->Editor()->TopLine(), 1);
+}
+
 TEST_F(DetailColumnsTest, GutterHintsOverIcons) {
     TempTree tree({"dir/"});
     tree.MakeFile("f.txt", QByteArray(10, 'x'));

@@ -589,7 +589,9 @@ void TFrmMain::FileListChanged() {
     // The list changed the statuses in ways of its own.
     m_recountStatuses = true;
     m_edit->setUpdatesEnabled(false);
-    const int top = m_edit->TopLine() - 1;
+    // A text area not laid out yet shows no line: the caret kept in view
+    // there scrolls it past the first line, which the text starts at.
+    const int top = m_edit->LinesInWindow() > 0 ? m_edit->TopLine() - 1 : 0;
     int line, index;
     m_edit->getCursorPosition(&line, &index);
     m_edit->SetLinesDirect(m_list.Lines());

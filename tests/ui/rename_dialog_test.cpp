@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <cerrno>
@@ -371,6 +372,48 @@ TEST_F(RenameDialogTest, StopAndUndoInTheMiddleOfALargeRunTwentyTimes) {
     }
     EXPECT_EQ(notifiedDuringRun, 0);
     d.done(QDialog::Rejected);
+}
+
+// After a stop every row shows its item as read once the run is undone, the
+// rows out of view as well as those in it: a file that grew during the run
+// shows its new size. A run started at once goes through every row.
+TEST_F(RenameDialogTest, AfterAStopTheRowsShowTheItemsAsReadAfterTheUndo) {
+    constexpr int kFiles = 2000;
+    QStringList names, edits;
+    NumberedFiles(kFiles, names, edits);
+    m_tree.Make(names);
+    Take(names, edits);
+
+    TRenameJournal journal;
+    TFrmCommit d(m_list, journal);
+    d.show();
+    QTest::mouseClick(d.BtnOk(), Qt::LeftButton);
+    AdvanceTo(d, 20);
+    {
+        QFile grown(m_tree.Path(names.last()));
+        ASSERT_TRUE(grown.open(QIODevice::Append));
+        ASSERT_EQ(grown.write("12345"), 5);
+    }
+    {
+        BoxAnswerer boxes({QMessageBox::Ok});
+        QTest::mouseClick(d.BtnCancel(), Qt::LeftButton);
+    }
+    ASSERT_EQ(d.RunState(), rsIdle);
+    const QTreeWidgetItem* first = d.LsvRename()->topLevelItem(0);
+    const QTreeWidgetItem* last = d.LsvRename()->topLevelItem(kFiles - 1);
+    EXPECT_EQ(first->text(0), names.first());
+    EXPECT_EQ(first->text(1), edits.first() + QStringLiteral(".txt"));
+    EXPECT_EQ(first->text(3), QLocale().toString(qint64(0)));
+    EXPECT_EQ(last->text(0), names.last());
+    EXPECT_EQ(last->text(1), edits.last() + QStringLiteral(".txt"));
+    EXPECT_EQ(last->text(3), QLocale().toString(qint64(5)));
+
+    BoxAnswerer boxes;
+    QTest::mouseClick(d.BtnOk(), Qt::LeftButton);
+    WaitForEnd(d);
+    EXPECT_EQ(RowsWithImage(d, riRenamed), kFiles);
+    EXPECT_TRUE(m_tree.Exists(edits.last() + QStringLiteral(".txt")));
+    EXPECT_FALSE(m_tree.Exists(names.first()));
 }
 
 // While the stop question is open another program may change the files:

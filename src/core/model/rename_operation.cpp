@@ -10,10 +10,14 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <fcntl.h>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kvl {
@@ -565,6 +569,67 @@ bool TStandingForward::Finish() {
     return m_folder->Handle.Release(m_journal);
 }
 
+namespace {
+
+// Readings of paths, made on another thread a stretch at a time while the
+// caller takes them in order, or all of them at once before the first when
+// the caller's work may change what a later path names.
+class TReadAhead {
+public:
+    TReadAhead(const QStringList& paths, bool ahead) : m_paths(paths) {
+        if (!ahead) {
+            m_readings = StatItems(paths);
+            m_ready = paths.size();
+            return;
+        }
+        m_readings.resize(size_t(paths.size()));
+        m_thread = std::thread([this] { ReadAll(); });
+    }
+    ~TReadAhead() {
+        if (m_thread.joinable()) {
+            m_cancel.store(true);
+            m_thread.join();
+        }
+    }
+    TReadAhead(const TReadAhead&) = delete;
+    TReadAhead& operator=(const TReadAhead&) = delete;
+
+    // The reading of path k, once it has been made.
+    const std::optional<TSearchRec>& At(qsizetype k) {
+        std::unique_lock lock(m_mutex);
+        m_cond.wait(lock, [&] { return m_ready > k; });
+        return m_readings[size_t(k)];
+    }
+
+private:
+    // Short enough that the caller starts soon, long enough that a stretch
+    // costs little beside its readings.
+    static constexpr qsizetype kStretch = 512;
+
+    void ReadAll() {
+        for (qsizetype begin = 0; begin < m_paths.size() && !m_cancel.load(); begin += kStretch) {
+            std::vector<std::optional<TSearchRec>> part = StatItems(m_paths.mid(begin, kStretch));
+            for (size_t i = 0; i < part.size(); ++i)
+                m_readings[size_t(begin) + i] = std::move(part[i]);
+            {
+                std::lock_guard lock(m_mutex);
+                m_ready = begin + qsizetype(part.size());
+            }
+            m_cond.notify_all();
+        }
+    }
+
+    const QStringList& m_paths;
+    std::vector<std::optional<TSearchRec>> m_readings;
+    std::mutex m_mutex;
+    std::condition_variable m_cond;
+    qsizetype m_ready = 0;
+    std::atomic<bool> m_cancel{false};
+    std::thread m_thread;
+};
+
+} // namespace
+
 bool RenameAllBack(TKvlFileList& list, TRenameJournal* journal) {
     const TChainPlan plan = PlanBack(list);
     if (plan.Chained()) {
@@ -581,14 +646,19 @@ bool RenameAllBack(TKvlFileList& list, TRenameJournal* journal) {
     const QStringList targets = list.NewFullPathsOf(lines);
     if (journal && journal->Batch && !lines.isEmpty())
         journal->Batch->Plan(MovesOf(list, lines, targets), PlannedItemOf(list, lines), true);
-    // What stands at the new paths, read together (in parallel when there
-    // are many) before the moves.
-    const std::vector<std::optional<TSearchRec>> readings = StatItems(targets);
+    // What stands at the new paths is read before the moves (in parallel
+    // when there are many). A file moved back within its folder changes
+    // nothing at any other path: when every move is one, the readings are
+    // made while the moves go on, each before its move.
+    bool withinFolders = true;
+    for (qsizetype k = 0; k < lines.size() && withinFolders; ++k)
+        withinFolders = NewNameInFolder(list.GetEntry(lines[k]), targets[k]).has_value();
+    TReadAhead readings(targets, withinFolders && lines.size() > kParallelReadsFrom);
     TFolderHandle handle;
     for (qsizetype k = 0; k < lines.size(); ++k) {
         TKvlFile* e = list.GetEntry(lines[k]);
         const TKvlFile* next = k + 1 < lines.size() ? list.GetEntry(lines[k + 1]) : nullptr;
-        if (!RenameBackInFolder(e, targets[k], readings[size_t(k)], next, journal, handle))
+        if (!RenameBackInFolder(e, targets[k], readings.At(k), next, journal, handle))
             return false;
     }
     return handle.Release(journal);

@@ -40,15 +40,9 @@ namespace kvl {
 
 namespace {
 
-constexpr int kEntryRole = Qt::UserRole;
-constexpr int kImageRole = Qt::UserRole + 1;
-// The image index of the row's own file icon.
-constexpr int kIconRole = Qt::UserRole + 2;
-// Why the row's rename failed (rows with the red cross only).
-constexpr int kReasonRole = Qt::UserRole + 3;
 // The reading the size and time columns show: the size (-1 a folder, -2
 // nothing there) and the raw last write time.
-constexpr int kReadingRole = Qt::UserRole + 4;
+constexpr int kReadingRole = Qt::UserRole;
 constexpr int kResultImages = 4;
 // How often the rows of a run are repainted (ms).
 constexpr int kFlushInterval = 100;
@@ -67,21 +61,94 @@ protected:
     }
 };
 
-// A row that shows the image its kImageRole names: the rows of a run change
-// one number each, not an icon.
+// Writes a row's texts, and the reading its size and time columns show, from
+// its entry.
+void WriteRow(QTreeWidgetItem* item, TKvlFile* e) {
+    const QString& root = e->RootPath;
+    const QString full = e->GetFullPath();
+    const QString next = e->GetNewFullPath();
+    item->setText(ciName, root.isEmpty() ? full : full.mid(root.size() + 1));
+    item->setText(ciNewName, root.isEmpty() ? next : next.mid(root.size() + 1));
+    item->setText(ciFolder, root);
+    // The size and time columns are written again only when the reading
+    // they show has changed: formatting them is most of a row's cost.
+    const qint64 size = !e->Exists ? -2 : e->IsDirectory() ? -1 : e->GetSize();
+    const qint64 time = e->Exists ? e->SearchRec.LastWriteTime : 0;
+    const QVariant shown = item->data(ciSize, kReadingRole);
+    if (shown.isValid() && shown.toLongLong() == size &&
+        item->data(ciLastWrite, kReadingRole).toLongLong() == time)
+        return;
+    item->setData(ciSize, kReadingRole, size);
+    item->setData(ciLastWrite, kReadingRole, time);
+    if (e->Exists) {
+        item->setText(ciSize, e->IsDirectory() ? TFrmRename::tr("<フォルダ>")
+                                               : QLocale().toString(e->GetSize()));
+        item->setText(ciLastWrite, QLocale().toString(e->GetLastWriteTime(), QLocale::ShortFormat));
+    } else {
+        item->setText(ciSize, QStringLiteral("-"));
+        item->setText(ciLastWrite, QStringLiteral("-"));
+    }
+}
+
+// A row of an entry. It shows the image its Image names: the rows of a run
+// change one number each, not an icon, and what the dialog reads of every row
+// (its entry, its image) is a plain member, not a role looked up. Its texts
+// may be left to be written from its entry when they are next asked for
+// (Invalidate): a view asks only for the rows it shows, so the rows of a long
+// list are written again one screen at a time instead of all at once.
 class TRenameRowItem : public QTreeWidgetItem {
 public:
-    explicit TRenameRowItem(const QList<QIcon>* images) : m_images(images) {}
+    // icon: the image index of the entry's own file icon.
+    TRenameRowItem(const QList<QIcon>* images, TKvlFile* entry, int icon)
+        : m_images(images), m_entry(entry), m_icon(icon), m_image(icon) {}
+
+    TKvlFile* Entry() const { return m_entry; }
+    int Icon() const { return m_icon; }
+    int Image() const { return m_image; }
+    // Shows a result image (or the icon); any image but the red cross drops
+    // the reason of a failure. The view is not told: the caller repaints.
+    void SetImage(int image) {
+        m_image = image;
+        if (image != riFailed)
+            m_reason.clear();
+    }
+    // Why the row's rename failed (rows with the red cross only).
+    const QString& Reason() const { return m_reason; }
+    void SetReason(const QString& reason) { m_reason = reason; }
 
     QVariant data(int column, int role) const override {
         if (column == ciName && role == Qt::DecorationRole)
-            return m_images->value(QTreeWidgetItem::data(ciName, kImageRole).toInt());
+            return m_images->value(m_image);
+        if (m_stale && (role == Qt::DisplayRole || role == Qt::EditRole || role == kReadingRole))
+            const_cast<TRenameRowItem*>(this)->Settle();
         return QTreeWidgetItem::data(column, role);
+    }
+
+    // The texts are to be written from the entry when next asked for.
+    void Invalidate() { m_stale = true; }
+    // Writes the texts now when they are to be written.
+    void Settle() {
+        if (!m_stale)
+            return;
+        m_stale = false;
+        // Written while a view reads the row: the view is not told again.
+        const QSignalBlocker quiet(treeWidget() ? treeWidget()->model() : nullptr);
+        WriteRow(this, m_entry);
     }
 
 private:
     const QList<QIcon>* m_images;
+    TKvlFile* m_entry;
+    int m_icon;
+    int m_image;
+    QString m_reason;
+    bool m_stale = false;
 };
+
+// Every row of the dialog's list is a TRenameRowItem.
+TRenameRowItem* RowItem(const QTreeWidget* view, int row) {
+    return static_cast<TRenameRowItem*>(view->topLevelItem(row));
+}
 
 // Draws a row in its entry's status colour while the dialog allows it.
 class TRenameRowDelegate : public QStyledItemDelegate {
@@ -306,12 +373,12 @@ TKvlFile* TFrmRename::RowEntry(int row) const {
     KVL_ASSERT_UI_THREAD();
     Q_ASSERT_X(!m_workerActive, Q_FUNC_INFO, "entry read while the worker owns it");
     const QTreeWidgetItem* item = m_lsvRename->topLevelItem(row);
-    return item ? static_cast<TKvlFile*>(item->data(ciName, kEntryRole).value<void*>()) : nullptr;
+    return item ? static_cast<const TRenameRowItem*>(item)->Entry() : nullptr;
 }
 
 int TFrmRename::RowImage(int row) const {
     const QTreeWidgetItem* item = m_lsvRename->topLevelItem(row);
-    return item ? item->data(ciName, kImageRole).toInt() : -1;
+    return item ? static_cast<const TRenameRowItem*>(item)->Image() : -1;
 }
 
 bool TFrmRename::RowChecked(int row) const {
@@ -333,7 +400,7 @@ QColor TFrmRename::RowColor(int row) const {
 
 QString TFrmRename::RowTip(int row) const {
     const QTreeWidgetItem* item = m_lsvRename->topLevelItem(row);
-    const QString reason = item ? item->data(ciName, kReasonRole).toString() : QString();
+    const QString reason = item ? static_cast<const TRenameRowItem*>(item)->Reason() : QString();
     if (!reason.isEmpty())
         return reason;
     if (!RowChecked(row))
@@ -358,51 +425,18 @@ QStringList TFrmRename::DragPaths() const {
     return paths;
 }
 
-void TFrmRename::SetRowImage(QTreeWidgetItem* item, int image) {
-    item->setData(ciName, kImageRole, image);
-    if (image != riFailed)
-        item->setData(ciName, kReasonRole, QVariant());
-}
-
 void TFrmRename::ShowFailure(const TRenameJournal& journal) {
     const QString text = tr("%1 を %2 にできませんでした: %3")
                              .arg(journal.FailedSource, journal.FailedTarget, journal.Reason);
     for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row) {
-        QTreeWidgetItem* item = m_lsvRename->topLevelItem(row);
-        if (item->data(ciName, kImageRole).toInt() == riFailed) {
-            item->setData(ciName, kReasonRole, text);
+        TRenameRowItem* item = RowItem(m_lsvRename, row);
+        if (item->Image() == riFailed) {
+            item->SetReason(text);
             item->setStatusTip(ciName, text);
         }
     }
     m_lblFailure->setText(text);
     m_lblFailure->show();
-}
-
-void TFrmRename::WriteRow(QTreeWidgetItem* item, TKvlFile* e) {
-    const QString& root = e->RootPath;
-    const QString full = e->GetFullPath();
-    const QString next = e->GetNewFullPath();
-    item->setText(ciName, root.isEmpty() ? full : full.mid(root.size() + 1));
-    item->setText(ciNewName, root.isEmpty() ? next : next.mid(root.size() + 1));
-    item->setText(ciFolder, root);
-    // The size and time columns are written again only when the reading
-    // they show has changed: formatting them is most of a row's cost.
-    const qint64 size = !e->Exists ? -2 : e->IsDirectory() ? -1 : e->GetSize();
-    const qint64 time = e->Exists ? e->SearchRec.LastWriteTime : 0;
-    const QVariant shown = item->data(ciSize, kReadingRole);
-    if (shown.isValid() && shown.toLongLong() == size &&
-        item->data(ciLastWrite, kReadingRole).toLongLong() == time)
-        return;
-    item->setData(ciSize, kReadingRole, size);
-    item->setData(ciLastWrite, kReadingRole, time);
-    if (e->Exists) {
-        item->setText(ciSize,
-                      e->IsDirectory() ? tr("<フォルダ>") : QLocale().toString(e->GetSize()));
-        item->setText(ciLastWrite, QLocale().toString(e->GetLastWriteTime(), QLocale::ShortFormat));
-    } else {
-        item->setText(ciSize, QStringLiteral("-"));
-        item->setText(ciLastWrite, QStringLiteral("-"));
-    }
 }
 
 void TFrmRename::Fill() {
@@ -422,16 +456,13 @@ void TFrmRename::FillRows(const std::function<bool(const TKvlFile*)>& take) {
         TKvlFile* e = m_fileList->GetEntry(i);
         if (take && !take(e))
             continue;
-        auto* item = new TRenameRowItem(&m_images);
+        m_images.append(e->GetSmallIcon());
+        auto* item = new TRenameRowItem(&m_images, e, int(m_images.size()) - 1);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
                        Qt::ItemNeverHasChildren);
         item->setCheckState(ciName, Qt::Unchecked);
-        item->setData(ciName, kEntryRole, QVariant::fromValue(static_cast<void*>(e)));
         item->setTextAlignment(ciSize, Qt::AlignRight | Qt::AlignVCenter);
         WriteRow(item, e);
-        m_images.append(e->GetSmallIcon());
-        item->setData(ciName, kIconRole, int(m_images.size()) - 1);
-        SetRowImage(item, int(m_images.size()) - 1);
         items.append(item);
     }
     m_lsvRename->addTopLevelItems(items);
@@ -448,15 +479,18 @@ void TFrmRename::ClearRows() {
 
 void TFrmRename::UpdateRows() {
     KVL_ASSERT_UI_THREAD();
-    ++m_suppressChange;
-    {
-        // One repaint for every row, not a notification per row and column.
-        const QSignalBlocker quiet(m_lsvRename->model());
-        for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row)
-            WriteRow(m_lsvRename->topLevelItem(row), RowEntry(row));
-    }
+    Q_ASSERT_X(!m_workerActive, Q_FUNC_INFO, "rows written while the worker owns the entries");
+    // Each row is written when the view (or anyone) next asks for its texts;
+    // one repaint for every row.
+    for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row)
+        RowItem(m_lsvRename, row)->Invalidate();
     m_lsvRename->viewport()->update();
-    --m_suppressChange;
+}
+
+void TFrmRename::SettleRows() {
+    KVL_ASSERT_UI_THREAD();
+    for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row)
+        RowItem(m_lsvRename, row)->Settle();
 }
 
 // ---- state
@@ -566,6 +600,9 @@ void TFrmRename::StartRun() {
     rows.reserve(size_t(m_lsvRename->topLevelItemCount()));
     for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row)
         rows.push_back({RowEntry(row), RowChecked(row)});
+    // The rows show what their entries held before the run; no row reads its
+    // entry while the worker owns it.
+    SettleRows();
     const bool retry = m_runState == rsFailed;
     m_stateBefore = m_runState;
     m_refusal = {};
@@ -645,16 +682,13 @@ void TFrmRename::FlushRowImages() {
         m_worker->TakeRows();
     if (m_pendingImages.isEmpty())
         return;
+    // Thousands of rows may change between two flushes: the view is told
+    // once, by one repaint, instead of once per row.
     QTreeWidgetItem* last = nullptr;
-    {
-        // Thousands of rows may change between two flushes: the view is told
-        // once, by one repaint, instead of once per row and role.
-        const QSignalBlocker quiet(m_lsvRename->model());
-        for (const auto& [row, image] : std::as_const(m_pendingImages)) {
-            if (QTreeWidgetItem* item = m_lsvRename->topLevelItem(row)) {
-                SetRowImage(item, image);
-                last = item;
-            }
+    for (const auto& [row, image] : std::as_const(m_pendingImages)) {
+        if (TRenameRowItem* item = RowItem(m_lsvRename, row)) {
+            item->SetImage(image);
+            last = item;
         }
     }
     m_pendingImages.clear();
@@ -711,12 +745,10 @@ void TFrmRename::ThreadTerminated() {
         m_fileList->RefreshAll();
         --m_suppressChange;
         // The rows moved back show their items again, not a result.
-        const QSignalBlocker quiet(m_lsvRename->model());
         for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row) {
-            QTreeWidgetItem* item = m_lsvRename->topLevelItem(row);
-            if (item->data(ciName, kImageRole).toInt() == riRenamed &&
-                RowEntry(row)->Status != stRenamed)
-                SetRowImage(item, item->data(ciName, kIconRole).toInt());
+            TRenameRowItem* item = RowItem(m_lsvRename, row);
+            if (item->Image() == riRenamed && item->Entry()->Status != stRenamed)
+                item->SetImage(item->Icon());
         }
     }
     ApplyState(result);

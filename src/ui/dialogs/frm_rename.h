@@ -122,8 +122,11 @@ protected:
     // Rows for the entries that take (all of them when take is empty), in
     // line order, unchecked.
     void FillRows(const std::function<bool(const TKvlFile*)>& take = {});
-    // Rewrites every row's caption and columns from its entry.
+    // Rewrites every row's caption and columns from its entry (each row as
+    // it is next shown or asked for).
     void UpdateRows();
+    // Writes now the rows UpdateRows left to be written.
+    void SettleRows();
     void ClearRows();
     void SetRunState(int state) { m_runState = state; }
     void SetRowChecked(int row, bool checked);
@@ -156,11 +159,9 @@ private:
     // Records a row's result; the rows show it at the next flush.
     void RowImageUpdate(int row, int image);
     void FlushRowImages();
-    void SetRowImage(QTreeWidgetItem* item, int image);
     // Names the failed move and its reason on the failed row (its tip) and
     // under the rows.
     void ShowFailure(const TRenameJournal& journal);
-    void WriteRow(QTreeWidgetItem* item, TKvlFile* entry);
     void WaitForWorker();
     // The worker has ended: the entries are the window's again.
     void ReleaseEntries();

@@ -203,6 +203,36 @@ TEST_F(RenameEntries, MovingBackStopsAtAnOldNameTakenMeanwhile) {
     EXPECT_TRUE(back.Folders.contains(tree.Path("w")));
 }
 
+// A long batch of moves back (its new paths read while the moves go on)
+// leaves alone a new path that holds another item by the time its move comes:
+// the items before it are back, that one and the rest stay renamed.
+TEST_F(RenameEntries, ALongBatchBackLeavesAReplacedItemAlone) {
+    constexpr int kFiles = 1500, kReplaced = 1200;
+    QStringList names, edits;
+    for (int i = 0; i < kFiles; ++i) {
+        names.append(QStringLiteral("w/f%1").arg(i, 4, 10, QLatin1Char('0')));
+        edits.append(QStringLiteral("g%1").arg(i, 4, 10, QLatin1Char('0')));
+    }
+    tree.Make(names);
+    Load(names);
+    list.SetTextStr(edits.join(u'\n'));
+    for (TKvlFile* e : list.Entries())
+        ASSERT_TRUE(RenameForward(e));
+    const QString replaced = QStringLiteral("w/") + edits[kReplaced];
+    tree.Make({"theirs"}, "theirs");
+    ASSERT_EQ(
+        rename(QFile::encodeName(tree.Path("theirs")), QFile::encodeName(tree.Path(replaced))), 0);
+    TRenameJournal back;
+    EXPECT_FALSE(RenameAllBack(list, &back));
+    EXPECT_EQ(back.FailedSource, tree.Path(replaced));
+    EXPECT_EQ(tree.Read(replaced), "theirs");
+    EXPECT_TRUE(tree.Exists(names[kReplaced - 1]));
+    EXPECT_FALSE(tree.Exists(names[kReplaced]));
+    EXPECT_TRUE(tree.Exists(QStringLiteral("w/") + edits.last()));
+    for (int i = 0; i < kFiles; ++i)
+        ASSERT_EQ(list.GetEntry(i)->Status, i < kReplaced ? stChanging : stRenamed) << i;
+}
+
 // A mkdir that fails reports the system's own reason, not the missing
 // folder's "No such file or directory".
 TEST_F(RenameEntries, AFolderThatCannotBeMadeGivesItsReason) {

@@ -2,11 +2,49 @@
 #include "commit_list.h"
 
 #include "core/logs/commit_transaction.h"
+#include "core/platform/parallel.h"
 #include "core/settings/main_config.h"
 
 #include <QCoreApplication>
+#include <QIODevice>
+#include <vector>
 
 namespace kvl::cli {
+
+namespace {
+
+// A line for each renamed item: its status now, its old and its new path.
+// With many items the lines are made on several threads; each stretch is
+// written at once, in order.
+void PrintRenamed(const TKvlFileList& list, const QList<QPair<QString, QString>>& renamed,
+                  TCliIo& io) {
+    const int n = int(renamed.size());
+    std::vector<const char*> statuses(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        const int i = list.IndexOfPath(renamed[k].second);
+        statuses[size_t(k)] =
+            i >= 0 ? StatusNames[list.GetEntry(i)->Status] : StatusNames[stRenamed];
+    }
+    std::vector<QByteArray> parts(size_t(StretchCount(n, kParallelWorkFrom, 8)));
+    RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int part) {
+        QString text;
+        for (int k = begin; k < end; ++k) {
+            const auto& [from, to] = renamed[k];
+            text.append(QLatin1String(statuses[size_t(k)]))
+                .append(u'\t')
+                .append(from)
+                .append(u'\t')
+                .append(to)
+                .append(u'\n');
+        }
+        parts[size_t(part)] = text.toUtf8();
+    });
+    io.out.flush();
+    for (const QByteArray& bytes : parts)
+        io.out.device()->write(bytes);
+}
+
+} // namespace
 
 int CommitList(TKvlFileList& list, TCliIo& io) {
     if (HasProblems(list)) {
@@ -42,12 +80,7 @@ int CommitList(TKvlFileList& list, TCliIo& io) {
         io.err << r.Message() << Qt::endl;
         return kExitProblems;
     }
-    for (const auto& [from, to] : r.Renamed) {
-        const int i = list.IndexOfPath(to);
-        const char* status =
-            i >= 0 ? StatusNames[list.GetEntry(i)->Status] : StatusNames[stRenamed];
-        io.out << status << '\t' << from << '\t' << to << '\n';
-    }
+    PrintRenamed(list, r.Renamed, io);
     if (!r.LogFile.isEmpty())
         io.out << r.LogFile << '\n';
     io.out.flush();

@@ -30,7 +30,7 @@ int RunRename(const QStringList& args, TCliIo& io) {
         PrintStatusLines(list, io);
         return StatusExitCode(list);
     }
-    return CommitList(list, io);
+    ExitNow(io, CommitList(list, io));
 }
 
 const TCliRegistrar renameCommand(QStringLiteral("rename"),

@@ -46,7 +46,7 @@ void PrintRenamed(const TKvlFileList& list, const QList<QPair<QString, QString>>
 
 } // namespace
 
-int CommitList(TKvlFileList& list, TCliIo& io) {
+int CommitList(TKvlFileList& list, TCliIo& io, bool justRefreshed) {
     if (HasProblems(list)) {
         PrintStatusLines(list, io);
         return StatusExitCode(list);
@@ -55,7 +55,9 @@ int CommitList(TKvlFileList& list, TCliIo& io) {
         io.err << StatusMessage(stNone) << Qt::endl;
         return kExitOk;
     }
-    const TCommitResult r = CommitRenames(list, TCommitSettings::From(MainConfig()));
+    TCommitSettings settings = TCommitSettings::From(MainConfig());
+    settings.JustRefreshed = justRefreshed;
+    const TCommitResult r = CommitRenames(list, settings);
     switch (r.Outcome) {
     case TCommitOutcome::Done:
         break;

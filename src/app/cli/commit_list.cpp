@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QIODevice>
+#include <algorithm>
 #include <vector>
 
 namespace kvl::cli {
@@ -14,7 +15,8 @@ namespace kvl::cli {
 namespace {
 
 // A line for each renamed item: its status now, its old and its new path.
-// With many items the lines are made on several threads; each stretch is
+// With many items the lines are made on several threads, a round of them at
+// a time, so that little of the output is held at once; each stretch is
 // written at once, in order.
 void PrintRenamed(const TKvlFileList& list, const QList<QPair<QString, QString>>& renamed,
                   TCliIo& io) {
@@ -25,23 +27,27 @@ void PrintRenamed(const TKvlFileList& list, const QList<QPair<QString, QString>>
         statuses[size_t(k)] =
             i >= 0 ? StatusNames[list.GetEntry(i)->Status] : StatusNames[stRenamed];
     }
-    std::vector<QByteArray> parts(size_t(StretchCount(n, kParallelWorkFrom, 8)));
-    RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int part) {
-        QString text;
-        for (int k = begin; k < end; ++k) {
-            const auto& [from, to] = renamed[k];
-            text.append(QLatin1String(statuses[size_t(k)]))
-                .append(u'\t')
-                .append(from)
-                .append(u'\t')
-                .append(to)
-                .append(u'\n');
-        }
-        parts[size_t(part)] = text.toUtf8();
-    });
     io.out.flush();
-    for (const QByteArray& bytes : parts)
-        io.out.device()->write(bytes);
+    constexpr int kRound = 2 * kParallelWorkFrom;
+    for (int first = 0; first < n; first += kRound) {
+        const int count = std::min(kRound, n - first);
+        std::vector<QByteArray> parts(size_t(StretchCount(count, kParallelWorkFrom, 8)));
+        RunInStretches(count, kParallelWorkFrom, 8, [&](int begin, int end, int part) {
+            QString text;
+            for (int k = first + begin; k < first + end; ++k) {
+                const auto& [from, to] = renamed[k];
+                text.append(QLatin1String(statuses[size_t(k)]))
+                    .append(u'\t')
+                    .append(from)
+                    .append(u'\t')
+                    .append(to)
+                    .append(u'\n');
+            }
+            parts[size_t(part)] = text.toUtf8();
+        });
+        for (const QByteArray& bytes : parts)
+            io.out.device()->write(bytes);
+    }
 }
 
 } // namespace

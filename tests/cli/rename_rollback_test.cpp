@@ -69,6 +69,26 @@ TEST_F(RenameCli, DryRunProblemsAndNothingToDo) {
     EXPECT_TRUE(Logs().isEmpty());
 }
 
+// A line that keeps its name is not checked again when another line asks for
+// its item's path: the asking line is Exists, the kept one stays None, in a
+// rename as in its dry run.
+TEST_F(RenameCli, AKeptLineStaysNoneWhenAnotherAsksForItsPath) {
+    TempTree files{{"a.txt", "b.txt", "c.txt", "x.txt"}};
+    const QString expected = "Changing\t" + files.Path("a.txt") + "\t" + files.Path("a2.txt") +
+                             "\nNone\t" + files.Path("b.txt") + "\t" + files.Path("b.txt") +
+                             "\nExists\t" + files.Path("c.txt") + "\t" + files.Path("x.txt") +
+                             "\nNone\t" + files.Path("x.txt") + "\t" + files.Path("x.txt") + "\n";
+    for (const QStringList& options : {QStringList{"--dry-run"}, QStringList{}}) {
+        const TCliResult r =
+            cli.Run(QStringList{"rename"} + options + QStringList{"--names", "-", files.Path()},
+                    "a2\nb\nx\nx\n");
+        EXPECT_EQ(r.Code, 1) << options.join(' ').toStdString();
+        EXPECT_EQ(r.Out, expected) << r.Out.toStdString();
+    }
+    EXPECT_EQ(files.List(), QStringList({"a.txt", "b.txt", "c.txt", "x.txt"}));
+    EXPECT_TRUE(Logs().isEmpty());
+}
+
 TEST_F(RenameCli, AFailedRenameMovesTheBatchBack) {
     // sub into its own new subfolder fails after a.txt was renamed.
     TCliResult r = cli.Run({"rename", "--names", "-", tree.Path()}, "x\nb\nsub/in/sub\n");

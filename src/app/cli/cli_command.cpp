@@ -1,5 +1,8 @@
 #include "cli_command.h"
 
+#include <cstdio>
+#include <unistd.h>
+
 namespace kvl::cli {
 
 static QList<TCliCommand>& Registry() {
@@ -9,6 +12,13 @@ static QList<TCliCommand>& Registry() {
 
 const QList<TCliCommand>& CliCommands() {
     return Registry();
+}
+
+void ExitNow(TCliIo& io, int code) {
+    io.out.flush();
+    io.err.flush();
+    std::fflush(nullptr);
+    ::_exit(code);
 }
 
 TCliRegistrar::TCliRegistrar(const QString& name, const QString& summary, TCliRun run) {

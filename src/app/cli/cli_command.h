@@ -23,6 +23,11 @@ enum TExitCode {
     kExitNotStarted = 5,    // the journal could not be written: nothing was renamed
 };
 
+// Ends the process with the code once both streams are written out, without
+// tearing down what the process built: nothing left is written anywhere, and
+// taking apart a list of many entries costs more than all the exit does.
+[[noreturn]] void ExitNow(TCliIo& io, int code);
+
 using TCliRun = std::function<int(const QStringList& args, TCliIo& io)>;
 
 struct TCliCommand {

@@ -2,13 +2,57 @@
 #include "commit_list.h"
 
 #include "core/logs/commit_transaction.h"
+#include "core/platform/parallel.h"
 #include "core/settings/main_config.h"
 
 #include <QCoreApplication>
+#include <QIODevice>
+#include <algorithm>
+#include <vector>
 
 namespace kvl::cli {
 
-int CommitList(TKvlFileList& list, TCliIo& io) {
+namespace {
+
+// A line for each renamed item: its status now, its old and its new path.
+// With many items the lines are made on several threads, a round of them at
+// a time, so that little of the output is held at once; each stretch is
+// written at once, in order.
+void PrintRenamed(const TKvlFileList& list, const QList<QPair<QString, QString>>& renamed,
+                  TCliIo& io) {
+    const int n = int(renamed.size());
+    std::vector<const char*> statuses(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        const int i = list.IndexOfPath(renamed[k].second);
+        statuses[size_t(k)] =
+            i >= 0 ? StatusNames[list.GetEntry(i)->Status] : StatusNames[stRenamed];
+    }
+    io.out.flush();
+    constexpr int kRound = 2 * kParallelWorkFrom;
+    for (int first = 0; first < n; first += kRound) {
+        const int count = std::min(kRound, n - first);
+        std::vector<QByteArray> parts(size_t(StretchCount(count, kParallelWorkFrom, 8)));
+        RunInStretches(count, kParallelWorkFrom, 8, [&](int begin, int end, int part) {
+            QString text;
+            for (int k = first + begin; k < first + end; ++k) {
+                const auto& [from, to] = renamed[k];
+                text.append(QLatin1String(statuses[size_t(k)]))
+                    .append(u'\t')
+                    .append(from)
+                    .append(u'\t')
+                    .append(to)
+                    .append(u'\n');
+            }
+            parts[size_t(part)] = text.toUtf8();
+        });
+        for (const QByteArray& bytes : parts)
+            io.out.device()->write(bytes);
+    }
+}
+
+} // namespace
+
+int CommitList(TKvlFileList& list, TCliIo& io, bool justRefreshed) {
     if (HasProblems(list)) {
         PrintStatusLines(list, io);
         return StatusExitCode(list);
@@ -17,7 +61,9 @@ int CommitList(TKvlFileList& list, TCliIo& io) {
         io.err << StatusMessage(stNone) << Qt::endl;
         return kExitOk;
     }
-    const TCommitResult r = CommitRenames(list, TCommitSettings::From(MainConfig()));
+    TCommitSettings settings = TCommitSettings::From(MainConfig());
+    settings.JustRefreshed = justRefreshed;
+    const TCommitResult r = CommitRenames(list, settings);
     switch (r.Outcome) {
     case TCommitOutcome::Done:
         break;
@@ -42,12 +88,7 @@ int CommitList(TKvlFileList& list, TCliIo& io) {
         io.err << r.Message() << Qt::endl;
         return kExitProblems;
     }
-    for (const auto& [from, to] : r.Renamed) {
-        const int i = list.IndexOfPath(to);
-        const char* status =
-            i >= 0 ? StatusNames[list.GetEntry(i)->Status] : StatusNames[stRenamed];
-        io.out << status << '\t' << from << '\t' << to << '\n';
-    }
+    PrintRenamed(list, r.Renamed, io);
     if (!r.LogFile.isEmpty())
         io.out << r.LogFile << '\n';
     io.out.flush();

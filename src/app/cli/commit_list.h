@@ -8,6 +8,8 @@ namespace kvl::cli {
 // refuses with the status lines when an entry has a problem status, renames
 // and logs every change, prints each renamed entry (status, old and new full
 // path) and the log file, or reports the failed rename after moving back.
-int CommitList(TKvlFileList& list, TCliIo& io);
+// justRefreshed: the names were pushed for the moves a moment ago (PushNames
+// with refreshedForMoves), and the commit starts from those readings.
+int CommitList(TKvlFileList& list, TCliIo& io, bool justRefreshed = false);
 
 } // namespace kvl::cli

@@ -113,7 +113,8 @@ void AddNamesOptions(QCommandLineParser& parser) {
 }
 
 std::optional<int> LoadNamedList(QCommandLineParser& parser, const QString& name,
-                                 const QStringList& args, TKvlFileList& list, TCliIo& io) {
+                                 const QStringList& args, TKvlFileList& list, TCliIo& io,
+                                 bool* refreshedForMoves) {
     if (!ParseArguments(parser, name, args, io))
         return parser.isSet(QStringLiteral("help")) ? kExitOk : kExitRefused;
     if (!parser.isSet(QStringLiteral("names"))) {
@@ -124,7 +125,9 @@ std::optional<int> LoadNamedList(QCommandLineParser& parser, const QString& name
     if (!ReadNames(parser.value(QStringLiteral("names")), names, io))
         return kExitRefused;
     LoadList(list, ReadListOptions(parser), parser.positionalArguments(), io);
-    if (!PushNames(list, names, io))
+    if (refreshedForMoves && parser.isSet(QStringLiteral("dry-run")))
+        refreshedForMoves = nullptr;
+    if (!PushNames(list, names, io, refreshedForMoves))
         return kExitRefused;
     return std::nullopt;
 }
@@ -182,8 +185,24 @@ bool ReadNames(const QString& file, QString& text, TCliIo& io) {
     return true;
 }
 
-bool PushNames(TKvlFileList& list, const QString& text, TCliIo& io) {
-    list.SetTextStr(text);
+bool PushNames(TKvlFileList& list, const QString& text, TCliIo& io, bool* refreshedForMoves) {
+    // A push checks only the lines it changes; the refresh checks them all.
+    // Both agree when the lines as taken in have no problem and the refresh
+    // finds none. Otherwise the lines are set back as taken in and pushed as
+    // usual, for the statuses a push gives.
+    bool refreshed = false;
+    if (refreshedForMoves && !HasProblems(list)) {
+        list.SetTextStrBeforeMoves(text);
+        refreshed = !list.LineCountMismatch() && !HasProblems(list);
+        if (!refreshed && !list.LineCountMismatch()) {
+            list.ResetEdits();
+            list.SetTextStr(text);
+        }
+    } else {
+        list.SetTextStr(text);
+    }
+    if (refreshedForMoves)
+        *refreshedForMoves = refreshed;
     if (list.LineCountMismatch()) {
         io.err << MsgLineCountMismatch() << Qt::endl;
         return false;

@@ -44,8 +44,11 @@ void AddNamesOptions(QCommandLineParser& parser);
 // Parses the arguments, reads the names file, loads the paths and pushes the
 // names. Returns nothing when the list is ready, else the exit status (help
 // shown, a usage error, an unreadable names file, a line count mismatch).
+// refreshedForMoves: the names are pushed for a commit that follows at once
+// (see PushNames), unless --dry-run asks for the statuses only.
 std::optional<int> LoadNamedList(QCommandLineParser& parser, const QString& name,
-                                 const QStringList& args, TKvlFileList& list, TCliIo& io);
+                                 const QStringList& args, TKvlFileList& list, TCliIo& io,
+                                 bool* refreshedForMoves = nullptr);
 
 // The logs ListLogs left out and the journals left behind, on standard
 // error.
@@ -60,8 +63,13 @@ void PrintMoveBackFailure(const TRenameJournal& back, TCliIo& io);
 bool ReadNames(const QString& file, QString& text, TCliIo& io);
 
 // Pushes the names into the list. A line count that does not match prints the
-// message and returns false.
-bool PushNames(TKvlFileList& list, const QString& text, TCliIo& io);
+// message and returns false. With refreshedForMoves, for a commit that
+// follows at once, the list is refreshed for the moves with the same readings
+// (SetTextStrBeforeMoves) when that leaves every line None or Changing, and
+// *refreshedForMoves tells whether it did; else the statuses are those of
+// the plain push.
+bool PushNames(TKvlFileList& list, const QString& text, TCliIo& io,
+               bool* refreshedForMoves = nullptr);
 
 // One line per entry: status name, TAB, current full path, TAB, new full path.
 void PrintStatusLines(const TKvlFileList& list, TCliIo& io);

@@ -24,13 +24,14 @@ int RunRename(const QStringList& args, TCliIo& io) {
         {QStringLiteral("dry-run"),
          QCoreApplication::translate("Cli", "リネームせずに各行の状態だけを表示する")});
     TKvlFileList list;
-    if (auto code = LoadNamedList(parser, QStringLiteral("rename"), args, list, io))
+    bool refreshed = false;
+    if (auto code = LoadNamedList(parser, QStringLiteral("rename"), args, list, io, &refreshed))
         return *code;
     if (parser.isSet(QStringLiteral("dry-run"))) {
         PrintStatusLines(list, io);
         return StatusExitCode(list);
     }
-    return CommitList(list, io);
+    ExitNow(io, CommitList(list, io, refreshed));
 }
 
 const TCliRegistrar renameCommand(QStringLiteral("rename"),

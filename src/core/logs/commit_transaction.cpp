@@ -201,6 +201,8 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
     bool journalMade = true;
     if (confirmation) {
         list.RefreshAll();
+    } else if (settings.JustRefreshed) {
+        journalMade = journal.Prepare(&journalError);
     } else {
         RunSideBySide({[&list] { list.RefreshBeforeMoves(); },
                        [&] {

@@ -17,6 +17,11 @@ struct TCommitSettings {
     bool RemoveAllACom = false;
     bool RemoveSelACom = false;
     bool NaturalSort = false;
+    // The list was refreshed for the moves (RefreshBeforeMoves or
+    // SetTextStrBeforeMoves) a moment ago, with nothing done in between: a
+    // commit without a confirmation starts from those readings instead of
+    // reading every item again.
+    bool JustRefreshed = false;
 
     static TCommitSettings From(const TMainConfig& config);
 };

@@ -676,19 +676,30 @@ void TKvlFileList::ResetEdits() {
         e->SetLineText(e->GetDisplayText());
 }
 
+// A refresh that is the whole change (outside any update) checks the entries
+// itself.
 void TKvlFileList::RefreshAll() {
-    Refresh({}, false);
+    Refresh({}, false, m_updateCount == 0);
 }
 
 void TKvlFileList::RefreshAll(const std::vector<const TSearchRec*>& known) {
-    Refresh(known, false);
+    Refresh(known, false, m_updateCount == 0);
 }
 
 void TKvlFileList::RefreshBeforeMoves() {
-    Refresh({}, true);
+    Refresh({}, true, m_updateCount == 0);
 }
 
-void TKvlFileList::Refresh(const std::vector<const TSearchRec*>& known, bool keepListed) {
+void TKvlFileList::SetTextStrBeforeMoves(const QString& text) {
+    // Inside the update the lines applied are only marked for checking.
+    TUpdateScope update(*this);
+    SetTextStr(text);
+    if (!m_lineCountMismatch)
+        Refresh({}, true, m_updateCount == 1);
+}
+
+void TKvlFileList::Refresh(const std::vector<const TSearchRec*>& known, bool keepListed,
+                           bool checkHere) {
     TUpdateScope update(*this);
     // A refresh asks the folders again how they compare names.
     m_caseStamp = ~quint64(0);
@@ -711,7 +722,6 @@ void TKvlFileList::Refresh(const std::vector<const TSearchRec*>& known, bool kee
     // made here: what stands at the new paths it will ask about (those of
     // the lines that ask for another path) is found out at the same time as
     // the items are read.
-    const bool checkHere = m_updateCount == 1;
     keepListed = keepListed && checkHere;
     TPreRead pre;
     // Lines whose items are looked up together with the new paths; an item

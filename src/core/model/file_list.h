@@ -94,6 +94,10 @@ public:
     // as the same kind and the same item (device and inode numbers), so
     // that the reading names the item about to be moved.
     void RefreshBeforeMoves();
+    // SetTextStr and RefreshBeforeMoves as one change: the lines are checked
+    // once, on the readings made for the moves, instead of once as they are
+    // applied and again at the refresh.
+    void SetTextStrBeforeMoves(const QString& text);
     void SetShowExt(bool show);
     bool ShowExt() const { return m_showExt; }
     bool LineCountMismatch() const { return m_lineCountMismatch; }
@@ -193,8 +197,10 @@ private:
         QStringList Paths;
         std::vector<TItemKind> Kinds;
     };
-    // RefreshAll and RefreshBeforeMoves (keepListed).
-    void Refresh(const std::vector<const TSearchRec*>& known, bool keepListed);
+    // RefreshAll and RefreshBeforeMoves (keepListed). checkHere: the check
+    // of every entry is made here, with what the refresh reads, rather than
+    // left to the end of an update.
+    void Refresh(const std::vector<const TSearchRec*>& known, bool keepListed, bool checkHere);
     // Checks the entries that wait; a reading of preRead is used for a line
     // whose check asks about exactly the path it was made for.
     void CheckPending(const TPreRead* preRead = nullptr);

@@ -296,11 +296,14 @@ TEST(FileListRefresh, ALongListIsReadAgainEntryByEntry) {
 TEST(FileListCheck, ALongListIsCheckedAsOneByOne) {
     // Long lists ask the disk whether the new paths are taken with several
     // threads before checking, and a refresh before moves looks the items up
-    // in a listing of their folder: the statuses must be those of checking
-    // one by one, as a short list is checked.
+    // in a listing of their folder, also when the lines are pushed with it:
+    // the statuses must be those of checking one by one, as a short list is
+    // checked.
     for (int n : {60, 1200}) {
-        for (bool beforeMoves : {false, true}) {
-            SCOPED_TRACE(testing::Message() << n << (beforeMoves ? " before moves" : ""));
+        // The refresh: all, before moves, or before moves with the lines
+        // pushed again.
+        for (int refresh : {0, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << n << " refresh " << refresh);
             // Entry i is a folder when i % 6 is 4 or 5, else a file. Its new
             // name by i % 6: 0 a file's, 1 a folder's, 2 a free name shared
             // with the entry six lines on, 3 its own, 4 a folder's, 5 a
@@ -350,10 +353,14 @@ TEST(FileListCheck, ALongListIsCheckedAsOneByOne) {
                 ASSERT_TRUE(QDir(tree.Path()).rmdir(names[i]) ||
                             QFile::remove(tree.Path(names[i])));
             ASSERT_TRUE(QFile::remove(tree.Path("e1")) && QDir(tree.Path()).mkdir("e1"));
-            if (beforeMoves)
+            if (refresh == 2) {
+                list.ResetEdits();
+                list.SetTextStrBeforeMoves(lines.join(u'\n'));
+            } else if (refresh == 1) {
                 list.RefreshBeforeMoves();
-            else
+            } else {
                 list.RefreshAll();
+            }
             for (int i = 0; i < n; ++i)
                 ASSERT_EQ(list.GetEntry(i)->Status, expected(i, true)) << i;
             EXPECT_TRUE(list.GetEntry(1)->IsDirectory());

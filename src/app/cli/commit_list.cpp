@@ -15,18 +15,13 @@ namespace kvl::cli {
 namespace {
 
 // A line for each renamed item: its status now, its old and its new path.
-// With many items the lines are made on several threads, a round of them at
-// a time, so that little of the output is held at once; each stretch is
-// written at once, in order.
+// With many items the lines, and the lookups of the statuses, are made on
+// several threads, a round of them at a time, so that little of the output
+// is held at once; each stretch is written at once, in order.
 void PrintRenamed(const TKvlFileList& list, const QList<QPair<QString, QString>>& renamed,
                   TCliIo& io) {
     const int n = int(renamed.size());
-    std::vector<const char*> statuses(static_cast<size_t>(n));
-    for (int k = 0; k < n; ++k) {
-        const int i = list.IndexOfPath(renamed[k].second);
-        statuses[size_t(k)] =
-            i >= 0 ? StatusNames[list.GetEntry(i)->Status] : StatusNames[stRenamed];
-    }
+    list.PreparePathLookups();
     io.out.flush();
     constexpr int kRound = 2 * kParallelWorkFrom;
     for (int first = 0; first < n; first += kRound) {
@@ -36,7 +31,9 @@ void PrintRenamed(const TKvlFileList& list, const QList<QPair<QString, QString>>
             QString text;
             for (int k = first + begin; k < first + end; ++k) {
                 const auto& [from, to] = renamed[k];
-                text.append(QLatin1String(statuses[size_t(k)]))
+                const int i = list.SharedIndexOfPath(to);
+                text.append(QLatin1String(i >= 0 ? StatusNames[list.GetEntry(i)->Status]
+                                                 : StatusNames[stRenamed]))
                     .append(u'\t')
                     .append(from)
                     .append(u'\t')

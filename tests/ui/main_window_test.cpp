@@ -88,6 +88,26 @@ TEST_F(MainWindowTest, EditsColourTheStatusesAndTheStatusBarExplains) {
     EXPECT_TRUE(w->EditEnabled());
 }
 
+// The status bar explains the caret's line as the edit left it, also when
+// the edit does not move the caret.
+TEST_F(MainWindowTest, TheStatusBarFollowsAnEditThatKeepsTheCaret) {
+    TempTree tree({"a.txt", "b.txt", "c.txt"});
+    auto w = StartWindow({tree.Path()});
+    w->Editor()->setCursorPosition(0, 1);
+    w->Editor()->viewport()->repaint();
+    QApplication::processEvents();
+    ASSERT_EQ(w->StatusPanel()->Text(), tree.Path("a.txt"));
+    // Deleting the break after a joins b to it; the caret stays.
+    QTest::keyClick(w->Editor(), Qt::Key_Delete);
+    QApplication::processEvents();
+    ASSERT_TRUE(m_list.LineCountMismatch());
+    EXPECT_EQ(w->StatusPanel()->Text(), MsgLineCountMismatch());
+    QTest::keyClick(w->Editor(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_FALSE(m_list.LineCountMismatch());
+    EXPECT_EQ(w->StatusPanel()->Text(), tree.Path("b.txt"));
+}
+
 TEST_F(MainWindowTest, StatusTextsOfTheSelection) {
     TempTree tree({"d1/", "d2/", "f.txt"});
     tree.MakeFile("g.txt", QByteArray(2048, 'x'));

@@ -629,6 +629,9 @@ void TFrmMain::SyeMainChange() {
     ApplyTextToList();
     m_sorter->Release();
     UpdateEmptyHint();
+    // The caret's line may have changed its status (or the line count its
+    // match) without the caret moving.
+    UpdateSelectionInfo();
 }
 
 void TFrmMain::SyeMainStatusChange(int updated) {

@@ -185,6 +185,20 @@ struct TAgainst {
     double Cli = 0, Reference = 0;
     long MaxRssKb = 0;
 
+    // Counts one run of each; false (the benchmark skipped) when a child
+    // failed.
+    bool Add(benchmark::State& state, const TChild& cli, const TChild& reference) {
+        if (!cli.Ok || !reference.Ok) {
+            state.SkipWithError("a child failed");
+            return false;
+        }
+        state.SetIterationTime(cli.Seconds);
+        Cli += cli.Seconds;
+        Reference += reference.Seconds;
+        MaxRssKb = std::max(MaxRssKb, cli.MaxRssKb);
+        return true;
+    }
+
     void Report(benchmark::State& state, const char* ratio, const char* referenceMs) const {
         const double runs = double(state.iterations());
         state.counters[ratio] = Reference > 0 ? Cli / Reference : 0;
@@ -206,14 +220,8 @@ void BM_RenameProcess(benchmark::State& state) {
         const TChild raw = Run({RawLoop(), "rename", folder, "file", "renamed", count});
         const TChild cli = Run({Cli(), "rename", "--names", files.ToFile, folder});
         RemoveLogs();
-        if (!raw.Ok || !cli.Ok) {
-            state.SkipWithError("a child failed");
+        if (!sum.Add(state, cli, raw))
             break;
-        }
-        state.SetIterationTime(cli.Seconds);
-        sum.Cli += cli.Seconds;
-        sum.Reference += raw.Seconds;
-        sum.MaxRssKb = std::max(sum.MaxRssKb, cli.MaxRssKb);
     }
     sum.Report(state, "vs_raw", "raw_ms");
 }
@@ -227,14 +235,8 @@ void BM_ListProcess(benchmark::State& state) {
     for (auto _ : state) {
         const TChild raw = Run({RawLoop(), "list", folder});
         const TChild cli = Run({Cli(), "list", folder});
-        if (!raw.Ok || !cli.Ok) {
-            state.SkipWithError("a child failed");
+        if (!sum.Add(state, cli, raw))
             break;
-        }
-        state.SetIterationTime(cli.Seconds);
-        sum.Cli += cli.Seconds;
-        sum.Reference += raw.Seconds;
-        sum.MaxRssKb = std::max(sum.MaxRssKb, cli.MaxRssKb);
     }
     sum.Report(state, "vs_readdir_lstat", "readdir_lstat_ms");
 }
@@ -256,14 +258,8 @@ void BM_ListPaths(benchmark::State& state) {
     for (auto _ : state) {
         const TChild inOne = Run(oneArgs, one.Path);
         const TChild inMany = Run(manyArgs, many.Path);
-        if (!inOne.Ok || !inMany.Ok) {
-            state.SkipWithError("a child failed");
+        if (!sum.Add(state, inMany, inOne))
             break;
-        }
-        state.SetIterationTime(inMany.Seconds);
-        sum.Cli += inMany.Seconds;
-        sum.Reference += inOne.Seconds;
-        sum.MaxRssKb = std::max(sum.MaxRssKb, inMany.MaxRssKb);
     }
     sum.Report(state, "vs_one_folder", "one_folder_ms");
 }

@@ -2,6 +2,7 @@
 
 #include "core/logs/recovery.h"
 #include "core/model/intake.h"
+#include "core/platform/memory_use.h"
 #include "core/platform/program_folder.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/main_config.h"
@@ -98,6 +99,9 @@ void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList
         io.err << MsgSkippedNames(skipped) << Qt::endl;
     for (const QString& folder : unreadable)
         io.err << MsgUnreadableFolder(folder) << Qt::endl;
+    // Sorting makes and frees a key for each item, and adding makes the
+    // entries, on several threads.
+    const TLargeHeapSteps steps;
     SortIntake(items, MainConfig().NaturalSort);
     AddIntake(list, items, options.FullPath);
 }

@@ -138,6 +138,11 @@ template <class TextOf> std::vector<int> IntakeOrder(int n, bool natural, TextOf
             return c < 0 || (c == 0 && a < b);
         },
         kParallelWorkFrom, 8);
+    // Each key holds two blocks: many are freed faster on several threads.
+    RunInStretches(n, kParallelWorkFrom, 8, [&keys](int begin, int end, int) {
+        for (int k = begin; k < end; ++k)
+            keys[size_t(k)].reset();
+    });
     return order;
 }
 

@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <memory>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -117,6 +118,38 @@ bool FileExists(const QString& path) {
     return !path.isEmpty() && lstat(EncodePath(path).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+namespace {
+
+// Names as listed, raw bytes one after another, and what reading each found
+// (nothing: removed while listing, or, Attr 0 with no name, not
+// representable).
+struct TListedBatch {
+    QByteArray bytes;
+    std::vector<qsizetype> starts;
+    std::vector<std::optional<TSearchRec>> found;
+
+    void Read(int dirFd) {
+        found.resize(starts.size());
+        for (size_t k = 0; k < starts.size(); ++k) {
+            const char* n = bytes.constData() + starts[k];
+            const QByteArray raw = QByteArray::fromRawData(n, qsizetype(std::strlen(n)));
+            if (!IsRepresentableName(raw)) {
+                found[k].emplace();
+                continue;
+            }
+            struct statx st;
+            if (Statx(dirFd, n, st))
+                found[k] = RecordFromStatx(QString::fromUtf8(raw), st);
+        }
+    }
+};
+
+// Names handed to a worker at a time: small enough that the last batch,
+// read after the listing ends, is short.
+constexpr size_t kListedBatch = 256;
+
+} // namespace
+
 bool ListFolder(const QString& folder, const QString& pattern, QList<TSearchRec>& out,
                 int* skipped) {
     QByteArray dirBytes = EncodePath(folder.isEmpty() ? QStringLiteral("/") : folder);
@@ -128,50 +161,46 @@ bool ListFolder(const QString& folder, const QString& pattern, QList<TSearchRec>
         close(fd);
         return false;
     }
-    // The names first, as raw bytes one after another; then each is read
-    // relative to the open folder, many on several threads, and the items
-    // found are taken in listing order.
+    // Each batch of names is read relative to the open folder on a worker
+    // thread while the listing goes on; the last one here. The items found
+    // are taken in listing order.
     QByteArray pat = pattern.toUtf8();
     bool matchAll = pattern == QLatin1String("*");
-    QByteArray bytes;
-    std::vector<qsizetype> starts;
+    std::vector<std::unique_ptr<TListedBatch>> batches;
+    batches.push_back(std::make_unique<TListedBatch>());
+    TTaskGroup reads;
     while (dirent* de = readdir(dir)) {
         const char* n = de->d_name;
         if (!std::strcmp(n, ".") || !std::strcmp(n, ".."))
             continue;
         if (!matchAll && fnmatch(pat.constData(), n, 0) != 0)
             continue;
-        starts.push_back(bytes.size());
-        bytes.append(n, qsizetype(std::strlen(n)) + 1);
+        TListedBatch& batch = *batches.back();
+        batch.starts.push_back(batch.bytes.size());
+        batch.bytes.append(n, qsizetype(std::strlen(n)) + 1);
+        if (batch.starts.size() == kListedBatch) {
+            reads.Start([&batch, fd] { batch.Read(fd); });
+            batches.push_back(std::make_unique<TListedBatch>());
+        }
     }
-    const int count = int(starts.size());
-    // Nothing: removed while listing, or (Attr 0 with no name) not
-    // representable.
-    std::vector<std::optional<TSearchRec>> found(static_cast<size_t>(count));
-    RunInStretches(count, kParallelReadsFrom, 8, [&](int begin, int end, int) {
-        for (int k = begin; k < end; ++k) {
-            const char* n = bytes.constData() + starts[size_t(k)];
-            const QByteArray raw = QByteArray::fromRawData(n, qsizetype(std::strlen(n)));
-            if (!IsRepresentableName(raw)) {
-                found[size_t(k)].emplace();
+    batches.back()->Read(fd);
+    reads.Wait();
+    closedir(dir);
+    qsizetype count = 0;
+    for (const auto& batch : batches)
+        count += qsizetype(batch->starts.size());
+    out.reserve(out.size() + count);
+    for (const auto& batch : batches) {
+        for (std::optional<TSearchRec>& rec : batch->found) {
+            if (!rec)
+                continue;
+            if (rec->Attr == 0) {
+                if (skipped)
+                    ++*skipped;
                 continue;
             }
-            struct statx st;
-            if (Statx(fd, n, st))
-                found[size_t(k)] = RecordFromStatx(QString::fromUtf8(raw), st);
+            out.append(std::move(*rec));
         }
-    });
-    closedir(dir);
-    out.reserve(out.size() + count);
-    for (std::optional<TSearchRec>& rec : found) {
-        if (!rec)
-            continue;
-        if (rec->Attr == 0) {
-            if (skipped)
-                ++*skipped;
-            continue;
-        }
-        out.append(std::move(*rec));
     }
     return true;
 }

@@ -15,4 +15,23 @@ void ReturnLargeBlocksWhenFreed() {
 #endif
 }
 
+#if defined(__GLIBC__)
+namespace {
+// glibc's own padding, and the one used meanwhile.
+constexpr int kUsualTopPad = 128 * 1024;
+constexpr int kLargeTopPad = 2 * 1024 * 1024;
+} // namespace
+
+TLargeHeapSteps::TLargeHeapSteps() {
+    mallopt(M_TOP_PAD, kLargeTopPad);
+}
+
+TLargeHeapSteps::~TLargeHeapSteps() {
+    mallopt(M_TOP_PAD, kUsualTopPad);
+}
+#else
+TLargeHeapSteps::TLargeHeapSteps() = default;
+TLargeHeapSteps::~TLargeHeapSteps() = default;
+#endif
+
 } // namespace kvl

@@ -9,4 +9,18 @@ namespace kvl {
 // Called once at start, before other threads run.
 void ReturnLargeBlocksWhenFreed();
 
+// While one lives, the heaps grow, and give memory back, in steps of a few
+// MB instead of 128 KB: for a stretch in which many small blocks are made
+// and freed on several threads, each growth or giving back being a system
+// call and fresh pages to fault in. Up to a step more may stay resident in
+// each heap meanwhile; the usual steps come back when it goes. Made and
+// destroyed while no other thread allocates.
+class TLargeHeapSteps {
+public:
+    TLargeHeapSteps();
+    ~TLargeHeapSteps();
+    TLargeHeapSteps(const TLargeHeapSteps&) = delete;
+    TLargeHeapSteps& operator=(const TLargeHeapSteps&) = delete;
+};
+
 } // namespace kvl

@@ -47,6 +47,45 @@ struct TStretchRun {
 
 } // namespace
 
+// The tasks started and not yet waited for. A task is run by whoever takes
+// it first: the worker it was handed to, or Wait.
+struct TTaskGroup::TState {
+    struct TTask {
+        std::function<void()> run;
+        std::atomic<bool> taken{false};
+    };
+    std::vector<std::shared_ptr<TTask>> tasks;
+    QSemaphore finished;
+
+    static void RunOnce(TTask& task, QSemaphore& finished) {
+        if (task.taken.exchange(true))
+            return;
+        task.run();
+        finished.release();
+    }
+};
+
+TTaskGroup::TTaskGroup() : m_state(std::make_shared<TState>()) {}
+
+TTaskGroup::~TTaskGroup() {
+    Wait();
+}
+
+void TTaskGroup::Start(std::function<void()> task) {
+    auto t = std::make_shared<TState::TTask>();
+    t->run = std::move(task);
+    m_state->tasks.push_back(t);
+    // The state outlives the group for a worker that comes late.
+    WorkerPool().start([t, state = m_state] { TState::RunOnce(*t, state->finished); });
+}
+
+void TTaskGroup::Wait() {
+    for (const auto& t : m_state->tasks)
+        TState::RunOnce(*t, m_state->finished);
+    m_state->finished.acquire(int(m_state->tasks.size()));
+    m_state->tasks.clear();
+}
+
 int StretchCount(int n, int minCount, int maxParts) {
     // Asking the system reads a file each time: once is enough.
     static const int cpus = int(std::max(1u, std::thread::hardware_concurrency()));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,26 @@ void RunInStretches(int n, int minCount, int maxParts,
 // calling one), and returns when all are done. Tasks must not write what
 // another one reads.
 void RunSideBySide(const std::vector<std::function<void()>>& tasks, bool inParallel = true);
+
+// Tasks handed to the worker threads one by one while the caller goes on
+// making more. Wait runs the tasks no worker has taken yet on the calling
+// thread (so that it returns even when every worker is busy, or when called
+// from inside a worker) and returns when all are done; the destructor waits
+// too. Tasks must not write what another one reads.
+class TTaskGroup {
+public:
+    TTaskGroup();
+    ~TTaskGroup();
+    TTaskGroup(const TTaskGroup&) = delete;
+    TTaskGroup& operator=(const TTaskGroup&) = delete;
+
+    void Start(std::function<void()> task);
+    void Wait();
+
+private:
+    struct TState;
+    std::shared_ptr<TState> m_state;
+};
 
 // Sorts items by less: with many items (minCount or more) the stretches of
 // RunInStretches are sorted on their own threads and then merged pairwise,

@@ -46,4 +46,21 @@ TEST(Parallel, SortInStretchesGivesTheSortedOrder) {
     }
 }
 
+// Every task runs once, whether a worker or Wait takes it, also when they
+// are started from inside stretches that keep every worker busy; the group
+// can be used again after Wait.
+TEST(Parallel, TaskGroupRunsEveryTaskOnce) {
+    constexpr int kTasks = 200;
+    std::vector<std::atomic<int>> runs(kTasks);
+    RunInStretches(8, 1, 8, [&](int begin, int, int) {
+        TTaskGroup group;
+        for (int round = 0; round < 2; ++round) {
+            for (int t = begin; t < kTasks; t += 8)
+                group.Start([&runs, t] { ++runs[size_t(t)]; });
+            group.Wait();
+        }
+    });
+    EXPECT_TRUE(std::all_of(runs.begin(), runs.end(), [](const auto& v) { return v == 2; }));
+}
+
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "core/logs/recovery.h"
 #include "core/model/intake.h"
+#include "core/platform/collation.h"
 #include "core/platform/memory_use.h"
+#include "core/platform/parallel.h"
 #include "core/platform/program_folder.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/main_config.h"
@@ -94,7 +96,13 @@ void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList
     QStringList unreadable;
     TIntakeOptions intake;
     intake.LoadHidden = MainConfig().LoadHidden;
+    // The first collator made in a process reads the collation data: that is
+    // done on another thread while the items are read.
+    TTaskGroup collation;
+    collation.Start(
+        [natural = MainConfig().NaturalSort] { (void)NameCollator(natural).sortKey(QString()); });
     TIntakeItems items = ExpandIntake(paths, &skipped, list.Style(), &unreadable, intake);
+    collation.Wait();
     if (skipped > 0)
         io.err << MsgSkippedNames(skipped) << Qt::endl;
     for (const QString& folder : unreadable)

@@ -1,28 +1,13 @@
 #include "core/platform/parallel.h"
 
-#include <QSemaphore>
-#include <QThreadPool>
+#include "core/platform/worker_threads.h"
+
 #include <atomic>
 #include <memory>
-#include <thread>
 
 namespace kvl {
 
 namespace {
-
-constexpr int kMaxThreads = 8;
-
-// Threads kept for the program's lifetime: starting a thread can take
-// milliseconds on a busy or virtual machine, waking a waiting one much less.
-QThreadPool& WorkerPool() {
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(kMaxThreads - 1);
-        p->setExpiryTimeout(-1);
-        return p;
-    }();
-    return *pool;
-}
 
 // One call's stretches. Workers and the caller take the next stretch from
 // `next` until none is left, so the call finishes even when no worker is free
@@ -33,14 +18,15 @@ struct TStretchRun {
     int n = 0;
     int parts = 1;
     std::atomic<int> next{0};
-    QSemaphore finished;
+    std::atomic<int> left{0}; // stretches not done yet
 
     int Bound(int part) const { return int((long long)n * part / parts); }
 
     void Work() {
         for (int part = next++; part < parts; part = next++) {
             body(Bound(part), Bound(part + 1), part);
-            finished.release();
+            if (left.fetch_sub(1, std::memory_order_acq_rel) == 1)
+                left.notify_all();
         }
     }
 };
@@ -55,13 +41,14 @@ struct TTaskGroup::TState {
         std::atomic<bool> taken{false};
     };
     std::vector<std::shared_ptr<TTask>> tasks;
-    QSemaphore finished;
+    std::atomic<int> left{0}; // tasks not done yet
 
-    static void RunOnce(TTask& task, QSemaphore& finished) {
+    void RunOnce(TTask& task) {
         if (task.taken.exchange(true))
             return;
         task.run();
-        finished.release();
+        if (left.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            left.notify_all();
     }
 };
 
@@ -75,23 +62,23 @@ void TTaskGroup::Start(std::function<void()> task) {
     auto t = std::make_shared<TState::TTask>();
     t->run = std::move(task);
     m_state->tasks.push_back(t);
+    m_state->left.fetch_add(1, std::memory_order_relaxed);
     // The state outlives the group for a worker that comes late.
-    WorkerPool().start([t, state = m_state] { TState::RunOnce(*t, state->finished); });
+    TWorkerThreads::Shared().Start([t, state = m_state] { state->RunOnce(*t); });
 }
 
 void TTaskGroup::Wait() {
     for (const auto& t : m_state->tasks)
-        TState::RunOnce(*t, m_state->finished);
-    m_state->finished.acquire(int(m_state->tasks.size()));
+        m_state->RunOnce(*t);
+    TWorkerThreads::WaitUntilZero(m_state->left);
     m_state->tasks.clear();
 }
 
 int StretchCount(int n, int minCount, int maxParts) {
-    // Asking the system reads a file each time: once is enough.
-    static const int cpus = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int cpus = TWorkerThreads::Processors();
     if (n < minCount || n < 2)
         return 1;
-    return std::max(1, std::min({maxParts, cpus, kMaxThreads, n}));
+    return std::max(1, std::min({maxParts, cpus, TWorkerThreads::kMaxThreads, n}));
 }
 
 void RunInStretches(int n, int minCount, int maxParts,
@@ -105,10 +92,11 @@ void RunInStretches(int n, int minCount, int maxParts,
     run->body = body;
     run->n = n;
     run->parts = parts;
+    run->left = parts;
     for (int k = 1; k < parts; ++k)
-        WorkerPool().start([run] { run->Work(); });
+        TWorkerThreads::Shared().Start([run] { run->Work(); });
     run->Work();
-    run->finished.acquire(parts);
+    TWorkerThreads::WaitUntilZero(run->left);
 }
 
 void RunSideBySide(const std::vector<std::function<void()>>& tasks, bool inParallel) {

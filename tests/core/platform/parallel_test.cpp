@@ -52,10 +52,10 @@ TEST(Parallel, SortInStretchesGivesTheSortedOrder) {
 TEST(Parallel, TaskGroupRunsEveryTaskOnce) {
     constexpr int kTasks = 200;
     std::vector<std::atomic<int>> runs(kTasks);
-    RunInStretches(8, 1, 8, [&](int begin, int, int) {
+    RunInStretches(kTasks, 1, 8, [&](int begin, int end, int) {
         TTaskGroup group;
         for (int round = 0; round < 2; ++round) {
-            for (int t = begin; t < kTasks; t += 8)
+            for (int t = begin; t < end; ++t)
                 group.Start([&runs, t] { ++runs[size_t(t)]; });
             group.Wait();
         }

@@ -826,8 +826,18 @@ void TKvlFileList::Refresh(const std::vector<const TSearchRec*>& known, bool kee
         }
     });
     InvalidateTaken(iconsLeft);
-    if (checkHere)
-        CheckPending(&pre);
+    if (!checkHere)
+        return;
+    // The check asks only about the new paths (slots below asking): what
+    // else was read goes before it, as it is the moment of most memory.
+    readings = {};
+    numbers = {};
+    iconsLeft = {};
+    pre.Paths.resize(asking);
+    pre.Paths.squeeze();
+    pre.Kinds.resize(size_t(asking));
+    pre.Kinds.shrink_to_fit();
+    CheckPending(&pre);
 }
 
 bool TKvlFileList::HasUnappliedEdits() const {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 using namespace kvl;
@@ -43,6 +45,33 @@ TEST(Parallel, SortInStretchesGivesTheSortedOrder) {
         std::sort(expected.begin(), expected.end());
         SortInStretches(items, std::less<>(), 1000, 3);
         EXPECT_EQ(items, expected);
+    }
+}
+
+// Workers that have gone to sleep wake for the next step (every stretch
+// waits until a second thread has joined in, which a caller left alone never
+// sees), and a caller that waits long for the last stretch is woken when it
+// ends.
+TEST(Parallel, SleepingWorkersAndCallerWake) {
+    const int parts = StretchCount(8, 1, 8);
+    if (parts < 2)
+        GTEST_SKIP() << "one processor";
+    for (int round = 0; round < 3; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::atomic<int> entered{0}, done{0};
+        std::atomic<bool> alone{false};
+        RunInStretches(8, 1, 8, [&](int, int, int part) {
+            ++entered;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (entered < 2 && std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+            alone = alone || entered < 2;
+            if (part == parts - 1)
+                std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            ++done;
+        });
+        EXPECT_FALSE(alone);
+        EXPECT_EQ(done, parts);
     }
 }
 

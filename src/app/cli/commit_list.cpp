@@ -2,6 +2,7 @@
 #include "commit_list.h"
 
 #include "core/logs/commit_transaction.h"
+#include "core/platform/memory_use.h"
 #include "core/platform/parallel.h"
 #include "core/settings/main_config.h"
 
@@ -60,6 +61,9 @@ int CommitList(TKvlFileList& list, TCliIo& io, bool justRefreshed) {
     }
     TCommitSettings settings = TCommitSettings::From(MainConfig());
     settings.JustRefreshed = justRefreshed;
+    // Taking the items in and checking them left free memory in the
+    // threads' heaps; the commit's own peak comes on top of what stays.
+    ReturnFreeMemory();
     const TCommitResult r = CommitRenames(list, settings);
     switch (r.Outcome) {
     case TCommitOutcome::Done:

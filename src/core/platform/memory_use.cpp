@@ -15,6 +15,12 @@ void ReturnLargeBlocksWhenFreed() {
 #endif
 }
 
+void ReturnFreeMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 #if defined(__GLIBC__)
 namespace {
 // glibc's own padding, and the one used meanwhile.

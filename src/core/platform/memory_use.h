@@ -9,6 +9,11 @@ namespace kvl {
 // Called once at start, before other threads run.
 void ReturnLargeBlocksWhenFreed();
 
+// Gives the system back the free memory inside every heap, not only at their
+// tops: after a stretch that made and freed much on several threads, before
+// one that needs much again.
+void ReturnFreeMemory();
+
 // While one lives, the heaps grow, and give memory back, in steps of a few
 // MB instead of 128 KB: for a stretch in which many small blocks are made
 // and freed on several threads, each growth or giving back being a system

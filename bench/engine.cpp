@@ -175,7 +175,7 @@ void CommitSizes(benchmark::internal::Benchmark* b, int n, int iterations) {
     b->Arg(n)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(iterations);
 }
 void Commit1k(benchmark::internal::Benchmark* b) {
-    CommitSizes(b, 1000, 10);
+    CommitSizes(b, 1000, 30);
 }
 void Commit10k(benchmark::internal::Benchmark* b) {
     CommitSizes(b, 10000, 5);

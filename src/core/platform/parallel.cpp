@@ -18,15 +18,14 @@ struct TStretchRun {
     int n = 0;
     int parts = 1;
     std::atomic<int> next{0};
-    std::atomic<int> left{0}; // stretches not done yet
+    TCountdown left; // stretches not done yet
 
     int Bound(int part) const { return int((long long)n * part / parts); }
 
     void Work() {
         for (int part = next++; part < parts; part = next++) {
             body(Bound(part), Bound(part + 1), part);
-            if (left.fetch_sub(1, std::memory_order_acq_rel) == 1)
-                left.notify_all();
+            left.Done();
         }
     }
 };
@@ -41,14 +40,13 @@ struct TTaskGroup::TState {
         std::atomic<bool> taken{false};
     };
     std::vector<std::shared_ptr<TTask>> tasks;
-    std::atomic<int> left{0}; // tasks not done yet
+    TCountdown left; // tasks not done yet
 
     void RunOnce(TTask& task) {
         if (task.taken.exchange(true))
             return;
         task.run();
-        if (left.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            left.notify_all();
+        left.Done();
     }
 };
 
@@ -62,7 +60,7 @@ void TTaskGroup::Start(std::function<void()> task) {
     auto t = std::make_shared<TState::TTask>();
     t->run = std::move(task);
     m_state->tasks.push_back(t);
-    m_state->left.fetch_add(1, std::memory_order_relaxed);
+    m_state->left.Add(1);
     // The state outlives the group for a worker that comes late.
     TWorkerThreads::Shared().Start([t, state = m_state] { state->RunOnce(*t); });
 }
@@ -70,7 +68,7 @@ void TTaskGroup::Start(std::function<void()> task) {
 void TTaskGroup::Wait() {
     for (const auto& t : m_state->tasks)
         m_state->RunOnce(*t);
-    TWorkerThreads::WaitUntilZero(m_state->left);
+    m_state->left.Wait();
     m_state->tasks.clear();
 }
 
@@ -92,11 +90,11 @@ void RunInStretches(int n, int minCount, int maxParts,
     run->body = body;
     run->n = n;
     run->parts = parts;
-    run->left = parts;
+    run->left.Add(parts);
     for (int k = 1; k < parts; ++k)
         TWorkerThreads::Shared().Start([run] { run->Work(); });
     run->Work();
-    TWorkerThreads::WaitUntilZero(run->left);
+    run->left.Wait();
 }
 
 void RunSideBySide(const std::vector<std::function<void()>>& tasks, bool inParallel) {

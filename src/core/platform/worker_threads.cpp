@@ -34,7 +34,7 @@ template <class Ready> bool LookFor(Ready ready) {
 } // namespace
 
 int TWorkerThreads::Processors() {
-    // Asked once: the answer reads a file each time. Threads beyond the
+    // Asked once, at the first parallel step. Threads beyond the
     // processors the process may use would only take turns (and a worker
     // looking for work would hold one from the others).
     static const int processors = [] {
@@ -95,12 +95,17 @@ void TWorkerThreads::Run() {
     }
 }
 
-void TWorkerThreads::WaitUntilZero(std::atomic<int>& value) {
-    if (LookFor([&value] { return value.load(std::memory_order_acquire) == 0; }))
+void TCountdown::Done() {
+    if (m_left.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        m_left.notify_all();
+}
+
+void TCountdown::Wait() {
+    if (LookFor([this] { return m_left.load(std::memory_order_acquire) == 0; }))
         return;
-    for (int v = value.load(std::memory_order_acquire); v != 0;
-         v = value.load(std::memory_order_acquire))
-        value.wait(v, std::memory_order_acquire);
+    for (int v = m_left.load(std::memory_order_acquire); v != 0;
+         v = m_left.load(std::memory_order_acquire))
+        m_left.wait(v, std::memory_order_acquire);
 }
 
 } // namespace kvl

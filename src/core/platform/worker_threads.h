@@ -28,10 +28,6 @@ public:
     // Runs the task on a worker as soon as one is free.
     void Start(std::function<void()> task);
 
-    // Returns once value is 0, looking for a short while before it sleeps;
-    // whoever brings value to 0 calls value.notify_all().
-    static void WaitUntilZero(std::atomic<int>& value);
-
 private:
     explicit TWorkerThreads(int threads) : m_threads(threads) {}
     void Run();
@@ -44,6 +40,20 @@ private:
     std::atomic<int> m_sleeping{0};
     const int m_threads;
     bool m_started = false;
+};
+
+// Pieces of work not done yet, for one thread to wait on: it looks for the
+// end a short while before it sleeps, as the workers look for work.
+class TCountdown {
+public:
+    void Add(int count) { m_left.fetch_add(count, std::memory_order_relaxed); }
+    // One piece done; the last one wakes the waiter.
+    void Done();
+    // Returns once every piece added is done.
+    void Wait();
+
+private:
+    std::atomic<int> m_left{0};
 };
 
 } // namespace kvl

@@ -5,18 +5,20 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kavolin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "The Kavolin developers")
+set(CPACK_PACKAGE_VENDOR "Kavolin developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "batch file renamer that edits file names as text")
+# CPack puts the blank before every line of the long description itself and
+# writes an empty line as the paragraph mark.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Kavolin puts files and folders into a text area, one per line, and renames
- them by editing the lines as text: rectangular selection, case and width
- conversion, inserted dates and names, find and replace with wildcards or
- regular expressions. Every line is checked as it is typed; a commit renames
- every changed item and writes a log from which it can be rolled back.
- .
- The package holds the window (kavolin, with a Japanese or English user
- interface) and the command line front end (kavolin-cli).")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Kavolin developers")
+them by editing the lines as text: rectangular selection, case and width
+conversion, inserted dates and names, find and replace with wildcards or
+regular expressions. Every line is checked as it is typed; a commit renames
+every changed item and writes a log from which it can be rolled back.
+
+The package holds the window (kavolin, with a Japanese or English user
+interface) and the command line front end (kavolin-cli).")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KVL_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

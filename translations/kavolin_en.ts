@@ -1941,6 +1941,10 @@ Load the folder&apos;s contents anyway?</translation>
         <translation>Kavolin ver. </translation>
     </message>
     <message>
+        <source>このプログラムはフリーソフトウェアです。GNU 一般公衆利用許諾書 (GPL) バージョン 3 またはそれ以降のバージョンの条件のもとで再配布・改変できます。無保証です。</source>
+        <translation>This program is free software: you may redistribute and modify it under the terms of the GNU General Public License (GPL), version 3 or any later version. It comes with no warranty.</translation>
+    </message>
+    <message>
         <source>テキストを編集する感覚でファイルやフォルダの名前を一括して変更します。
 変更の内容はログに残り、いつでも元の名前に戻せます。
 大切なファイルの名前を変える前には、念のためバックアップを取ってください。</source>

@@ -18,6 +18,9 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 expected="bin/kavolin
 bin/kavolin-cli
 share/applications/$id.desktop
+share/doc/kavolin/README.md
+share/doc/kavolin/changelog.gz
+share/doc/kavolin/copyright
 share/icons/hicolor/128x128/apps/$id.png
 share/icons/hicolor/16x16/apps/$id.png
 share/icons/hicolor/22x22/apps/$id.png
@@ -28,8 +31,8 @@ share/icons/hicolor/48x48/apps/$id.png
 share/icons/hicolor/64x64/apps/$id.png
 share/icons/hicolor/scalable/apps/$id.svg
 share/kavolin/translations/kavolin_en.qm
-share/man/man1/kavolin-cli.1
-share/man/man1/kavolin.1
+share/man/man1/kavolin-cli.1.gz
+share/man/man1/kavolin.1.gz
 share/metainfo/$id.metainfo.xml"
 actual="$(cd "$prefix" && find . -type f -printf '%P\n' | LC_ALL=C sort)"
 [ "$actual" = "$expected" ] || fail "installed files differ:"$'\n'"$(diff <(echo "$expected") <(echo "$actual"))"
@@ -41,6 +44,8 @@ appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >/dev/n
 grep -qxF "Exec=\"$prefix/bin/kavolin\" %F" "$desktop" || fail "Exec line: $(grep ^Exec "$desktop")"
 grep -qxF "MimeType=inode/directory;" "$desktop" || fail "MimeType line"
 grep -qxF "Icon=$id" "$desktop" || fail "Icon line"
+grep -qF "<project_license>GPL-3.0-or-later</project_license>" "$prefix/share/metainfo/$id.metainfo.xml" ||
+  fail "project licence"
 for size in 16 48 256; do
   file "$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png" | grep -q "$size x $size" ||
     fail "PNG icon of size $size"
@@ -58,6 +63,11 @@ grep -q "Unknown subcommand: nosuch" <<<"$out" || fail "no English from the inst
 echo b | run rename --names - "$scratch/items/a.txt" >/dev/null || fail "rename"
 [ -f "$scratch/items/b.txt" ] || fail "renamed file"
 ls "$scratch/config/kavolin/log/"*.log >/dev/null || fail "no log in the user's folder"
+version="$(run --version)"
+for page in kavolin kavolin-cli; do
+  footer="$(zcat "$prefix/share/man/man1/$page.1.gz" | head -n 1)"
+  grep -qF "\"Kavolin ${version#kavolin-cli }\"" <<<"$footer" || fail "$page.1 footer: $footer"
+done
 after="$(cd "$prefix" && find . | LC_ALL=C sort)"
 [ "$before" = "$after" ] || fail "the programs wrote into the prefix"
 echo "install test passed"

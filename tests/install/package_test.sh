@@ -17,6 +17,11 @@ for package in libqt6core6 libqt6widgets6 libqscintilla2-qt6-15 fonts-noto-cjk \
   grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = kavolin ] || fail "package name"
+# What a Debian maintainer checks first; lintian is optional for the test,
+# the deps script installs it.
+if command -v lintian >/dev/null; then
+  report="$(lintian --fail-on error -E --pedantic "$deb" 2>/dev/null)" || fail "lintian:"$'\n'"$report"
+fi
 
 root="$scratch/root"
 dpkg -x "$deb" "$root"

@@ -1,6 +1,6 @@
 # The Debian package (scripts/package): the installed files under /usr. Its
 # dependencies are the libraries the programs link (dpkg-shlibdeps) and what
-# they load at run time without a link: the Japanese font of the text area,
+# they load at run time without a link: a Japanese font for the text area,
 # Qt's own translations, and Qt's SVG plugins for the window icon.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kavolin)
@@ -22,7 +22,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KVL_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, qt6-translations-l10n, libqt6svg6")
+# Any of the Japanese fonts will do: the text area's default font is the one
+# fontconfig chooses for Japanese monospace text. Qt's translations give the
+# standard buttons their Japanese texts.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic | fonts-takao-gothic, qt6-translations-l10n, libqt6svg6")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "adwaita-icon-theme, qt6-wayland")
 set(CPACK_STRIP_FILES ON)
 # The launcher names the program by the package's prefix, not the staging

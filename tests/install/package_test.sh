@@ -12,10 +12,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 (cd "$build" && cpack -B "$scratch/out" >/dev/null) || fail "cpack"
 deb="$(ls "$scratch"/out/kavolin_*_amd64.deb)"
 depends="$(dpkg-deb -f "$deb" Depends)"
-for package in libqt6core6 libqt6widgets6 libqscintilla2-qt6-15 fonts-noto-cjk \
-  qt6-translations-l10n libqt6svg6; do
+for package in libqt6core6 libqt6widgets6 libqscintilla2-qt6-15 qt6-translations-l10n \
+  libqt6svg6; do
   grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
+fonts="fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic | fonts-takao-gothic"
+grep -qE "(^|, )$fonts(,|$)" <<<"$depends" || fail "Depends lacks the Japanese fonts: $depends"
 [ "$(dpkg-deb -f "$deb" Package)" = kavolin ] || fail "package name"
 # What a Debian maintainer checks first; lintian is optional for the test,
 # the deps script installs it.

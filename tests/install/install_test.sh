@@ -21,6 +21,7 @@ share/applications/$id.desktop
 share/doc/kavolin/README.md
 share/doc/kavolin/changelog.gz
 share/doc/kavolin/copyright
+share/file-manager/actions/$id.desktop
 share/icons/hicolor/128x128/apps/$id.png
 share/icons/hicolor/16x16/apps/$id.png
 share/icons/hicolor/22x22/apps/$id.png
@@ -31,9 +32,11 @@ share/icons/hicolor/48x48/apps/$id.png
 share/icons/hicolor/64x64/apps/$id.png
 share/icons/hicolor/scalable/apps/$id.svg
 share/kavolin/translations/kavolin_en.qm
+share/kio/servicemenus/$id.desktop
 share/man/man1/kavolin-cli.1.gz
 share/man/man1/kavolin.1.gz
-share/metainfo/$id.metainfo.xml"
+share/metainfo/$id.metainfo.xml
+share/nemo/actions/$id.nemo_action"
 actual="$(cd "$prefix" && find . -type f -printf '%P\n' | LC_ALL=C sort)"
 [ "$actual" = "$expected" ] || fail "installed files differ:"$'\n'"$(diff <(echo "$expected") <(echo "$actual"))"
 
@@ -42,10 +45,31 @@ desktop-file-validate "$desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >/dev/null ||
   fail "appstreamcli validate: $(appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml")"
 grep -qxF "Exec=\"$prefix/bin/kavolin\" %F" "$desktop" || fail "Exec line: $(grep ^Exec "$desktop")"
-grep -qxF "MimeType=inode/directory;" "$desktop" || fail "MimeType line"
+! grep -q "^MimeType=" "$desktop" || fail "the launcher names MIME types"
+# The file managers' actions run kavolin on the selected files and folders.
+for action in kio/servicemenus/$id.desktop nemo/actions/$id.nemo_action \
+  file-manager/actions/$id.desktop; do
+  grep -qxF "Exec=\"$prefix/bin/kavolin\" %F" "$prefix/share/$action" || fail "Exec line of $action"
+done
 grep -qxF "Icon=$id" "$desktop" || fail "Icon line"
 grep -qF "<project_license>GPL-3.0-or-later</project_license>" "$prefix/share/metainfo/$id.metainfo.xml" ||
   fail "project licence"
+# A desktop without a defaults list (openbox, LXDE, i3) opens a folder with
+# the first entry for inode/directory in mimeinfo.cache: never Kavolin, which
+# sorts before the file managers.
+apps="$scratch/desktop/share/applications"
+mkdir -p "$apps" "$scratch/home"
+cp "$desktop" "$apps/"
+for manager in org.gnome.Nautilus pcmanfm thunar; do
+  printf '[Desktop Entry]\nType=Application\nName=%s\nExec=%s %%U\nMimeType=inode/directory;\n' \
+    "$manager" "$manager" >"$apps/$manager.desktop"
+done
+update-desktop-database "$apps"
+folder_app="$(env -i PATH="$PATH" HOME="$scratch/home" XDG_DATA_HOME="$scratch/home/data" \
+  XDG_CONFIG_HOME="$scratch/home/config" XDG_CONFIG_DIRS="$scratch/home/etc" \
+  XDG_DATA_DIRS="$scratch/desktop/share" xdg-mime query default inode/directory)"
+[ -n "$folder_app" ] && [ "$folder_app" != "$id.desktop" ] ||
+  fail "folders open with: '$folder_app'"
 for size in 16 48 256; do
   file "$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png" | grep -q "$size x $size" ||
     fail "PNG icon of size $size"

@@ -790,6 +790,41 @@ Check the renames again</translation>
     </message>
 </context>
 <context>
+    <name>WindowOptions</name>
+    <message>
+        <source>言語</source>
+        <translation>LANGUAGE</translation>
+    </message>
+    <message>
+        <source>使い方: kavolin [--lang 言語] [PATH...]</source>
+        <translation>Usage: kavolin [--lang LANGUAGE] [PATH...]</translation>
+    </message>
+    <message>
+        <source>ファイルとフォルダをテキストエリアに一行ずつ並べ、行をテキストとして編集して名前を一括変更します。単独のフォルダはその中身を表します。</source>
+        <translation>Puts files and folders into a text area, one per line, and renames them by editing the lines as text. A single folder stands for its contents.</translation>
+    </message>
+    <message>
+        <source>オプション:</source>
+        <translation>Options:</translation>
+    </message>
+    <message>
+        <source>表示の言語 (en で英語、既定は日本語)。最初に置きます。</source>
+        <translation>The language of the window (en for English; Japanese by default). It must come first.</translation>
+    </message>
+    <message>
+        <source>このヘルプを表示する</source>
+        <translation>Show this help</translation>
+    </message>
+    <message>
+        <source>版を表示する</source>
+        <translation>Show the version</translation>
+    </message>
+    <message>
+        <source>コマンドラインで名前を変更するには kavolin-cli を使います。</source>
+        <translation>To rename from the command line, use kavolin-cli.</translation>
+    </message>
+</context>
+<context>
     <name>kvl::TDtmAction</name>
     <message>
         <source>ファイル(&amp;F)</source>

@@ -88,6 +88,16 @@ echo b | run rename --names - "$scratch/items/a.txt" >/dev/null || fail "rename"
 [ -f "$scratch/items/b.txt" ] || fail "renamed file"
 ls "$scratch/config/kavolin/log/"*.log >/dev/null || fail "no log in the user's folder"
 version="$(run --version)"
+# The window's --help and --version need no display.
+window() {
+  env -u KAVOLIN_HOME -u KAVOLIN_LANG -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+    XDG_CONFIG_HOME="$scratch/config" "$prefix/bin/kavolin" "$@"
+}
+help="$(window --help)" || fail "kavolin --help without a display"
+grep -qF "kavolin [--lang" <<<"$help" || fail "kavolin --help: $help"
+help="$(window --lang en -h)" || fail "kavolin --lang en -h"
+grep -q "^Usage: kavolin" <<<"$help" || fail "kavolin --lang en -h: $help"
+[ "$(window --version)" = "kavolin ${version#kavolin-cli }" ] || fail "kavolin --version: $(window --version)"
 for page in kavolin kavolin-cli; do
   footer="$(zcat "$prefix/share/man/man1/$page.1.gz" | head -n 1)"
   grep -qF "\"Kavolin ${version#kavolin-cli }\"" <<<"$footer" || fail "$page.1 footer: $footer"

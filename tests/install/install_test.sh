@@ -18,10 +18,12 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 expected="bin/kavolin
 bin/kavolin-cli
 share/applications/$id.desktop
+share/bash-completion/completions/kavolin-cli
 share/doc/kavolin/README.md
 share/doc/kavolin/changelog.gz
 share/doc/kavolin/copyright
 share/file-manager/actions/$id.desktop
+share/fish/vendor_completions.d/kavolin-cli.fish
 share/icons/hicolor/128x128/apps/$id.png
 share/icons/hicolor/16x16/apps/$id.png
 share/icons/hicolor/22x22/apps/$id.png
@@ -36,7 +38,8 @@ share/kio/servicemenus/$id.desktop
 share/man/man1/kavolin-cli.1.gz
 share/man/man1/kavolin.1.gz
 share/metainfo/$id.metainfo.xml
-share/nemo/actions/$id.nemo_action"
+share/nemo/actions/$id.nemo_action
+share/zsh/site-functions/_kavolin-cli"
 actual="$(cd "$prefix" && find . -type f -printf '%P\n' | LC_ALL=C sort)"
 [ "$actual" = "$expected" ] || fail "installed files differ:"$'\n'"$(diff <(echo "$expected") <(echo "$actual"))"
 
@@ -70,6 +73,17 @@ folder_app="$(env -i PATH="$PATH" HOME="$scratch/home" XDG_DATA_HOME="$scratch/h
   XDG_DATA_DIRS="$scratch/desktop/share" xdg-mime query default inode/directory)"
 [ -n "$folder_app" ] && [ "$folder_app" != "$id.desktop" ] ||
   fail "folders open with: '$folder_app'"
+# Shell completion: bash completes subcommands, options and paths.
+complete_words() {
+  bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _kavolin_cli
+    printf "%s\n" "${COMPREPLY[*]}"' - "$prefix/share/bash-completion/completions/kavolin-cli" "$@"
+}
+[ "$(complete_words kavolin-cli re)" = "recover rename replace" ] ||
+  fail "bash completion of 're': $(complete_words kavolin-cli re)"
+[ "$(complete_words kavolin-cli --lang en rollback --d)" = "--dry-run" ] ||
+  fail "bash completion of 'rollback --d': $(complete_words kavolin-cli --lang en rollback --d)"
+[ "$(cd "$scratch" && complete_words kavolin-cli list pre)" = "prefix with blank" ] ||
+  fail "bash completion of a path: $(cd "$scratch" && complete_words kavolin-cli list pre)"
 for size in 16 48 256; do
   file "$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png" | grep -q "$size x $size" ||
     fail "PNG icon of size $size"

@@ -90,22 +90,26 @@ for size in 16 48 256; do
 done
 
 # The installed kavolin-cli, without KAVOLIN_HOME: English found beside it,
-# logs in the user's folder, nothing written into the prefix.
+# logs in the user's state folder, nothing written into the prefix.
 mkdir -p "$scratch/items" "$scratch/config"
 touch "$scratch/items/a.txt"
 before="$(cd "$prefix" && find . | LC_ALL=C sort)"
-run() { env -u KAVOLIN_HOME -u KAVOLIN_LANG XDG_CONFIG_HOME="$scratch/config" "$prefix/bin/kavolin-cli" "$@"; }
+run() {
+  env -u KAVOLIN_HOME -u KAVOLIN_LANG XDG_CONFIG_HOME="$scratch/config" XDG_STATE_HOME="$scratch/state" \
+    "$prefix/bin/kavolin-cli" "$@"
+}
 out="$(run --lang en nosuch 2>&1 || true)"
 grep -q "Unknown subcommand: nosuch" <<<"$out" || fail "no English from the installed program: $out"
 [ "$(run list "$scratch/items")" = "a" ] || fail "list"
 echo b | run rename --names - "$scratch/items/a.txt" >/dev/null || fail "rename"
 [ -f "$scratch/items/b.txt" ] || fail "renamed file"
-ls "$scratch/config/kavolin/log/"*.log >/dev/null || fail "no log in the user's folder"
+ls "$scratch/state/kavolin/log/"*.log >/dev/null || fail "no log in the user's state folder"
+[ ! -e "$scratch/config/kavolin/log" ] || fail "a log folder among the settings"
 version="$(run --version)"
 # The window's --help and --version need no display.
 window() {
   env -u KAVOLIN_HOME -u KAVOLIN_LANG -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
-    XDG_CONFIG_HOME="$scratch/config" "$prefix/bin/kavolin" "$@"
+    XDG_CONFIG_HOME="$scratch/config" XDG_STATE_HOME="$scratch/state" "$prefix/bin/kavolin" "$@"
 }
 help="$(window --help)" || fail "kavolin --help without a display"
 grep -qF "kavolin [--lang" <<<"$help" || fail "kavolin --help: $help"

@@ -29,7 +29,10 @@ root="$scratch/root"
 dpkg -x "$deb" "$root"
 grep -qxF "Exec=/usr/bin/kavolin %F" "$root/usr/share/applications/"*.desktop || fail "Exec line"
 cli="$root/usr/bin/kavolin-cli"
-run() { env -u KAVOLIN_HOME -u KAVOLIN_LANG XDG_CONFIG_HOME="$scratch/config" "$cli" "$@"; }
+run() {
+  env -u KAVOLIN_HOME -u KAVOLIN_LANG XDG_CONFIG_HOME="$scratch/config" XDG_STATE_HOME="$scratch/state" \
+    "$cli" "$@"
+}
 # The whole output first: grep -q would end the pipe before the program has
 # written everything, and pipefail would count that as a failure.
 help="$(run --help)" || fail "kavolin-cli --help"

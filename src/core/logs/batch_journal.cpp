@@ -256,12 +256,13 @@ void TBatchJournal::Abandon() {
 }
 
 QStringList JournalFiles() {
-    QList<TSearchRec> found;
-    const QString folder = LogFolder();
-    ListFolder(folder, QStringLiteral("*.journal"), found);
     QStringList paths;
-    for (const TSearchRec& rec : found)
-        paths.append(JoinPath(folder, rec.Name, kStyle));
+    for (const QString& folder : LogFolders()) {
+        QList<TSearchRec> found;
+        ListFolder(folder, QStringLiteral("*.journal"), found);
+        for (const TSearchRec& rec : found)
+            paths.append(JoinPath(folder, rec.Name, kStyle));
+    }
     paths.sort();
     return paths;
 }

@@ -90,7 +90,7 @@ private:
 // The line that records the temporary name an item goes through.
 QByteArray TemporaryLine(const QString& old, const QString& temporary);
 
-// The journal files of the log folder (by name, "*.journal").
+// The journal files ("*.journal") of the log folders (LogFolders), sorted.
 QStringList JournalFiles();
 
 } // namespace kvl

@@ -110,13 +110,41 @@ bool WriteAllBytes(int fd, const QByteArray& bytes) {
     return true;
 }
 
+namespace {
+
+// Whether the logs are an installed program's state: the program folder is
+// the user's configuration folder and LogPath keeps its default value.
+bool LogsAreState() {
+    return MainConfig().LogPath == TMainConfig().LogPath && IsInstalledProgramFolder();
+}
+
+} // namespace
+
 QString LogFolder() {
     const QString value = MainConfig().LogPath;
     if (IsAbsolutePath(value, kStyle))
         return ExcludeTrailingSeparator(value, kStyle);
     if (value.isEmpty())
         return ProgramFolder();
+    if (LogsAreState()) {
+        QString state = qEnvironmentVariable("XDG_STATE_HOME");
+        if (!IsAbsolutePath(state, kStyle))
+            state = JoinPath(QDir::homePath(), QStringLiteral(".local/state"), kStyle);
+        return JoinPath(
+            JoinPath(ExcludeTrailingSeparator(state, kStyle), QStringLiteral("kavolin"), kStyle),
+            value, kStyle);
+    }
     return JoinPath(ProgramFolder(), ExcludeTrailingSeparator(value, kStyle), kStyle);
+}
+
+QStringList LogFolders() {
+    QStringList folders{LogFolder()};
+    if (LogsAreState()) {
+        const QString old = JoinPath(ProgramFolder(), MainConfig().LogPath, kStyle);
+        if (old != folders[0] && DirectoryExists(old))
+            folders.append(old);
+    }
+    return folders;
 }
 
 bool MakeLogFolder(const QString& folder, QString* error, QStringList* made) {

@@ -55,7 +55,8 @@ QStringList TLogItem::Lines() const {
 
 TLogItemList ListLogs(QStringList* skipped) {
     TSearchClsList found;
-    FindFiles(JoinPath(LogFolder(), QStringLiteral("*.log"), NativeStyle()), 63, found, false);
+    for (const QString& folder : LogFolders())
+        FindFiles(JoinPath(folder, QStringLiteral("*.log"), NativeStyle()), 63, found, false);
     const QCollator collator = NameCollator();
     std::vector<const TSearchCls*> files;
     for (const auto& f : found) {

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -26,6 +27,26 @@ QString Ensured(const QString& folder) {
     return path;
 }
 
+// $XDG_CONFIG_HOME/kavolin, the program folder of an installed program.
+QString UserConfigFolder() {
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return IncludeTrailingSeparator(config, NativeStyle()) + QStringLiteral("kavolin");
+}
+
+// The folder of an installed program's work file, created private to the
+// user: the user's runtime folder, else $XDG_CACHE_HOME/kavolin.
+QString RuntimeFolder() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isAbsolute() && QFileInfo(runtime).isDir())
+        return QDir::cleanPath(runtime);
+    const QString cache =
+        QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                        QStringLiteral("/kavolin"));
+    QDir().mkpath(cache);
+    QFile::setPermissions(cache, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return cache;
+}
+
 } // namespace
 
 QString ProgramFolder() {
@@ -39,8 +60,12 @@ QString ProgramFolder() {
         QFileInfo::exists(IncludeTrailingSeparator(exeFolder, NativeStyle()) +
                           QString::fromLatin1(kPortableMarker)))
         return Ensured(exeFolder);
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return Ensured(IncludeTrailingSeparator(config, NativeStyle()) + QStringLiteral("kavolin"));
+    return Ensured(UserConfigFolder());
+}
+
+bool IsInstalledProgramFolder() {
+    return qEnvironmentVariable("KAVOLIN_HOME").isEmpty() &&
+           ProgramFolder() == QDir::cleanPath(UserConfigFolder());
 }
 
 QString IniFilePath() {
@@ -48,8 +73,8 @@ QString IniFilePath() {
 }
 
 QString WorkFilePath() {
-    return IncludeTrailingSeparator(ProgramFolder(), NativeStyle()) +
-           QStringLiteral("kvl_work.txt");
+    const QString folder = IsInstalledProgramFolder() ? RuntimeFolder() : ProgramFolder();
+    return IncludeTrailingSeparator(folder, NativeStyle()) + QStringLiteral("kvl_work.txt");
 }
 
 } // namespace kvl

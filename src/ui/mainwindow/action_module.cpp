@@ -28,6 +28,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -44,7 +45,8 @@ constexpr const char* kHrCaption = "-";
 TDtmAction::TDtmAction(QObject* parent) : QObject(parent), m_editorWorkFile(WorkFilePath()) {
     setObjectName(QStringLiteral("DtmAction"));
     CreateActions();
-    m_scnEditByEditor = new TShellChangeNotifier(ProgramFolder(), this);
+    // The folder of the work file, where an editor's save shows.
+    m_scnEditByEditor = new TShellChangeNotifier(QFileInfo(m_editorWorkFile).absolutePath(), this);
     m_scnEditByEditor->setObjectName(QStringLiteral("ScnEditByEditor"));
     connect(m_scnEditByEditor, &TShellChangeNotifier::OnChange, this,
             &TDtmAction::ScnEditByEditorChange);

@@ -15,14 +15,13 @@ namespace kvl::cli {
 
 namespace {
 
-// A line for each renamed item: its status now, its old and its new path.
-// With many items the lines, and the lookups of the statuses, are made on
-// several threads, a round of them at a time, so that little of the output
-// is held at once; each stretch is written at once, in order.
-void PrintRenamed(const TKvlFileList& list, const QList<QPair<QString, QString>>& renamed,
-                  TCliIo& io) {
+// A line for each renamed item: Renamed, its old and its new path. With many
+// items the lines are made on several threads, a round of them at a time, so
+// that little of the output is held at once; each stretch is written at once,
+// in order.
+void PrintRenamed(const QList<QPair<QString, QString>>& renamed, TCliIo& io) {
     const int n = int(renamed.size());
-    list.PreparePathLookups();
+    const QLatin1String status(StatusNames[stRenamed]);
     io.out.flush();
     constexpr int kRound = 2 * kParallelWorkFrom;
     for (int first = 0; first < n; first += kRound) {
@@ -32,14 +31,8 @@ void PrintRenamed(const TKvlFileList& list, const QList<QPair<QString, QString>>
             QString text;
             for (int k = first + begin; k < first + end; ++k) {
                 const auto& [from, to] = renamed[k];
-                const int i = list.SharedIndexOfPath(to);
-                text.append(QLatin1String(i >= 0 ? StatusNames[list.GetEntry(i)->Status]
-                                                 : StatusNames[stRenamed]))
-                    .append(u'\t')
-                    .append(from)
-                    .append(u'\t')
-                    .append(to)
-                    .append(u'\n');
+                text.append(status).append(u'\t').append(from).append(u'\t').append(to).append(
+                    u'\n');
             }
             parts[size_t(part)] = text.toUtf8();
         });
@@ -89,7 +82,7 @@ int CommitList(TKvlFileList& list, TCliIo& io, bool justRefreshed) {
         io.err << r.Message() << Qt::endl;
         return kExitProblems;
     }
-    PrintRenamed(list, r.Renamed, io);
+    PrintRenamed(r.Renamed, io);
     if (!r.LogFile.isEmpty())
         io.out << r.LogFile << '\n';
     io.out.flush();

@@ -68,6 +68,10 @@
         <translation>Only print the status of each line; rename nothing</translation>
     </message>
     <message>
+        <source>--commit があってもリネームせずに各行の状態だけを表示する</source>
+        <translation>Only print the status of each line, even with --commit; rename nothing</translation>
+    </message>
+    <message>
         <source>パスを取り込み、検索・置換の結果を各行に反映します。</source>
         <translation>Takes in the paths and applies a find and replace to each line.</translation>
     </message>

@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
             return code;
         }
     }
-    if (name.isEmpty() || name == QLatin1String("--help") || name == QLatin1String("-h")) {
+    if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
         PrintHelp(io);
         return kExitOk;
     }
@@ -135,7 +135,10 @@ int main(int argc, char** argv) {
         out << "kavolin-cli " << QCoreApplication::applicationVersion() << '\n';
         return kExitOk;
     }
-    err << QCoreApplication::translate("Cli", "不明なサブコマンドです: %1").arg(name) << '\n';
+    // Without a subcommand only the usage, on standard error, as for a wrong
+    // one.
+    if (!name.isEmpty())
+        err << QCoreApplication::translate("Cli", "不明なサブコマンドです: %1").arg(name) << '\n';
     PrintSynopses(err);
     err << QCoreApplication::translate("Cli", "詳しくは kavolin-cli --help を見てください。")
         << '\n';

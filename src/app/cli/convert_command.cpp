@@ -40,6 +40,9 @@ int RunConvert(const QStringList& args, TCliIo& io) {
     const QString commit = QStringLiteral("commit");
     parser.addOption(
         {commit, QCoreApplication::translate("Cli", "変換した名前でリネームを実行する")});
+    AddDryRunOption(parser,
+                    QCoreApplication::translate(
+                        "Cli", "--commit があってもリネームせずに各行の状態だけを表示する"));
     parser.addPositionalArgument(QStringLiteral("PATH"),
                                  QCoreApplication::translate("Cli", "ファイルまたはフォルダ"));
     if (!ParseArguments(parser, QStringLiteral("convert"), args, io))
@@ -72,7 +75,7 @@ int RunConvert(const QStringList& args, TCliIo& io) {
     io.out.flush();
     if (!PushNames(list, lines.join(u'\n'), io))
         return kExitRefused;
-    if (parser.isSet(commit))
+    if (parser.isSet(commit) && !DryRun(parser))
         return CommitList(list, io);
     PrintStatusLines(list, io);
     return StatusExitCode(list);
@@ -80,9 +83,9 @@ int RunConvert(const QStringList& args, TCliIo& io) {
 
 const TCliRegistrar convertCommand(
     QStringLiteral("convert"),
-    QStringLiteral(
-        "convert [--ext] [--full-path] [--no-separator] [--upper] [--lower] [--proper] "
-        "[--full-width] [--half-width] [--hiragana] [--katakana] [--commit] [--chains] PATH..."),
+    QStringLiteral("convert [--ext] [--full-path] [--no-separator] [--upper] [--lower] [--proper] "
+                   "[--full-width] [--half-width] [--hiragana] [--katakana] [--commit] [--dry-run] "
+                   "[--chains] PATH..."),
     RunConvert);
 
 } // namespace

@@ -38,6 +38,14 @@ void AddChainsOption(QCommandLineParser& parser) {
                     "(設定 ResolveChains)")});
 }
 
+void AddDryRunOption(QCommandLineParser& parser, const QString& description) {
+    parser.addOption({{QStringLiteral("n"), QStringLiteral("dry-run")}, description});
+}
+
+bool DryRun(const QCommandLineParser& parser) {
+    return parser.isSet(QStringLiteral("dry-run"));
+}
+
 TListOptions ReadListOptions(const QCommandLineParser& parser) {
     TListOptions o;
     // Only the subcommands that check names know --chains; the names found
@@ -137,7 +145,7 @@ std::optional<int> LoadNamedList(QCommandLineParser& parser, const QString& name
     if (!ReadNames(parser.value(QStringLiteral("names")), names, io))
         return kExitRefused;
     LoadList(list, ReadListOptions(parser), parser.positionalArguments(), io);
-    if (refreshedForMoves && parser.isSet(QStringLiteral("dry-run")))
+    if (refreshedForMoves && DryRun(parser))
         refreshedForMoves = nullptr;
     if (!PushNames(list, names, io, refreshedForMoves))
         return kExitRefused;

@@ -24,6 +24,9 @@ struct TListOptions {
 void AddListOptions(QCommandLineParser& parser);
 // --chains, for the subcommands that check new names.
 void AddChainsOption(QCommandLineParser& parser);
+// -n, --dry-run, with what the subcommand does instead of its changes.
+void AddDryRunOption(QCommandLineParser& parser, const QString& description);
+bool DryRun(const QCommandLineParser& parser);
 TListOptions ReadListOptions(const QCommandLineParser& parser);
 
 // Parses the arguments of one subcommand ("kavolin-cli NAME ..."); on a usage

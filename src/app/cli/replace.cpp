@@ -53,6 +53,9 @@ int RunReplace(const QStringList& args, TCliIo& io) {
                       QStringLiteral("TEXT")});
     parser.addOption(
         {commit, QCoreApplication::translate("Cli", "置換した名前でリネームを実行する")});
+    AddDryRunOption(parser,
+                    QCoreApplication::translate(
+                        "Cli", "--commit があってもリネームせずに各行の状態だけを表示する"));
     parser.addPositionalArgument(QStringLiteral("PATH"),
                                  QCoreApplication::translate("Cli", "ファイルまたはフォルダ"));
     if (!ParseArguments(parser, QStringLiteral("replace"), args, io))
@@ -107,7 +110,7 @@ int RunReplace(const QStringList& args, TCliIo& io) {
     const QString names = changed.join(u'\n');
     if (!PushNames(list, names, io))
         return kExitRefused;
-    if (parser.isSet(commit))
+    if (parser.isSet(commit) && !DryRun(parser))
         return CommitList(list, io);
     PrintStatusLines(list, io);
     return StatusExitCode(list);
@@ -117,9 +120,9 @@ namespace {
 
 const TCliRegistrar replaceCommand(
     QStringLiteral("replace"),
-    QStringLiteral(
-        "replace [--ext] [--full-path] [--no-separator] --find TEXT --replace TEXT "
-        "[--regex] [--case] [--time-format FMT] [--clip TEXT] [--commit] [--chains] PATH..."),
+    QStringLiteral("replace [--ext] [--full-path] [--no-separator] --find TEXT --replace TEXT "
+                   "[--regex] [--case] [--time-format FMT] [--clip TEXT] [--commit] [--dry-run] "
+                   "[--chains] PATH..."),
     RunReplace);
 
 } // namespace

@@ -39,8 +39,7 @@ int RunRollback(const QStringList& args, TCliIo& io) {
                       QCoreApplication::translate("Cli", "選択したログ以外のアイテムを隠す")});
     parser.addOption(
         {QStringLiteral("all"), QCoreApplication::translate("Cli", "すべての行を復元する")});
-    parser.addOption({QStringLiteral("dry-run"),
-                      QCoreApplication::translate("Cli", "復元せずに行だけを表示する")});
+    AddDryRunOption(parser, QCoreApplication::translate("Cli", "復元せずに行だけを表示する"));
     if (!ParseArguments(parser, QStringLiteral("rollback"), args, io))
         return parser.isSet(QStringLiteral("help")) ? kExitOk : kExitRefused;
     TIniFile ini(IniFilePath());
@@ -65,7 +64,7 @@ int RunRollback(const QStringList& args, TCliIo& io) {
     if (parser.isSet(QStringLiteral("all")))
         checked.fill(true);
     PrintRows(list, checked, io);
-    if (parser.isSet(QStringLiteral("dry-run")))
+    if (DryRun(parser))
         return kExitOk;
     const TRollbackResult r =
         kvl::RunRollback(list, checked, LogFileNames(logs, selected), MainConfig().RbLogRewrite);

@@ -8,6 +8,18 @@
         <translation>Cannot write the log: %1</translation>
     </message>
     <message>
+        <source>標準出力に書き込めません: %1</source>
+        <translation>Cannot write to standard output: %1</translation>
+    </message>
+    <message>
+        <source>リネームは完了しています。表示が欠けているだけです。</source>
+        <translation>The renames were made; only their listing is incomplete.</translation>
+    </message>
+    <message>
+        <source>書き込みに失敗しました</source>
+        <translation>The write failed</translation>
+    </message>
+    <message>
         <source>パスを取り込み、一行ずつ表示します。</source>
         <translation>Takes in the paths and prints one line for each item.</translation>
     </message>
@@ -156,8 +168,8 @@
         <translation>done</translation>
     </message>
     <message>
-        <source>問題のある状態 (Double, Exists, Error, NotExists) の行がある、またはファイルの状態が変わっていた。何も変更していない</source>
-        <translation>a line has a problem status (Double, Exists, Error, NotExists), or the files changed meanwhile; nothing was changed</translation>
+        <source>問題のある状態 (Double, Exists, Error, NotExists) の行がある、ファイルの状態が変わっていた (何も変更していない)、または標準出力に書き込めなかった (リネームしたあとは、その終了コードのまま)</source>
+        <translation>a line has a problem status (Double, Exists, Error, NotExists) or the files changed meanwhile (nothing was changed), or standard output could not be written (after renames, their own status stands)</translation>
     </message>
     <message>
         <source>入力を受け付けなかった (引数の誤り、行数の不一致、読めない名前のファイル、ないログ)。何も変更していない</source>

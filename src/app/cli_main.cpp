@@ -59,8 +59,10 @@ void PrintHelp(TCliIo& io) {
         {{QStringLiteral("0"), QCoreApplication::translate("Cli", "完了した")},
          {QStringLiteral("1"),
           QCoreApplication::translate(
-              "Cli", "問題のある状態 (Double, Exists, Error, NotExists) の行がある、"
-                     "またはファイルの状態が変わっていた。何も変更していない")},
+              "Cli",
+              "問題のある状態 (Double, Exists, Error, NotExists) の行がある、"
+              "ファイルの状態が変わっていた (何も変更していない)、"
+              "または標準出力に書き込めなかった (リネームしたあとは、その終了コードのまま)")},
          {QStringLiteral("2"),
           QCoreApplication::translate(
               "Cli", "入力を受け付けなかった (引数の誤り、行数の不一致、読めない名前のファイル、"
@@ -120,20 +122,16 @@ int main(int argc, char** argv) {
     args.removeFirst();
     const QString name = args.isEmpty() ? QString() : args.takeFirst();
     for (const TCliCommand& c : CliCommands()) {
-        if (c.Name == name) {
-            int code = c.Run(args, io);
-            out.flush();
-            err.flush();
-            return code;
-        }
+        if (c.Name == name)
+            return FinishOutput(io, c.Run(args, io));
     }
     if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
         PrintHelp(io);
-        return kExitOk;
+        return FinishOutput(io, kExitOk);
     }
     if (name == QLatin1String("--version")) {
         out << "kavolin-cli " << QCoreApplication::applicationVersion() << '\n';
-        return kExitOk;
+        return FinishOutput(io, kExitOk);
     }
     // Without a subcommand only the usage, on standard error, as for a wrong
     // one.

@@ -30,6 +30,8 @@ public:
 
     // The program run: the built kavolin-cli unless a test copies it elsewhere.
     QString Program = QStringLiteral(KVL_CLI_PATH);
+    // The file standard output goes to (such as /dev/full) instead of Out.
+    QString OutputFile;
     // Each run gets the test's environment as it is at that moment, with
     // KAVOLIN_HOME set to Home(), then these changes.
     void SetEnv(const QString& name, const QString& value) {

@@ -43,4 +43,43 @@ TEST_F(Conventions, DryRunsRenameNothing) {
     }
 }
 
+// A failed write of standard output is an error, except after a batch that
+// changed the disk, whose own status stands.
+TEST_F(Conventions, AFailedWriteOfStandardOutputIsReported) {
+    cli.OutputFile = "/dev/full";
+    struct TCase {
+        QStringList Args;
+        QByteArray Input;
+        int Code;
+    };
+    const QList<TCase> cases = {
+        {{"--help"}, {}, 1},
+        {{"list", tree.Path()}, {}, 1},
+        {{"check", "--names", "-", tree.Path()}, "x\nb\n", 1},
+        {{"rename", "--names", "-", tree.Path()}, "x\nb\n", 0},
+    };
+    for (const TCase& c : cases) {
+        const TCliResult r = cli.Run(c.Args, c.Input);
+        EXPECT_EQ(r.Code, c.Code) << c.Args.join(' ').toStdString();
+        EXPECT_TRUE(r.Err.contains("標準出力に書き込めません: ")) << r.Err.toStdString();
+    }
+    EXPECT_EQ(tree.List(), QStringList({"b.txt", "x.txt"}));
+    EXPECT_EQ(Logs().size(), 1);
+    const TCliResult r = cli.Run({"--lang", "en", "rename", "--names", "-", tree.Path()}, "b\ny\n");
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_TRUE(r.Err.contains("The renames were made")) << r.Err.toStdString();
+}
+
+// A reader that goes away early, with SIGPIPE ignored: the write fails with
+// EPIPE instead of ending the process.
+TEST_F(Conventions, AClosedPipeIsAWriteErrorWhenSigpipeIsIgnored) {
+    cli.Program = "/bin/bash";
+    const TCliResult r = cli.Run({"-c",
+                                  "trap '' PIPE; \"$0\" --help | (exec 0<&-); "
+                                  "echo \"${PIPESTATUS[0]}\"",
+                                  KVL_CLI_PATH});
+    EXPECT_EQ(r.Out, "1\n");
+    EXPECT_TRUE(r.Err.contains("標準出力に書き込めません: ")) << r.Err.toStdString();
+}
+
 } // namespace

@@ -11,6 +11,9 @@ namespace kvl::cli {
 struct TCliIo {
     QTextStream& out;
     QTextStream& err;
+    // The subcommand's batch changed the disk (renamed, restored, recovered):
+    // what it printed afterwards does not change its exit status.
+    bool Changed = false;
 };
 
 // Exit statuses shared by the subcommands.
@@ -23,9 +26,15 @@ enum TExitCode {
     kExitNotStarted = 5,    // the journal could not be written: nothing was renamed
 };
 
-// Ends the process with the code once both streams are written out, without
-// tearing down what the process built: nothing left is written anywhere, and
-// taking apart a list of many entries costs more than all the exit does.
+// Writes both streams out and returns the exit status: when standard output
+// could not be written, that is reported on standard error and the status
+// is 1 unless it already tells of a failure, or the batch changed the disk
+// (the message then says so, and the batch's own status stands).
+int FinishOutput(TCliIo& io, int code);
+
+// Ends the process with FinishOutput's status, without tearing down what the
+// process built: nothing left is written anywhere, and taking apart a list
+// of many entries costs more than all the exit does.
 [[noreturn]] void ExitNow(TCliIo& io, int code);
 
 using TCliRun = std::function<int(const QStringList& args, TCliIo& io)>;

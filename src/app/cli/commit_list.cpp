@@ -82,6 +82,7 @@ int CommitList(TKvlFileList& list, TCliIo& io, bool justRefreshed) {
         io.err << r.Message() << Qt::endl;
         return kExitProblems;
     }
+    io.Changed = true;
     PrintRenamed(r.Renamed, io);
     if (!r.LogFile.isEmpty())
         io.out << r.LogFile << '\n';

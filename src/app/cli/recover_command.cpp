@@ -96,6 +96,7 @@ int RunRecover(const QStringList& args, TCliIo& io) {
     for (const auto& j : journals) {
         PrintJournal(*j, io);
         const TRecoveryResult r = moveBack ? j->MoveBack() : j->Keep();
+        io.Changed = true;
         code = std::max(code, Report(*j, r, moveBack, io));
     }
     io.out.flush();

@@ -90,6 +90,7 @@ int RunRollback(const QStringList& args, TCliIo& io) {
         }
         return kExitRolledBack;
     }
+    io.Changed = true;
     if (!r.WrittenLog.isEmpty())
         io.out << EscapeC(r.WrittenLog) << '\n';
     io.out.flush();

@@ -24,8 +24,8 @@
         <translation>Takes in the paths and prints one line for each item.</translation>
     </message>
     <message>
-        <source>ファイルまたはフォルダ</source>
-        <translation>A file or folder</translation>
+        <source>ファイルまたはフォルダ (- は標準入力から読むパス)</source>
+        <translation>A file or folder (-: paths read from standard input)</translation>
     </message>
     <message>
         <source>パスを取り込み、名前のファイルの内容を反映して各行の状態を表示します。</source>
@@ -56,6 +56,18 @@
         <translation>The file of new names (- for standard input)</translation>
     </message>
     <message>
+        <source>PATH の - で標準入力から読むパスを NUL で区切る (find -print0)</source>
+        <translation>Paths read from standard input by - as PATH are NUL-separated (find -print0)</translation>
+    </message>
+    <message>
+        <source>PATH の - は一度だけ指定できます</source>
+        <translation>- can be given only once as PATH</translation>
+    </message>
+    <message>
+        <source>--names - と PATH の - は同時に指定できません (標準入力は一つです)</source>
+        <translation>--names - and - as PATH cannot be given together (there is one standard input)</translation>
+    </message>
+    <message>
         <source>--names を指定してください</source>
         <translation>Give --names</translation>
     </message>
@@ -74,6 +86,10 @@
     <message>
         <source>%1 はテキストファイルではありません</source>
         <translation>%1 is not a text file</translation>
+    </message>
+    <message>
+        <source>%1 は %2 MiB を超えるため使えません (そのログはログの読み込みの上限を超えます)</source>
+        <translation>%1 is larger than %2 MiB and is not used (its log would exceed what the readers of logs read)</translation>
     </message>
     <message>
         <source>リネームせずに各行の状態だけを表示する</source>

@@ -2,6 +2,7 @@
 #include "temp_tree.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace kvl::test;
@@ -80,6 +81,56 @@ TEST_F(Conventions, AClosedPipeIsAWriteErrorWhenSigpipeIsIgnored) {
                                   KVL_CLI_PATH});
     EXPECT_EQ(r.Out, "1\n");
     EXPECT_TRUE(r.Err.contains("標準出力に書き込めません: ")) << r.Err.toStdString();
+}
+
+// "-" as PATH reads the paths from standard input, one a line or
+// NUL-separated with -0, decoded as strictly as the arguments are.
+TEST_F(Conventions, PathsFromStandardInput) {
+    tree.Make({"c d.txt"});
+    TCliResult r =
+        cli.Run({"list", "-"}, (tree.Path("b.txt") + "\n" + tree.Path("a.txt") + "\n").toUtf8());
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.Out, "a\nb\n");
+    const QByteArray nulls =
+        (tree.Path("c d.txt") + QChar(0) + QChar(0) + tree.Path("a.txt") + QChar(0)).toUtf8();
+    for (const char* option : {"-0", "--null"}) {
+        r = cli.Run({"list", option, "-"}, nulls);
+        EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+        EXPECT_EQ(r.Out, "a\nc d\n");
+    }
+    r = cli.Run({"list", "-"}, "/tmp/\xff\n");
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_TRUE(r.Err.contains("UTF-8")) << r.Err.toStdString();
+
+    QFile names(cli.Home() + "/names.txt");
+    ASSERT_TRUE(names.open(QIODevice::WriteOnly));
+    names.write("x\nb\n");
+    names.close();
+    r = cli.Run({"rename", "--names", names.fileName(), "-"},
+                (tree.Path("a.txt") + "\n" + tree.Path("b.txt")).toUtf8());
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(tree.List(), QStringList({"b.txt", "c d.txt", "x.txt"}));
+
+    // One standard input: asked for twice, nothing is read or renamed.
+    for (const QStringList& args :
+         {QStringList{"check", "--names", "-", "-"}, QStringList{"list", "-", tree.Path(), "-"}}) {
+        r = cli.Run(args, "y\n");
+        EXPECT_EQ(r.Code, 2) << args.join(' ').toStdString();
+        EXPECT_EQ(r.Out, "");
+    }
+}
+
+// Input that never ends is refused at the bound of what a log may hold.
+TEST_F(Conventions, EndlessInputIsRefusedAtABound) {
+    cli.Program = "/bin/bash";
+    for (const QString& command : {QString("\"$0\" check --names /dev/zero \"$1\""),
+                                   QString("yes | \"$0\" check --names - \"$1\""),
+                                   QString("\"$0\" list -0 - < /dev/zero")}) {
+        const TCliResult r = cli.Run({"-c", command + "; echo $?", KVL_CLI_PATH, tree.Path()});
+        EXPECT_EQ(r.Out, "2\n") << command.toStdString() << r.Err.toStdString();
+        EXPECT_FALSE(r.Err.isEmpty());
+    }
+    EXPECT_EQ(tree.List(), QStringList({"a.txt", "b.txt"}));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "list_options.h"
 
+#include "standard_input.h"
+
 #include "core/logs/recovery.h"
 #include "core/model/intake.h"
 #include "core/platform/collation.h"
@@ -25,6 +27,7 @@ void AddListOptions(QCommandLineParser& parser) {
     parser.addOption(
         {QStringLiteral("no-separator"),
          QCoreApplication::translate("Cli", "行の区切り文字をフォルダの区切りとして扱わない")});
+    AddNullOption(parser);
     parser.addOption({QStringLiteral("natural"),
                       QCoreApplication::translate(
                           "Cli", "数字の並びを数の大きさで並べる (scan2 を scan10 の前に)")});
@@ -128,8 +131,9 @@ void AddNamesOptions(QCommandLineParser& parser) {
     parser.addOption({QStringLiteral("names"),
                       QCoreApplication::translate("Cli", "新しい名前のファイル (- は標準入力)"),
                       QStringLiteral("FILE")});
-    parser.addPositionalArgument(QStringLiteral("PATH"),
-                                 QCoreApplication::translate("Cli", "ファイルまたはフォルダ"));
+    parser.addPositionalArgument(
+        QStringLiteral("PATH"),
+        QCoreApplication::translate("Cli", "ファイルまたはフォルダ (- は標準入力から読むパス)"));
 }
 
 std::optional<int> LoadNamedList(QCommandLineParser& parser, const QString& name,
@@ -141,10 +145,20 @@ std::optional<int> LoadNamedList(QCommandLineParser& parser, const QString& name
         io.err << QCoreApplication::translate("Cli", "--names を指定してください") << Qt::endl;
         return kExitRefused;
     }
-    QString names;
-    if (!ReadNames(parser.value(QStringLiteral("names")), names, io))
+    const QString namesFile = parser.value(QStringLiteral("names"));
+    if (namesFile == QLatin1String("-") && PathsFromStandardInput(parser)) {
+        io.err << QCoreApplication::translate(
+                      "Cli", "--names - と PATH の - は同時に指定できません (標準入力は一つです)")
+               << Qt::endl;
         return kExitRefused;
-    LoadList(list, ReadListOptions(parser), parser.positionalArguments(), io);
+    }
+    QString names;
+    if (!ReadNames(namesFile, names, io))
+        return kExitRefused;
+    const std::optional<QStringList> paths = PathArguments(parser, io);
+    if (!paths)
+        return kExitRefused;
+    LoadList(list, ReadListOptions(parser), *paths, io);
     if (refreshedForMoves && DryRun(parser))
         refreshedForMoves = nullptr;
     if (!PushNames(list, names, io, refreshedForMoves))
@@ -184,13 +198,9 @@ bool ReadNames(const QString& file, QString& text, TCliIo& io) {
                << Qt::endl;
         return false;
     }
-    QByteArray bytes = f.readAll();
-    if (bytes.contains('\0')) {
-        io.err
-            << QCoreApplication::translate("Cli", "%1 はテキストファイルではありません").arg(file)
-            << Qt::endl;
+    QByteArray bytes;
+    if (!ReadBounded(f, file, bytes, true, io))
         return false;
-    }
     // UTF-8, or code page 932 only when it decodes cleanly: a name is never
     // made up of replacement characters.
     const std::optional<QString> decoded = DecodeTextStrictly(bytes);

@@ -61,8 +61,8 @@ void PrintLogFolderNotes(const QStringList& skipped, TCliIo& io);
 void PrintRenameFailure(const TRenameJournal& forward, TCliIo& io);
 void PrintMoveBackFailure(const TRenameJournal& back, TCliIo& io);
 
-// Reads the text of the names file ("-" is standard input). On failure prints
-// the reason and returns false.
+// Reads the text of the names file ("-" is standard input), bounded as
+// ReadBounded bounds it. On failure prints the reason and returns false.
 bool ReadNames(const QString& file, QString& text, TCliIo& io);
 
 // Pushes the names into the list. A line count that does not match prints the

@@ -2,6 +2,7 @@
 
 #include "commit_list.h"
 #include "list_options.h"
+#include "standard_input.h"
 
 #include "core/search/replace_preview.h"
 #include "core/search/vbs_reg_exp.h"
@@ -56,8 +57,9 @@ int RunReplace(const QStringList& args, TCliIo& io) {
     AddDryRunOption(parser,
                     QCoreApplication::translate(
                         "Cli", "--commit があってもリネームせずに各行の状態だけを表示する"));
-    parser.addPositionalArgument(QStringLiteral("PATH"),
-                                 QCoreApplication::translate("Cli", "ファイルまたはフォルダ"));
+    parser.addPositionalArgument(
+        QStringLiteral("PATH"),
+        QCoreApplication::translate("Cli", "ファイルまたはフォルダ (- は標準入力から読むパス)"));
     if (!ParseArguments(parser, QStringLiteral("replace"), args, io))
         return parser.isSet(QStringLiteral("help")) ? kExitOk : kExitRefused;
     if (parser.value(find).isEmpty() || !parser.isSet(replace)) {
@@ -66,9 +68,12 @@ int RunReplace(const QStringList& args, TCliIo& io) {
         return kExitRefused;
     }
 
+    const std::optional<QStringList> paths = PathArguments(parser, io);
+    if (!paths)
+        return kExitRefused;
     const TListOptions options = ReadListOptions(parser);
     TKvlFileList list;
-    LoadList(list, options, parser.positionalArguments(), io);
+    LoadList(list, options, *paths, io);
 
     TReplaceRequest request;
     request.Search = parser.value(find);

@@ -48,6 +48,10 @@
         <translation>Show this help</translation>
     </message>
     <message>
+        <source>進行状況と注意書きを表示しない (エラーは表示する)</source>
+        <translation>Show no progress and no notes (errors are still shown)</translation>
+    </message>
+    <message>
         <source>空の引数は指定できません</source>
         <translation>An empty argument is not allowed</translation>
     </message>

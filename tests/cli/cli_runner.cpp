@@ -34,6 +34,8 @@ TCliResult TCliRunner::Launch(const QStringList& args, const QByteArray& input,
     p.setProcessEnvironment(env);
     if (!OutputFile.isEmpty())
         p.setStandardOutputFile(OutputFile);
+    if (!ErrorFile.isEmpty())
+        p.setStandardErrorFile(ErrorFile);
     p.start(Program, args);
     p.waitForStarted();
     p.write(input);

@@ -30,8 +30,10 @@ public:
 
     // The program run: the built kavolin-cli unless a test copies it elsewhere.
     QString Program = QStringLiteral(KVL_CLI_PATH);
-    // The file standard output goes to (such as /dev/full) instead of Out.
+    // The files standard output and standard error go to (such as /dev/full
+    // or a terminal) instead of Out and Err.
     QString OutputFile;
+    QString ErrorFile;
     // Each run gets the test's environment as it is at that moment, with
     // KAVOLIN_HOME set to Home(), then these changes.
     void SetEnv(const QString& name, const QString& value) {

@@ -83,6 +83,19 @@ TEST_F(Conventions, AClosedPipeIsAWriteErrorWhenSigpipeIsIgnored) {
     EXPECT_TRUE(r.Err.contains("標準出力に書き込めません: ")) << r.Err.toStdString();
 }
 
+// -q silences the notes, never the errors.
+TEST_F(Conventions, QuietSilencesNotesOnly) {
+    TCliResult r = cli.Run({"rename", "--names", "-", tree.Path()}, "a\nb\n");
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_FALSE(r.Err.isEmpty());
+    r = cli.Run({"rename", "-q", "--names", "-", tree.Path()}, "a\nb\n");
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(r.Err, "");
+    r = cli.Run({"rename", "--quiet", "--names", "-", tree.Path()}, "a\n");
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_FALSE(r.Err.isEmpty());
+}
+
 // "-" as PATH reads the paths from standard input, one a line or
 // NUL-separated with -0, decoded as strictly as the arguments are.
 TEST_F(Conventions, PathsFromStandardInput) {

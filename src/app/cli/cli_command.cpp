@@ -18,6 +18,11 @@ const QList<TCliCommand>& CliCommands() {
     return Registry();
 }
 
+void PrintNote(TCliIo& io, const QString& text) {
+    if (!io.Quiet)
+        io.err << text << Qt::endl;
+}
+
 int FinishOutput(TCliIo& io, int code) {
     io.out.flush();
     // Text the stream wrote and bytes written to its device alike end in the

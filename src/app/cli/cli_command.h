@@ -14,7 +14,12 @@ struct TCliIo {
     // The subcommand's batch changed the disk (renamed, restored, recovered):
     // what it printed afterwards does not change its exit status.
     bool Changed = false;
+    // -q: no progress and no notes, only errors.
+    bool Quiet = false;
 };
+
+// A note on standard error (what is fine but worth knowing), unless -q.
+void PrintNote(TCliIo& io, const QString& text);
 
 // Exit statuses shared by the subcommands.
 enum TExitCode {

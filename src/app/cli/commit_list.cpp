@@ -1,6 +1,8 @@
 // The commit shared by the subcommands that rename.
 #include "commit_list.h"
 
+#include "batch_progress.h"
+
 #include "core/logs/commit_transaction.h"
 #include "core/platform/memory_use.h"
 #include "core/platform/parallel.h"
@@ -49,7 +51,7 @@ int CommitList(TKvlFileList& list, TCliIo& io, bool justRefreshed) {
         return StatusExitCode(list);
     }
     if (!HasChanges(list)) {
-        io.err << StatusMessage(stNone) << Qt::endl;
+        PrintNote(io, StatusMessage(stNone));
         return kExitOk;
     }
     TCommitSettings settings = TCommitSettings::From(MainConfig());
@@ -57,7 +59,10 @@ int CommitList(TKvlFileList& list, TCliIo& io, bool justRefreshed) {
     // Taking the items in and checking them left free memory in the
     // threads' heaps; the commit's own peak comes on top of what stays.
     ReturnFreeMemory();
-    const TCommitResult r = CommitRenames(list, settings);
+    const TCommitResult r = [&] {
+        TBatchProgress progress(io, [&list] { return list.LinesWithStatus(stChanging).size(); });
+        return CommitRenames(list, settings);
+    }();
     switch (r.Outcome) {
     case TCommitOutcome::Done:
         break;

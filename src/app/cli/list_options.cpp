@@ -67,6 +67,9 @@ bool ParseArguments(QCommandLineParser& parser, const QString& name, const QStri
     // graphical program.
     parser.addOption({{QStringLiteral("h"), QStringLiteral("help")},
                       QCoreApplication::translate("Cli", "このヘルプを表示する")});
+    parser.addOption(
+        {{QStringLiteral("q"), QStringLiteral("quiet")},
+         QCoreApplication::translate("Cli", "進行状況と注意書きを表示しない (エラーは表示する)")});
     const QString program = QStringLiteral("kavolin-cli ") + name;
     if (!parser.parse(QStringList(program) + args)) {
         io.err << parser.errorText() << Qt::endl;
@@ -83,6 +86,7 @@ bool ParseArguments(QCommandLineParser& parser, const QString& name, const QStri
         io.out << help;
         return false;
     }
+    io.Quiet = parser.isSet(QStringLiteral("quiet"));
     // An empty argument names no item; taken as a path it would stand for
     // the working folder.
     if (parser.positionalArguments().contains(QString())) {
@@ -170,7 +174,7 @@ void PrintLogFolderNotes(const QStringList& skipped, TCliIo& io) {
     for (const QString& message : skipped)
         io.err << EscapeC(message) << Qt::endl;
     if (const int left = CountLeftJournals())
-        io.err << MsgLeftJournals(left) << Qt::endl;
+        PrintNote(io, MsgLeftJournals(left));
 }
 
 void PrintRenameFailure(const TRenameJournal& forward, TCliIo& io) {

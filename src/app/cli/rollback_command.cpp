@@ -1,5 +1,6 @@
 // kavolin-cli rollback: restores the names a log recorded, as the rollback
 // dialog does.
+#include "batch_progress.h"
 #include "list_options.h"
 
 #include "core/logs/commit_transaction.h"
@@ -66,8 +67,11 @@ int RunRollback(const QStringList& args, TCliIo& io) {
     PrintRows(list, checked, io);
     if (DryRun(parser))
         return kExitOk;
-    const TRollbackResult r =
-        kvl::RunRollback(list, checked, LogFileNames(logs, selected), MainConfig().RbLogRewrite);
+    const TRollbackResult r = [&] {
+        TBatchProgress progress(io, [&checked] { return checked.count(true); });
+        return kvl::RunRollback(list, checked, LogFileNames(logs, selected),
+                                MainConfig().RbLogRewrite);
+    }();
     switch (r.Outcome) {
     case TRollbackOutcome::Done:
         break;

@@ -51,6 +51,8 @@ void PrintRenamed(const TKvlFileList& list, const QList<QPair<QString, QString>>
 } // namespace
 
 int CommitList(TKvlFileList& list, TCliIo& io, bool justRefreshed) {
+    if (!LogFolderTrusted(io))
+        return kExitRefused;
     if (HasProblems(list)) {
         PrintStatusLines(list, io);
         return StatusExitCode(list);

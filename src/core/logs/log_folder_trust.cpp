@@ -110,13 +110,13 @@ QString LogFolderDistrust(const QString& folder, const QString& portableFolder) 
     }
     if (!S_ISDIR(st.st_mode))
         return QString(); // neither read nor written: making it fails
+    const QString reason = Distrust(folder, st);
+    if (reason.isEmpty())
+        return QString();
     const QByteArray type = FileSystemType(existing);
     const bool fixed = WithoutPermissions(type);
     if (existing != folder && !fixed)
         return QString(); // made for the user alone
-    const QString reason = Distrust(folder, st);
-    if (reason.isEmpty())
-        return QString();
     if (fixed && Inside(existing, folder.mid(existing.size()), portableFolder))
         return QString();
     QString message = reason;

@@ -192,8 +192,8 @@
         <translation>a line has a problem status (Double, Exists, Error, NotExists) or the files changed meanwhile (nothing was changed), or standard output could not be written (after renames, their own status stands)</translation>
     </message>
     <message>
-        <source>入力を受け付けなかった (引数の誤り、行数の不一致、読めない名前のファイル、ないログ)。何も変更していない</source>
-        <translation>the input was refused (wrong arguments, a line count that does not match, an unreadable names file, no such log); nothing was changed</translation>
+        <source>入力を受け付けなかった (引数の誤り、行数の不一致、読めない名前のファイル、ないログ、ほかのユーザーが書き込めるログフォルダ)。何も変更していない</source>
+        <translation>the input was refused (wrong arguments, a line count that does not match, an unreadable names file, no such log, a log folder that other users may write in); nothing was changed</translation>
     </message>
     <message>
         <source>リネームに失敗し、それまでのリネームを元に戻した</source>
@@ -355,6 +355,16 @@ Paths are escaped in C style (\\ \t \r \n, other control characters as \xHH).</t
         <source>入れ替えや連番のずらし (ほかの行が今持っている名前への変更) を一度に実行する (設定 ResolveChains)</source>
         <translation>Run swaps and shifts of a series (new names that another line has now) in one rename (the ResolveChains setting)</translation>
     </message>
+    <message>
+        <source>ログフォルダ:</source>
+        <translation>The log folder:</translation>
+    </message>
+    <message>
+        <source>  ログとジャーナルのフォルダ (設定 LogPath、既定は設定のフォルダの log) は、自分か root のもので、ほかのユーザーが書き込めないものだけを使います。グループが書き込めてよいのは、そのグループが自分の主グループのときだけです。そうでないフォルダでは、フォルダとそのモードを示して終了コード 2 で終わり、何も変更しません。ほかのユーザーのログとジャーナルは、そう示して無視します。
+  アクセス権のないファイルシステム (FAT、exFAT、NTFS など、所有者とモードをマウントが決めるもの) では、ポータブル版のプログラムのフォルダ (portable というファイルのあるフォルダ) の中のログフォルダだけを使えます。</source>
+        <translation>  The folder of the logs and journals (the setting LogPath, by default log in the settings folder) is used only when it belongs to the user or to root and no other user may write in it; its group may write in it only when that group is the user's primary group. With any other folder the program names the folder and its mode, ends with exit status 2 and changes nothing. Logs and journals of another user are ignored with a note.
+  On a file system without permissions (FAT, exFAT, NTFS and the like, where the mount decides owners and modes) only a log folder inside the portable program&apos;s folder (the folder holding a file named portable) is used.</translation>
+    </message>
 </context>
 <context>
     <name>Commit</name>
@@ -455,6 +465,34 @@ Paths are escaped in C style (\\ \t \r \n, other control characters as \xHH).</t
     <message>
         <source>ログ %1 を読み込めません。</source>
         <translation>The log %1 cannot be read.</translation>
+    </message>
+    <message>
+        <source>ログフォルダ %1 (モード %2) は別のユーザー (uid %3) のものです。</source>
+        <translation>The log folder %1 (mode %2) belongs to another user (uid %3).</translation>
+    </message>
+    <message>
+        <source>ログフォルダ %1 (モード %2) にはほかのユーザーも書き込めます。</source>
+        <translation>Other users may write in the log folder %1 (mode %2).</translation>
+    </message>
+    <message>
+        <source>ログフォルダ %1 (モード %2) にはグループ (gid %3) のほかのユーザーも書き込めます。</source>
+        <translation>Other users of the group (gid %3) may write in the log folder %1 (mode %2).</translation>
+    </message>
+    <message>
+        <source>ログフォルダ %1 を調べられません: %2</source>
+        <translation>The log folder %1 cannot be examined: %2</translation>
+    </message>
+    <message>
+        <source>アクセス権のないファイルシステム (%1) では、ポータブル版のプログラムのフォルダの中だけをログフォルダに使えます。</source>
+        <translation>On a file system without permissions (%1) only a folder inside the portable program&apos;s folder can be the log folder.</translation>
+    </message>
+    <message>
+        <source>ログとジャーナルには、自分か root のもので、ほかのユーザーが書き込めないフォルダだけを使います。所有者とアクセス権を直すか、設定 LogPath で別のフォルダを指定してください。</source>
+        <translation>Logs and journals are kept only in a folder that belongs to you or to root and that no other user may write in. Correct its owner and permissions, or name another folder in the setting LogPath.</translation>
+    </message>
+    <message>
+        <source>%1 はほかのユーザー (uid %2) のファイルなので使いません。</source>
+        <translation>%1 belongs to another user (uid %2) and is not used.</translation>
     </message>
 </context>
 <context>

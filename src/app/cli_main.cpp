@@ -66,7 +66,7 @@ void PrintHelp(TCliIo& io) {
          {QStringLiteral("2"),
           QCoreApplication::translate(
               "Cli", "入力を受け付けなかった (引数の誤り、行数の不一致、読めない名前のファイル、"
-                     "ないログ)。何も変更していない")},
+                     "ないログ、ほかのユーザーが書き込めるログフォルダ)。何も変更していない")},
          {QStringLiteral("3"),
           QCoreApplication::translate("Cli", "リネームに失敗し、それまでのリネームを元に戻した")},
          {QStringLiteral("4"),
@@ -82,6 +82,19 @@ void PrintHelp(TCliIo& io) {
                            "(既定は ~/.config/kavolin)")},
                {QStringLiteral("KAVOLIN_LANG"),
                 QCoreApplication::translate("Cli", "表示の言語 (--lang がないとき)")}});
+    io.out << '\n'
+           << QCoreApplication::translate("Cli", "ログフォルダ:") << '\n'
+           << QCoreApplication::translate(
+                  "Cli",
+                  "  ログとジャーナルのフォルダ (設定 LogPath、既定は設定のフォルダの log) は、"
+                  "自分か root のもので、ほかのユーザーが書き込めないものだけを使います。"
+                  "グループが書き込めてよいのは、そのグループが自分の主グループのときだけです。"
+                  "そうでないフォルダでは、フォルダとそのモードを示して終了コード 2 で終わり、"
+                  "何も変更しません。ほかのユーザーのログとジャーナルは、そう示して無視します。\n"
+                  "  アクセス権のないファイルシステム (FAT、exFAT、NTFS など、所有者とモードを"
+                  "マウントが決めるもの) では、ポータブル版のプログラムのフォルダ (portable "
+                  "というファイルのあるフォルダ) の中のログフォルダだけを使えます。")
+           << '\n';
     io.out << '\n'
            << QCoreApplication::translate(
                   "Cli", "各行の状態名 (None, Changing, Renamed, Double, Exists, Error, NotExists) "

@@ -46,6 +46,8 @@ void PrintRenamed(const QList<QPair<QString, QString>>& renamed, TCliIo& io) {
 } // namespace
 
 int CommitList(TKvlFileList& list, TCliIo& io, bool justRefreshed) {
+    if (!LogFolderTrusted(io))
+        return kExitRefused;
     if (HasProblems(list)) {
         PrintStatusLines(list, io);
         return StatusExitCode(list);

@@ -2,6 +2,7 @@
 
 #include "standard_input.h"
 
+#include "core/logs/log_folder_trust.h"
 #include "core/logs/recovery.h"
 #include "core/model/intake.h"
 #include "core/platform/collation.h"
@@ -170,8 +171,17 @@ std::optional<int> LoadNamedList(QCommandLineParser& parser, const QString& name
     return std::nullopt;
 }
 
+bool LogFolderTrusted(TCliIo& io) {
+    const QString distrust = LogFolderDistrust();
+    if (!distrust.isEmpty())
+        io.err << distrust << Qt::endl;
+    return distrust.isEmpty();
+}
+
 void PrintLogFolderNotes(const QStringList& skipped, TCliIo& io) {
-    for (const QString& message : skipped)
+    QStringList notes = skipped;
+    OwnRecordFiles(JournalFiles(), &notes);
+    for (const QString& message : notes)
         io.err << EscapeC(message) << Qt::endl;
     if (const int left = CountLeftJournals())
         PrintNote(io, MsgLeftJournals(left));

@@ -53,8 +53,12 @@ std::optional<int> LoadNamedList(QCommandLineParser& parser, const QString& name
                                  const QStringList& args, TKvlFileList& list, TCliIo& io,
                                  bool* refreshedForMoves = nullptr);
 
-// The logs ListLogs left out and the journals left behind, on standard
-// error.
+// Whether the log folder may hold logs and journals (see
+// LogFolderDistrust); where it may not, says why on standard error.
+bool LogFolderTrusted(TCliIo& io);
+
+// The logs ListLogs left out, the journals of another owner and the
+// journals left behind, on standard error.
 void PrintLogFolderNotes(const QStringList& skipped, TCliIo& io);
 
 // A failed rename, and a failed move back, on standard error.

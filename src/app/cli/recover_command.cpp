@@ -81,6 +81,8 @@ int RunRecover(const QStringList& args, TCliIo& io) {
     }
     TIniFile ini(IniFilePath());
     MainConfig().LoadFromIni(ini);
+    if (!LogFolderTrusted(io))
+        return kExitRefused;
     QStringList errors;
     const auto journals = TakeLeftJournals(&errors);
     for (const QString& e : errors)

@@ -45,6 +45,8 @@ int RunRollback(const QStringList& args, TCliIo& io) {
         return parser.isSet(QStringLiteral("help")) ? kExitOk : kExitRefused;
     TIniFile ini(IniFilePath());
     MainConfig().LoadFromIni(ini);
+    if (!LogFolderTrusted(io))
+        return kExitRefused;
     QStringList skipped;
     const TLogItemList logs = ListLogs(&skipped);
     PrintLogFolderNotes(skipped, io);

@@ -26,21 +26,35 @@ QString Ensured(const QString& folder) {
     return path;
 }
 
-} // namespace
-
-QString ProgramFolder() {
-    const QString home = qEnvironmentVariable("KAVOLIN_HOME");
-    if (!home.isEmpty())
-        return Ensured(home);
+// The executable's folder when it holds the marker file and is writable.
+QString PortableExecutableFolder() {
     // An installed program never writes beside itself, even where it could;
     // a folder that holds the marker file is a portable install (or a build).
     const QString exeFolder = ExecutableFolder();
     if (!exeFolder.isEmpty() && QFileInfo(exeFolder).isWritable() &&
         QFileInfo::exists(IncludeTrailingSeparator(exeFolder, NativeStyle()) +
                           QString::fromLatin1(kPortableMarker)))
-        return Ensured(exeFolder);
+        return exeFolder;
+    return QString();
+}
+
+} // namespace
+
+QString ProgramFolder() {
+    const QString home = qEnvironmentVariable("KAVOLIN_HOME");
+    if (!home.isEmpty())
+        return Ensured(home);
+    if (const QString portable = PortableExecutableFolder(); !portable.isEmpty())
+        return Ensured(portable);
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return Ensured(IncludeTrailingSeparator(config, NativeStyle()) + QStringLiteral("kavolin"));
+}
+
+QString PortableFolder() {
+    if (!qEnvironmentVariable("KAVOLIN_HOME").isEmpty())
+        return QString();
+    const QString portable = PortableExecutableFolder();
+    return portable.isEmpty() ? QString() : Ensured(portable);
 }
 
 QString IniFilePath() {

@@ -1,11 +1,13 @@
 #include "rename_dialog_driver.h"
 #include "ui_fixture.h"
 
+#include "core/model/intake.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/instance_message.h"
 #include "ui/dialogs/frm_commit.h"
 #include "ui/mainwindow/action_module.h"
 #include "ui/settings/instance_channel.h"
+#include "ui/widgets/status_panel.h"
 
 #include <QAction>
 #include <QFile>
@@ -39,9 +41,13 @@ protected:
         m_window->ListenTo(&m_server);
     }
 
-    // The program started from the tree's folder with the arguments.
-    std::unique_ptr<QProcess> StartProgram(const QStringList& arguments) {
+    // The program started from the tree's folder with the arguments; inChild
+    // runs in the child before the program starts.
+    std::unique_ptr<QProcess> StartProgram(const QStringList& arguments,
+                                           const std::function<void()>& inChild = {}) {
         auto process = std::make_unique<QProcess>();
+        if (inChild)
+            process->setChildProcessModifier(inChild);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
         env.insert(QStringLiteral("KAVOLIN_HOME"), Home());
@@ -105,6 +111,24 @@ TEST_F(SingleInstanceTest, ASecondStartHandsItsPathsToTheRunningWindowAndEnds) {
     EXPECT_TRUE(EndsWithZero(*bare));
     QApplication::processEvents();
     EXPECT_EQ(m_list.Count(), 2);
+}
+
+TEST_F(SingleInstanceTest, AStartInARemovedFolderHandsOverNoRelativePath) {
+    StartFirst();
+    MainConfig().MsgDispInSbar = true;
+    const QByteArray gone = QFile::encodeName(m_tree.Path("gone"));
+    // "." taken from the root would stand for the root's entries.
+    auto second = StartProgram({QStringLiteral(".")}, [gone] {
+        if (::mkdir(gone.constData(), 0700) != 0 || ::chdir(gone.constData()) != 0 ||
+            ::rmdir(gone.constData()) != 0)
+            ::_exit(99);
+    });
+    EXPECT_TRUE(EndsWithZero(*second)) << second->readAllStandardError().constData();
+    EXPECT_TRUE(WaitUntil(
+        [&] { return m_window->StatusPanel()->Text() == MsgUnplacedPaths({"."}); }, 10000))
+        << m_window->StatusPanel()->Text().toStdString();
+    QApplication::processEvents();
+    EXPECT_EQ(m_list.Count(), 0);
 }
 
 TEST_F(SingleInstanceTest, WithDoubleCreatableTwoInstancesRunSideBySide) {

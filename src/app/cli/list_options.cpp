@@ -3,6 +3,7 @@
 #include "core/logs/recovery.h"
 #include "core/model/intake.h"
 #include "core/platform/collation.h"
+#include "core/platform/intake_path.h"
 #include "core/platform/memory_use.h"
 #include "core/platform/parallel.h"
 #include "core/platform/program_folder.h"
@@ -76,6 +77,15 @@ bool ParseArguments(QCommandLineParser& parser, const QString& name, const QStri
     // the working folder.
     if (parser.positionalArguments().contains(QString())) {
         io.err << QCoreApplication::translate("Cli", "空の引数は指定できません") << Qt::endl;
+        return false;
+    }
+    // A relative path is taken from the working folder; when that folder
+    // has no name, there is nothing to take it from (never the root).
+    QStringList relative = parser.positionalArguments();
+    relative.removeIf([](const QString& path) { return IsAbsolutePath(path, NativeStyle()); });
+    if (!relative.isEmpty() && WorkingFolder().isEmpty()) {
+        for (const QString& path : relative)
+            io.err << MsgUnplacedPaths({path}) << Qt::endl;
         return false;
     }
     return true;

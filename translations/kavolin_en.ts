@@ -429,6 +429,14 @@ Paths are escaped in C style (\\ \t \r \n, other control characters as \xHH).</t
         <translation>Cannot read the contents of the folder %1.</translation>
     </message>
     <message>
+        <source>作業フォルダのパスを取得できないため、相対パス %1 は取り込めません。</source>
+        <translation>The relative path %1 cannot be taken in: the working folder has no path that can be read.</translation>
+    </message>
+    <message>
+        <source>作業フォルダのパスを取得できないため、相対パス %1 など %2 個は取り込めません。</source>
+        <translation>%2 relative paths such as %1 cannot be taken in: the working folder has no path that can be read.</translation>
+    </message>
+    <message>
         <source>名前が UTF-8 として正しくない %1 個の項目は取り込みませんでした (置き換え文字にすると別のファイルを指すため)。</source>
         <translation>%1 items whose names are not valid UTF-8 were left out (with replacement characters they would name other files).</translation>
     </message>

@@ -36,6 +36,8 @@ TCliResult TCliRunner::Launch(const QStringList& args, const QByteArray& input,
         p.setStandardOutputFile(OutputFile);
     if (!ErrorFile.isEmpty())
         p.setStandardErrorFile(ErrorFile);
+    if (InChild)
+        p.setChildProcessModifier(InChild);
     p.start(Program, args);
     p.waitForStarted();
     p.write(input);

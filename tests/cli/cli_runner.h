@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace kvl::test {
 
@@ -34,6 +35,9 @@ public:
     // or a terminal) instead of Out and Err.
     QString OutputFile;
     QString ErrorFile;
+    // Runs in the child between fork and exec, for example to enter a folder
+    // and remove it; system calls only.
+    std::function<void()> InChild;
     // Each run gets the test's environment as it is at that moment, with
     // KAVOLIN_HOME set to Home(), then these changes.
     void SetEnv(const QString& name, const QString& value) {

@@ -94,7 +94,7 @@ bool ParseArguments(QCommandLineParser& parser, const QString& name, const QStri
         io.err << QCoreApplication::translate("Cli", "空の引数は指定できません") << Qt::endl;
         return false;
     }
-    return true;
+    return AllPathsPlaced(parser.positionalArguments(), io);
 }
 
 void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList& paths,

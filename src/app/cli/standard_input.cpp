@@ -1,5 +1,7 @@
 #include "standard_input.h"
 
+#include "core/model/intake.h"
+#include "core/platform/intake_path.h"
 #include "core/text/outside_names.h"
 #include "core/text/text_file.h"
 
@@ -58,6 +60,18 @@ bool PathsFromStandardInput(const QCommandLineParser& parser) {
     return parser.positionalArguments().contains(kStandardInput);
 }
 
+bool AllPathsPlaced(const QStringList& paths, TCliIo& io) {
+    QStringList relative = paths;
+    relative.removeIf([](const QString& path) {
+        return path == kStandardInput || IsAbsolutePath(path, NativeStyle());
+    });
+    if (relative.isEmpty() || !WorkingFolder().isEmpty())
+        return true;
+    for (const QString& path : relative)
+        io.err << MsgUnplacedPaths({path}) << Qt::endl;
+    return false;
+}
+
 std::optional<QStringList> PathArguments(const QCommandLineParser& parser, TCliIo& io) {
     QStringList paths = parser.positionalArguments();
     const qsizetype at = paths.indexOf(kStandardInput);
@@ -87,6 +101,8 @@ std::optional<QStringList> PathArguments(const QCommandLineParser& parser, TCliI
         io.err << MsgUndecodableNames(read.Refused) << Qt::endl;
         return std::nullopt;
     }
+    if (!AllPathsPlaced(read.Names, io))
+        return std::nullopt;
     return paths.mid(0, at) + read.Names + paths.mid(at + 1);
 }
 

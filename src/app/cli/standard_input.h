@@ -23,11 +23,17 @@ void AddNullOption(QCommandLineParser& parser);
 // Whether the PATH arguments ask for standard input ("-").
 bool PathsFromStandardInput(const QCommandLineParser& parser);
 
+// Whether every path can be placed: a relative one is taken from the working
+// folder, and when that folder has no name there is nothing to take it from
+// (never the root). Each one that cannot is named on standard error. "-"
+// stands for standard input, whose paths are asked by PathArguments.
+bool AllPathsPlaced(const QStringList& paths, TCliIo& io);
+
 // The PATH arguments, with "-" replaced by the paths read from standard
 // input: one a line, or NUL-separated with --null; empty ones name nothing
 // and are passed over. Nothing, with the message on standard error, when
 // "-" is given twice, standard input cannot be read or is too long, or a
-// path read is not valid UTF-8.
+// path read is not valid UTF-8 or cannot be placed (AllPathsPlaced).
 std::optional<QStringList> PathArguments(const QCommandLineParser& parser, TCliIo& io);
 
 } // namespace kvl::cli

@@ -524,6 +524,9 @@ TEST(Intake, PathsAreMadeAbsoluteAndCleaned) {
     EXPECT_EQ(MakeIntakePath("/../..//", base, PathStyle::Posix), "/");
     EXPECT_EQ(MakeIntakePath("/usr/./lib//", base, PathStyle::Posix), "/usr/lib");
     EXPECT_EQ(MakeIntakePath("", base, PathStyle::Posix), "");
+    // Without a base a relative path names nothing, never an item below "/".
+    EXPECT_EQ(MakeIntakePath("usr", "", PathStyle::Posix), "");
+    EXPECT_EQ(MakeIntakePath("/usr/", "", PathStyle::Posix), "/usr");
 
     // The intake takes a folder given with a trailing separator as the folder.
     EXPECT_EQ(ExpandDropPaths(tree.Path("dir/") + "\n" + tree.Path("a.txt") + "\n\n"),

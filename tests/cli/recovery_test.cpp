@@ -313,7 +313,7 @@ TEST(RaceCli, WhatCannotGoBackIsLoggedAtOnce) {
     const TCliResult r =
         cli.Run({"rename", "--ext", "--names", "-", tree.Path("a.txt"), tree.Path("b.txt"),
                  tree.Path("c.txt")},
-                "a2.txt\nb2.txt\nd\n",
+                "a2.txt\nb2.txt\nd/x/c.txt\n",
                 {{"KVL_SHIM_RACE", "take-old"}, {"KVL_SHIM_DIR", tree.Path()}}, true);
     EXPECT_EQ(r.Code, 3) << r.Err.toStdString();
     EXPECT_TRUE(r.Err.contains(QStringLiteral("2 個の項目を元に戻せませんでした")))

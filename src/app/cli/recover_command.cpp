@@ -1,5 +1,6 @@
 // kavolin-cli recover: what to do with the journal of a batch that did not
 // end (the process was killed, the machine lost power).
+#include "batch_progress.h"
 #include "list_options.h"
 
 #include "core/logs/recovery.h"
@@ -80,6 +81,8 @@ int RunRecover(const QStringList& args, TCliIo& io) {
     }
     TIniFile ini(IniFilePath());
     MainConfig().LoadFromIni(ini);
+    if (!LogFolderTrusted(io))
+        return kExitRefused;
     QStringList errors;
     const auto journals = TakeLeftJournals(&errors);
     for (const QString& e : errors)
@@ -88,14 +91,21 @@ int RunRecover(const QStringList& args, TCliIo& io) {
         for (const auto& j : journals)
             PrintJournal(*j, io);
         if (!journals.empty())
-            io.err << QCoreApplication::translate("Cli", "--keep か --move-back を指定してください")
-                   << Qt::endl;
+            PrintNote(
+                io, QCoreApplication::translate("Cli", "--keep か --move-back を指定してください"));
         return journals.empty() && errors.isEmpty() ? kExitOk : kExitProblems;
     }
     int code = errors.isEmpty() ? kExitOk : kExitProblems;
     for (const auto& j : journals) {
         PrintJournal(*j, io);
-        const TRecoveryResult r = moveBack ? j->MoveBack() : j->Keep();
+        const TRecoveryResult r = [&] {
+            // Keeping moves only the items left at a temporary name.
+            TBatchProgress progress(io, [&j, moveBack] {
+                return j->Count(TRowState::Midway) + (moveBack ? j->Count(TRowState::Done) : 0);
+            });
+            return moveBack ? j->MoveBack() : j->Keep();
+        }();
+        io.Changed = true;
         code = std::max(code, Report(*j, r, moveBack, io));
     }
     io.out.flush();

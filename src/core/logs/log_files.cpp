@@ -1,5 +1,6 @@
 #include "core/logs/log_files.h"
 
+#include "core/logs/log_folder_trust.h"
 #include "core/model/file_list.h"
 #include "core/model/rename_operation.h"
 #include "core/platform/file_sys.h"
@@ -141,7 +142,8 @@ QStringList LogFolders() {
     QStringList folders{LogFolder()};
     if (LogsAreState()) {
         const QString old = JoinPath(ProgramFolder(), MainConfig().LogPath, kStyle);
-        if (old != folders[0] && DirectoryExists(old))
+        if (old != folders[0] && DirectoryExists(old) &&
+            LogFolderDistrust(old, PortableFolder()).isEmpty())
             folders.append(old);
     }
     return folders;

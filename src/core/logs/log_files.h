@@ -21,7 +21,8 @@ QString LogFolder();
 
 // The folders whose logs are listed and whose journals are dealt with: the
 // log folder, and for an installed program with the default LogPath the
-// program folder's "log" as well, where earlier versions wrote them.
+// program folder's "log" as well, where earlier versions wrote them, when
+// it exists and is trusted (LogFolderDistrust).
 QStringList LogFolders();
 
 // Creates the log folder with every missing folder above it, each readable

@@ -1,6 +1,7 @@
 #include "core/logs/log_item.h"
 
 #include "core/logs/log_files.h"
+#include "core/logs/log_folder_trust.h"
 #include "core/model/file_helpers.h"
 #include "core/platform/collation.h"
 #include "core/text/text_file.h"
@@ -62,9 +63,10 @@ TLogItemList ListLogs(QStringList* skipped) {
     for (const auto& f : found) {
         // A link, a FIFO or a device named like a log is none.
         struct stat st;
-        if (lstat(EncodePath(f->GetFullPath()).constData(), &st) == 0 && S_ISREG(st.st_mode))
-            files.push_back(f.get());
-        else if (skipped && !f->IsDirectory())
+        if (lstat(EncodePath(f->GetFullPath()).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+            if (OwnRecordFile(f->GetFullPath(), skipped))
+                files.push_back(f.get());
+        } else if (skipped && !f->IsDirectory())
             skipped->append(QCoreApplication::translate(
                                 "Log", "ログ %1 は通常のファイルではないため読み込みません。")
                                 .arg(f->GetFullPath()));

@@ -37,7 +37,8 @@ constexpr int kOfferedLogs = 9;
 // The logs of the log folder the rollback offers: the nine last by file name
 // in the locale's collation (letter case ignored), newest first. Older files
 // stay on disk untouched. Only regular files are logs; one too large to be a
-// log or not decodable is left out, with a message naming it in *skipped.
+// log, not decodable or of another owner (OwnRecordFile) is left out, with a
+// message naming it in *skipped.
 TLogItemList ListLogs(QStringList* skipped = nullptr);
 
 } // namespace kvl

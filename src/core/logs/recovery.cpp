@@ -1,6 +1,7 @@
 #include "core/logs/recovery.h"
 
 #include "core/logs/log_files.h"
+#include "core/logs/log_folder_trust.h"
 #include "core/logs/log_merge.h"
 #include "core/model/move_order.h"
 #include "core/platform/file_sys.h"
@@ -403,7 +404,7 @@ TRecoveryResult TLeftJournal::MoveBack() {
 
 std::vector<std::unique_ptr<TLeftJournal>> TakeLeftJournals(QStringList* errors) {
     std::vector<std::unique_ptr<TLeftJournal>> journals;
-    for (const QString& path : JournalFiles()) {
+    for (const QString& path : OwnRecordFiles(JournalFiles(), errors)) {
         QString error;
         if (std::unique_ptr<TLeftJournal> j = TLeftJournal::Take(path, &error))
             journals.push_back(std::move(j));
@@ -415,7 +416,7 @@ std::vector<std::unique_ptr<TLeftJournal>> TakeLeftJournals(QStringList* errors)
 
 int CountLeftJournals() {
     int count = 0;
-    for (const QString& path : JournalFiles()) {
+    for (const QString& path : OwnRecordFiles(JournalFiles())) {
         const int fd =
             open(EncodePath(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)

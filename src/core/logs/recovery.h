@@ -110,7 +110,7 @@ private:
 };
 
 // The journals of the log folder that no process holds, taken; reasons why
-// one could not be read go to *errors.
+// one could not be read, and the journals of another owner, go to *errors.
 std::vector<std::unique_ptr<TLeftJournal>> TakeLeftJournals(QStringList* errors = nullptr);
 // How many journals of the log folder no process holds (not taken).
 int CountLeftJournals();

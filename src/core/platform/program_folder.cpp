@@ -27,10 +27,16 @@ QString Ensured(const QString& folder) {
     return path;
 }
 
-// $XDG_CONFIG_HOME/kavolin, the program folder of an installed program.
-QString UserConfigFolder() {
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return IncludeTrailingSeparator(config, NativeStyle()) + QStringLiteral("kavolin");
+// The executable's folder when it holds the marker file and is writable.
+QString PortableExecutableFolder() {
+    // An installed program never writes beside itself, even where it could;
+    // a folder that holds the marker file is a portable install (or a build).
+    const QString exeFolder = ExecutableFolder();
+    if (!exeFolder.isEmpty() && QFileInfo(exeFolder).isWritable() &&
+        QFileInfo::exists(IncludeTrailingSeparator(exeFolder, NativeStyle()) +
+                          QString::fromLatin1(kPortableMarker)))
+        return exeFolder;
+    return QString();
 }
 
 // The folder of an installed program's work file, created private to the
@@ -53,19 +59,21 @@ QString ProgramFolder() {
     const QString home = qEnvironmentVariable("KAVOLIN_HOME");
     if (!home.isEmpty())
         return Ensured(home);
-    // An installed program never writes beside itself, even where it could;
-    // a folder that holds the marker file is a portable install (or a build).
-    const QString exeFolder = ExecutableFolder();
-    if (!exeFolder.isEmpty() && QFileInfo(exeFolder).isWritable() &&
-        QFileInfo::exists(IncludeTrailingSeparator(exeFolder, NativeStyle()) +
-                          QString::fromLatin1(kPortableMarker)))
-        return Ensured(exeFolder);
-    return Ensured(UserConfigFolder());
+    if (const QString portable = PortableExecutableFolder(); !portable.isEmpty())
+        return Ensured(portable);
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return Ensured(IncludeTrailingSeparator(config, NativeStyle()) + QStringLiteral("kavolin"));
+}
+
+QString PortableFolder() {
+    if (!qEnvironmentVariable("KAVOLIN_HOME").isEmpty())
+        return QString();
+    const QString portable = PortableExecutableFolder();
+    return portable.isEmpty() ? QString() : Ensured(portable);
 }
 
 bool IsInstalledProgramFolder() {
-    return qEnvironmentVariable("KAVOLIN_HOME").isEmpty() &&
-           ProgramFolder() == QDir::cleanPath(UserConfigFolder());
+    return qEnvironmentVariable("KAVOLIN_HOME").isEmpty() && PortableFolder().isEmpty();
 }
 
 QString IniFilePath() {

@@ -14,6 +14,10 @@ namespace kvl {
 // a trailing separator.
 QString ProgramFolder();
 
+// The program folder when it is a portable install's (rule 2 above), else
+// empty.
+QString PortableFolder();
+
 // The folder of the running executable; without an application object (a
 // test program) the kernel's link to the running executable names it.
 QString ExecutableFolder();

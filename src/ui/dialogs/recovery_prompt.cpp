@@ -1,5 +1,6 @@
 #include "ui/dialogs/recovery_prompt.h"
 
+#include "core/logs/log_folder_trust.h"
 #include "core/logs/recovery.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,10 @@
 namespace kvl {
 
 void AskAboutLeftJournals(QWidget* parent) {
+    if (const QString distrust = LogFolderDistrust(); !distrust.isEmpty()) {
+        QMessageBox::warning(parent, QString(), distrust);
+        return;
+    }
     QStringList errors;
     const auto journals = TakeLeftJournals(&errors);
     if (journals.empty()) {

@@ -1,6 +1,7 @@
 #include "ui/mainwindow/action_module.h"
 
 #include "core/logs/commit_transaction.h"
+#include "core/logs/log_folder_trust.h"
 #include "core/model/file_list.h"
 #include "core/platform/program_folder.h"
 #include "core/search/escape_double.h"
@@ -531,10 +532,17 @@ void TDtmAction::ActFileQuitExecute() {
         m_window->close();
 }
 
+bool TDtmAction::LogFolderTrusted() const {
+    const QString distrust = LogFolderDistrust();
+    if (!distrust.isEmpty())
+        m_window->ShowMsg(distrust, mtWarning);
+    return distrust.isEmpty();
+}
+
 void TDtmAction::ActExeCommitExecute() {
     // The handler checks everything itself: it may run while disabled through
     // a stale shortcut or a direct call.
-    if (!m_window)
+    if (!m_window || !LogFolderTrusted())
         return;
     // With UseConfirm on the renames run in the commit dialog, which takes
     // the list's change notification over from the window while it is open;
@@ -558,7 +566,7 @@ void TDtmAction::ActExeCommitExecute() {
 }
 
 void TDtmAction::ActExeRollbackExecute() {
-    if (!m_window)
+    if (!m_window || !LogFolderTrusted())
         return;
     // Paths a second instance hands over and the external editor's saves
     // wait until the rollback has ended.

@@ -208,8 +208,8 @@
         <translation>Environment:</translation>
     </message>
     <message>
-        <source>設定とログのフォルダ。ないときは、プログラムのフォルダに portable というファイルがあればそのフォルダ、なければ $XDG_CONFIG_HOME/kavolin (既定は ~/.config/kavolin)</source>
-        <translation>The folder of the settings and the logs. Without it: the program&apos;s folder when it holds a file named portable, else $XDG_CONFIG_HOME/kavolin (by default ~/.config/kavolin)</translation>
+        <source>設定とログのフォルダ。ないときは、プログラムのフォルダに portable というファイルがあればそのフォルダ、なければ設定は $XDG_CONFIG_HOME/kavolin (既定は ~/.config/kavolin)、ログとジャーナルは $XDG_STATE_HOME/kavolin/log (既定は ~/.local/state/kavolin/log)</source>
+        <translation>The folder of the settings and the logs. Without it: the program&apos;s folder when it holds a file named portable, else $XDG_CONFIG_HOME/kavolin (by default ~/.config/kavolin) for the settings and $XDG_STATE_HOME/kavolin/log (by default ~/.local/state/kavolin/log) for the logs and journals</translation>
     </message>
     <message>
         <source>表示の言語 (--lang がないとき)</source>
@@ -360,9 +360,9 @@ Paths are escaped in C style (\\ \t \r \n, other control characters as \xHH).</t
         <translation>The log folder:</translation>
     </message>
     <message>
-        <source>  ログとジャーナルのフォルダ (設定 LogPath、既定は設定のフォルダの log) は、自分か root のもので、ほかのユーザーが書き込めないものだけを使います。グループが書き込めてよいのは、そのグループが自分の主グループのときだけです。そうでないフォルダでは、フォルダとそのモードを示して終了コード 2 で終わり、何も変更しません。ほかのユーザーのログとジャーナルは、そう示して無視します。
+        <source>  ログとジャーナルのフォルダ (設定 LogPath、既定は設定のフォルダの log、インストールしたプログラムでは ~/.local/state/kavolin/log) は、自分か root のもので、ほかのユーザーが書き込めないものだけを使います。グループが書き込めてよいのは、そのグループが自分の主グループのときだけです。そうでないフォルダでは、フォルダとそのモードを示して終了コード 2 で終わり、何も変更しません。ほかのユーザーのログとジャーナルは、そう示して無視します。
   アクセス権のないファイルシステム (FAT、exFAT、NTFS など、所有者とモードをマウントが決めるもの) では、ポータブル版のプログラムのフォルダ (portable というファイルのあるフォルダ) の中のログフォルダだけを使えます。</source>
-        <translation>  The folder of the logs and journals (the setting LogPath, by default log in the settings folder) is used only when it belongs to the user or to root and no other user may write in it; its group may write in it only when that group is the user's primary group. With any other folder the program names the folder and its mode, ends with exit status 2 and changes nothing. Logs and journals of another user are ignored with a note.
+        <translation>  The folder of the logs and journals (the setting LogPath, by default log in the settings folder, for an installed program ~/.local/state/kavolin/log) is used only when it belongs to the user or to root and no other user may write in it; its group may write in it only when that group is the user's primary group. With any other folder the program names the folder and its mode, ends with exit status 2 and changes nothing. Logs and journals of another user are ignored with a note.
   On a file system without permissions (FAT, exFAT, NTFS and the like, where the mount decides owners and modes) only a log folder inside the portable program&apos;s folder (the folder holding a file named portable) is used.</translation>
     </message>
 </context>

@@ -74,19 +74,22 @@ void PrintHelp(TCliIo& io) {
          {QStringLiteral("5"),
           QCoreApplication::translate(
               "Cli", "ジャーナルを書き込めなかったため、リネームを始めなかった")}});
-    PrintRows(io.out, QCoreApplication::translate("Cli", "環境変数:"),
-              {{QStringLiteral("KAVOLIN_HOME"),
-                QCoreApplication::translate(
-                    "Cli", "設定とログのフォルダ。ないときは、プログラムのフォルダに portable "
-                           "というファイルがあればそのフォルダ、なければ $XDG_CONFIG_HOME/kavolin "
-                           "(既定は ~/.config/kavolin)")},
-               {QStringLiteral("KAVOLIN_LANG"),
-                QCoreApplication::translate("Cli", "表示の言語 (--lang がないとき)")}});
+    PrintRows(
+        io.out, QCoreApplication::translate("Cli", "環境変数:"),
+        {{QStringLiteral("KAVOLIN_HOME"),
+          QCoreApplication::translate(
+              "Cli", "設定とログのフォルダ。ないときは、プログラムのフォルダに portable "
+                     "というファイルがあればそのフォルダ、なければ設定は "
+                     "$XDG_CONFIG_HOME/kavolin (既定は ~/.config/kavolin)、ログとジャーナルは "
+                     "$XDG_STATE_HOME/kavolin/log (既定は ~/.local/state/kavolin/log)")},
+         {QStringLiteral("KAVOLIN_LANG"),
+          QCoreApplication::translate("Cli", "表示の言語 (--lang がないとき)")}});
     io.out << '\n'
            << QCoreApplication::translate("Cli", "ログフォルダ:") << '\n'
            << QCoreApplication::translate(
                   "Cli",
-                  "  ログとジャーナルのフォルダ (設定 LogPath、既定は設定のフォルダの log) は、"
+                  "  ログとジャーナルのフォルダ (設定 LogPath、既定は設定のフォルダの log、"
+                  "インストールしたプログラムでは ~/.local/state/kavolin/log) は、"
                   "自分か root のもので、ほかのユーザーが書き込めないものだけを使います。"
                   "グループが書き込めてよいのは、そのグループが自分の主グループのときだけです。"
                   "そうでないフォルダでは、フォルダとそのモードを示して終了コード 2 で終わり、"

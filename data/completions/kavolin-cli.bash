@@ -3,7 +3,7 @@
 _kavolin_cli() {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
     local subcommands="check convert list logs recover rename replace rollback"
-    local listing="--ext --full-path --no-separator --natural"
+    local listing="--ext --full-path --no-separator --null --natural"
 
     # The subcommand is the first word that is no option and no language.
     local i sub=
@@ -45,10 +45,11 @@ _kavolin_cli() {
     rename) options="$listing --chains --names --dry-run" ;;
     convert)
         options="$listing --chains --upper --lower --proper --full-width --half-width
-            --hiragana --katakana --commit"
+            --hiragana --katakana --commit --dry-run"
         ;;
     replace)
-        options="$listing --chains --find --replace --regex --case --time-format --clip --commit"
+        options="$listing --chains --find --replace --regex --case --time-format --clip --commit
+            --dry-run"
         ;;
     logs) paths= ;;
     recover)
@@ -62,7 +63,7 @@ _kavolin_cli() {
     *) return ;;
     esac
     if [[ $cur == -* || -z $paths ]]; then
-        mapfile -t COMPREPLY < <(compgen -W "$options --help" -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W "$options --help --quiet" -- "$cur")
         return
     fi
     compopt -o filenames 2>/dev/null

@@ -72,13 +72,17 @@ TEST_F(Conventions, AFailedWriteOfStandardOutputIsReported) {
 }
 
 // A reader that goes away early, with SIGPIPE ignored: the write fails with
-// EPIPE instead of ending the process.
+// EPIPE instead of ending the process. The program starts only once the
+// reader has closed its end (told through a FIFO), so the help never fits
+// into the pipe before.
 TEST_F(Conventions, AClosedPipeIsAWriteErrorWhenSigpipeIsIgnored) {
     cli.Program = "/bin/bash";
-    const TCliResult r = cli.Run({"-c",
-                                  "trap '' PIPE; \"$0\" --help | (exec 0<&-); "
-                                  "echo \"${PIPESTATUS[0]}\"",
-                                  KVL_CLI_PATH});
+    const TCliResult r = cli.Run(
+        {"-c",
+         "trap '' PIPE; sync=\"$1/closed\"; mkfifo \"$sync\"; "
+         "{ read -r _ < \"$sync\"; exec \"$0\" --help; } | { exec 0<&-; echo > \"$sync\"; }; "
+         "echo \"${PIPESTATUS[0]}\"",
+         KVL_CLI_PATH, tree.Path()});
     EXPECT_EQ(r.Out, "1\n");
     EXPECT_TRUE(r.Err.contains("標準出力に書き込めません: ")) << r.Err.toStdString();
 }

@@ -90,6 +90,10 @@ std::unique_ptr<TLeftJournal> TLeftJournal::Take(const QString& path, QString* e
     std::unique_ptr<TLeftJournal> journal(new TLeftJournal);
     journal->m_path = path;
     journal->m_fd = fd;
+    // The journal is named after the time and the process of its batch.
+    static const QRegularExpression pid(QStringLiteral("-(\\d+)(?:~\\d+)?\\.journal$"));
+    if (const QRegularExpressionMatch m = pid.match(path); m.hasMatch())
+        journal->m_pid = m.captured(1).toLongLong();
     TReadRefusal refusal = TReadRefusal::None;
     const std::optional<QByteArray> bytes = ReadRecordFile(path, &refusal);
     QString reason;
@@ -191,9 +195,17 @@ void TLeftJournal::Classify() {
     m_states.assign(size_t(m_rows.size()), TRowState::Unknown);
     for (qsizetype k = 0; k < m_rows.size(); ++k) {
         const TJournalRow& row = m_rows[k];
+        TRowState& state = m_states[size_t(k)];
+        // A temporary name is this item's alone, and the item leaves it at
+        // the cycle's last step: where one holds the item, the cycle was
+        // under way, whatever the old and new paths hold (items known by
+        // their attributes may look alike there).
+        if (!MidwayPath(k).isEmpty()) {
+            state = TRowState::Midway;
+            continue;
+        }
         const bool atNew = row.Item.Matches(StatItem(row.New));
         const bool atOld = row.Item.Matches(StatItem(row.Old));
-        TRowState& state = m_states[size_t(k)];
         if (atNew && atOld && DiffersInCaseOnly(row.Old, row.New))
             // Both names reach one entry (a file system that ignores case):
             // its name as listed tells which.
@@ -202,8 +214,21 @@ void TLeftJournal::Classify() {
             state = TRowState::Done;
         else if (atOld)
             state = TRowState::NotDone;
-        else if (!MidwayPath(k).isEmpty())
-            state = TRowState::Midway;
+    }
+}
+
+void TLeftJournal::RemoveReservations() const {
+    if (m_pid <= 0)
+        return;
+    for (qsizetype k = 0; k < m_rows.size(); ++k) {
+        const TJournalRow& row = m_rows[k];
+        const TRowState state = m_states[size_t(k)];
+        if (state != TRowState::NotDone)
+            RemoveLeftReservation(row.Old, m_pid);
+        if (state != TRowState::Done)
+            RemoveLeftReservation(row.New, m_pid);
+        for (const QString& via : row.Via)
+            RemoveLeftReservation(via, m_pid);
     }
 }
 
@@ -275,11 +300,8 @@ bool TLeftJournal::LogRows(const QList<QPair<QString, QString>>& moves, TRecover
 
 void TLeftJournal::Remove(TRecoveryResult& result) {
     if (unlink(EncodePath(m_path).constData()) == 0 || errno == ENOENT) {
-        // The journal is named after the time and the process of its batch.
-        static const QRegularExpression pid(QStringLiteral("-(\\d+)(?:~\\d+)?\\.journal$"));
-        const QRegularExpressionMatch m = pid.match(m_path);
-        if (m.hasMatch())
-            RemoveLogsAheadOf(m.captured(1).toLongLong());
+        if (m_pid > 0)
+            RemoveLogsAheadOf(m_pid);
         SyncPath(FolderPart(m_path, kStyle));
         result.JournalRemoved = true;
     } else {
@@ -288,6 +310,7 @@ void TLeftJournal::Remove(TRecoveryResult& result) {
 }
 
 TRecoveryResult TLeftJournal::Keep() {
+    RemoveReservations();
     TRecoveryResult result;
     QList<QPair<QString, QString>> done;
     for (qsizetype k = 0; k < m_rows.size(); ++k) {
@@ -320,6 +343,7 @@ TRecoveryResult TLeftJournal::Keep() {
 }
 
 TRecoveryResult TLeftJournal::MoveBack() {
+    RemoveReservations();
     TRecoveryResult result;
     // The rows to bring back, last first: where each item stands and where
     // it goes.

@@ -68,6 +68,7 @@ public:
     // Whether moving back had begun when the batch ended.
     bool UndoStarted() const { return m_undoStarted; }
 
+    // Both remove the reservations of names the batch's process left.
     // Keeps what is done: an item left at a temporary name goes back to its
     // old path, or on to its new path where the old one is taken (and stays,
     // logged under its temporary name, where both are); then writes a normal
@@ -97,8 +98,13 @@ private:
     bool RecordTemporary(qsizetype k, const QString& temporary);
     // Where row k's item stands, for a midway row.
     QString MidwayPath(qsizetype k) const;
+    // Removes the reservations of target names the batch's process left
+    // where a move was cut short (on file systems without RENAME_NOREPLACE).
+    void RemoveReservations() const;
 
     QString m_path;
+    // The process of the batch (0 when the name does not tell).
+    qint64 m_pid = 0;
     int m_fd = -1;
     TBatchKind m_kind = TBatchKind::Commit;
     QStringList m_logFiles;

@@ -394,16 +394,26 @@ TEST_F(Commit, LetterCaseOnlyOnACaseInsensitiveFileSystem) {
 // On FAT through FUSE inode numbers change at every lookup: the journal
 // records the items by kind, size and write time, moving back in the same
 // run finds them, and so does the recovery of a journal left behind
-// (a change of letter case included, which both names reach).
+// (a change of letter case included, which both names reach). The files,
+// written years ago, keep their times through every move.
 TEST_F(Commit, OnFatTheItemsAreKnownByTheirAttributes) {
     FatMount fat;
     if (fat.Path().isEmpty())
         GTEST_SKIP() << "FUSE test skipped: " << fat.Reason().toStdString();
     const QStringList names = {"a.txt", "b.txt", "c.txt"};
+    auto writeTime = [&fat](const QString& name) {
+        struct stat st;
+        return stat(QFile::encodeName(fat.Path() + "/" + name).constData(), &st) == 0
+                   ? qint64(st.st_mtime)
+                   : -1;
+    };
     for (int i = 0; i < names.size(); ++i) {
         QFile f(fat.Path() + "/" + names[i]);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(i + 1, 'x'));
+        f.close();
+        const struct timespec times[2] = {{1000000000 + 2 * i, 0}, {1000000000 + 2 * i, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(f.fileName()).constData(), times, 0), 0);
     }
     list.Add(fat.Path() + "/a.txt\n" + fat.Path() + "/b.txt\n" + fat.Path() + "/c.txt");
     for (int round = 0; round < 2; ++round) {
@@ -436,6 +446,8 @@ TEST_F(Commit, OnFatTheItemsAreKnownByTheirAttributes) {
     EXPECT_TRUE(r.JournalRemoved);
     EXPECT_EQ(QDir(fat.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
               names);
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(writeTime(names[i]), 1000000000 + 2 * i) << i;
 }
 
 } // namespace

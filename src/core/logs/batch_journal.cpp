@@ -68,6 +68,10 @@ public:
         Path(from);
         Char('\t');
         Path(to);
+        if (item.By == TItemIdentity::ByInode) {
+            Char('\t');
+            Number(item.BirthTime);
+        }
         Char('\n');
     }
     QByteArray& Bytes() { return m_bytes; }

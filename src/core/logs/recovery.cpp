@@ -30,11 +30,16 @@ const PathStyle kStyle = NativeStyle();
 bool ParseMove(const QList<QStringView>& f, TJournalRow& row) {
     bool ok1 = false, ok2 = false;
     qsizetype paths = 0;
-    if (f[0] == u"I" && f.size() == 5) {
+    if (f[0] == u"I" && (f.size() == 5 || f.size() == 6)) {
         row.Item.By = TItemIdentity::ByInode;
         row.Item.Device = f[1].toULongLong(&ok1);
         row.Item.Inode = f[2].toULongLong(&ok2);
         paths = 3;
+        // Fields after the paths came later: an older journal has none.
+        bool ok = true;
+        if (f.size() > 5)
+            row.Item.BirthTime = f[5].toLongLong(&ok);
+        ok2 = ok2 && ok;
     } else if (f[0] == u"A" && f.size() == 6 && (f[1] == u"d" || f[1] == u"f")) {
         row.Item.By = TItemIdentity::ByAttributes;
         row.Item.Folder = f[1] == u"d";

@@ -16,7 +16,8 @@ constexpr long kFuseMagic = 0x65735546;
 bool TItemIdentity::Matches(const TSearchRec& rec) const {
     switch (By) {
     case ByInode:
-        return rec.Device == Device && rec.Inode == Inode;
+        return rec.Device == Device && rec.Inode == Inode &&
+               (BirthTime == 0 || rec.BirthTime == 0 || rec.BirthTime == BirthTime);
     case ByAttributes:
         return bool(rec.Attr & kAttrDirectory) == Folder && rec.Size == Size &&
                rec.LastWriteTime == WriteTime;
@@ -55,6 +56,7 @@ TItemIdentity TIdentityReader::Of(const QString& path, const TSearchRec& rec) {
         id.By = TItemIdentity::ByInode;
         id.Device = rec.Device;
         id.Inode = rec.Inode;
+        id.BirthTime = rec.BirthTime;
     } else {
         id.By = TItemIdentity::ByAttributes;
         id.Folder = rec.Attr & kAttrDirectory;

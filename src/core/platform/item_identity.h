@@ -8,20 +8,24 @@
 
 namespace kvl {
 
-// Which item a path held: its device and inode numbers, or, on a file system
+// Which item a path held: its device and inode numbers (with its birth time
+// where the file system records one, since a freed inode number is soon
+// given to another item), or, on a file system
 // whose inode numbers do not survive a remount (FAT, exFAT, most FUSE file
 // systems, some of which hand out a new number at every lookup), its kind,
 // size and modification time.
 struct TItemIdentity {
     enum TBy : quint8 {
         Unknown,      // nothing was read: matches nothing
-        ByInode,      // Device and Inode
+        ByInode,      // Device, Inode and BirthTime
         ByAttributes, // Folder, Size and WriteTime
     };
     TBy By = Unknown;
     bool Folder = false;
     quint64 Device = 0;
     quint64 Inode = 0;
+    // Nanoseconds since the epoch; 0 when not known, and then not compared.
+    qint64 BirthTime = 0;
     qint64 Size = 0;
     qint64 WriteTime = 0; // milliseconds since the epoch, UTC
 

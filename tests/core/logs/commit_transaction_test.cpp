@@ -291,11 +291,19 @@ TEST_F(Commit, TheJournalRecordsThePlanWhileTheBatchRuns) {
     EXPECT_EQ(lines[0], "Kavolin journal 1");
     EXPECT_EQ(lines[1], "K\tcommit");
     EXPECT_EQ(lines[2], "B");
-    EXPECT_EQ(lines[3], QString("I\t%1\t%2\t%3\t%4")
+    struct statx birth;
+    ASSERT_EQ(statx(AT_FDCWD, QFile::encodeName(tree.Path("sub/a2.txt")).constData(),
+                    AT_SYMLINK_NOFOLLOW, STATX_BTIME, &birth),
+              0);
+    const qint64 born = (birth.stx_mask & STATX_BTIME)
+                            ? qint64(birth.stx_btime.tv_sec) * 1000000000 + birth.stx_btime.tv_nsec
+                            : 0;
+    EXPECT_EQ(lines[3], QString("I\t%1\t%2\t%3\t%4\t%5")
                             .arg(quint64(st.st_dev))
                             .arg(quint64(st.st_ino))
-                            .arg(tree.Path("a.txt"), tree.Path("sub/a2.txt")));
-    EXPECT_TRUE(lines[4].endsWith("\t" + tree.Path("d") + "\t" + tree.Path("d2")));
+                            .arg(tree.Path("a.txt"), tree.Path("sub/a2.txt"))
+                            .arg(born));
+    EXPECT_TRUE(lines[4].contains("\t" + tree.Path("d") + "\t" + tree.Path("d2") + "\t"));
     EXPECT_EQ(lines[5], "D\t" + tree.Path("sub"));
     EXPECT_TRUE(QDir(LogDir()).entryList({"*.journal"}, QDir::Files).isEmpty());
 }

@@ -71,6 +71,8 @@ public:
         if (item.By == TItemIdentity::ByInode) {
             Char('\t');
             Number(item.BirthTime);
+            Char('\t');
+            Number(item.FileSystem);
         }
         Char('\n');
     }

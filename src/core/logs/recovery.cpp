@@ -30,7 +30,7 @@ const PathStyle kStyle = NativeStyle();
 bool ParseMove(const QList<QStringView>& f, TJournalRow& row) {
     bool ok1 = false, ok2 = false;
     qsizetype paths = 0;
-    if (f[0] == u"I" && (f.size() == 5 || f.size() == 6)) {
+    if (f[0] == u"I" && f.size() >= 5 && f.size() <= 7) {
         row.Item.By = TItemIdentity::ByInode;
         row.Item.Device = f[1].toULongLong(&ok1);
         row.Item.Inode = f[2].toULongLong(&ok2);
@@ -39,6 +39,8 @@ bool ParseMove(const QList<QStringView>& f, TJournalRow& row) {
         bool ok = true;
         if (f.size() > 5)
             row.Item.BirthTime = f[5].toLongLong(&ok);
+        if (ok && f.size() > 6)
+            row.Item.FileSystem = f[6].toULongLong(&ok);
         ok2 = ok2 && ok;
     } else if (f[0] == u"A" && f.size() == 6 && (f[1] == u"d" || f[1] == u"f")) {
         row.Item.By = TItemIdentity::ByAttributes;
@@ -209,8 +211,8 @@ void TLeftJournal::Classify() {
             state = TRowState::Midway;
             continue;
         }
-        const bool atNew = row.Item.Matches(StatItem(row.New));
-        const bool atOld = row.Item.Matches(StatItem(row.Old));
+        const bool atNew = m_identities.Shows(row.Item, row.New);
+        const bool atOld = m_identities.Shows(row.Item, row.Old);
         if (atNew && atOld && DiffersInCaseOnly(row.Old, row.New))
             // Both names reach one entry (a file system that ignores case):
             // its name as listed tells which.
@@ -240,7 +242,7 @@ void TLeftJournal::RemoveReservations() const {
 QString TLeftJournal::MidwayPath(qsizetype k) const {
     const TJournalRow& row = m_rows[k];
     for (const QString& via : row.Via) {
-        if (row.Item.Matches(StatItem(via)))
+        if (m_identities.Shows(row.Item, via))
             return via;
     }
     return QString();
@@ -248,7 +250,7 @@ QString TLeftJournal::MidwayPath(qsizetype k) const {
 
 int TLeftJournal::MoveRow(qsizetype k, const QString& from, const QString& to) {
     // Read again just before the move: only the recorded item goes.
-    if (!m_rows[k].Item.Matches(StatItem(from)))
+    if (!m_identities.Shows(m_rows[k].Item, from))
         return ESTALE;
     int err = MoveNoReplace(from, to);
     if (err == ENOENT && FileOrDirExists(from)) {

@@ -113,6 +113,9 @@ private:
     QList<TJournalRow> m_rows;
     QStringList m_folders;
     std::vector<TRowState> m_states;
+    // Compares the recorded items with what stands at their paths now,
+    // which may be after the system was started again.
+    mutable TIdentityReader m_identities;
 };
 
 // The journals of the log folder that no process holds, taken; reasons why

@@ -16,6 +16,7 @@
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 using namespace kvl;
@@ -298,11 +299,16 @@ TEST_F(Commit, TheJournalRecordsThePlanWhileTheBatchRuns) {
     const qint64 born = (birth.stx_mask & STATX_BTIME)
                             ? qint64(birth.stx_btime.tv_sec) * 1000000000 + birth.stx_btime.tv_nsec
                             : 0;
-    EXPECT_EQ(lines[3], QString("I\t%1\t%2\t%3\t%4\t%5")
+    struct statfs fs;
+    ASSERT_EQ(statfs(QFile::encodeName(tree.Path()).constData(), &fs), 0);
+    quint32 id[2];
+    std::memcpy(id, &fs.f_fsid, sizeof id);
+    EXPECT_EQ(lines[3], QString("I\t%1\t%2\t%3\t%4\t%5\t%6")
                             .arg(quint64(st.st_dev))
                             .arg(quint64(st.st_ino))
                             .arg(tree.Path("a.txt"), tree.Path("sub/a2.txt"))
-                            .arg(born));
+                            .arg(born)
+                            .arg(quint64(id[0]) | quint64(id[1]) << 32));
     EXPECT_TRUE(lines[4].contains("\t" + tree.Path("d") + "\t" + tree.Path("d2") + "\t"));
     EXPECT_EQ(lines[5], "D\t" + tree.Path("sub"));
     EXPECT_TRUE(QDir(LogDir()).entryList({"*.journal"}, QDir::Files).isEmpty());

@@ -81,6 +81,32 @@ TEST_F(RecoveryIdentity, AFileThatReusedTheInodeIsNotTheMovedItem) {
     EXPECT_EQ(Read(dir + "/c.txt"), "moved too");
 }
 
+// The file system comes back under another device number (after a reboot:
+// btrfs subvolumes, LVM, USB disks): its own id still names it, and the
+// moved items are known by it. Today they were refused as another item's.
+TEST_F(RecoveryIdentity, TheItemsAreKnownAfterTheDeviceNumberChanged) {
+    Ext4Mount ext4;
+    if (ext4.Path().isEmpty())
+        GTEST_SKIP() << "ext4 image test skipped: " << ext4.Reason().toStdString();
+    const QString dir = ext4.Path();
+    Write(dir + "/a.txt", "a");
+    Write(dir + "/c.txt", "c");
+    RenameAndLeaveJournal(dir, {"a.txt", "c.txt"}, {"b.txt", "d.txt"});
+    struct stat before, after;
+    ASSERT_EQ(stat(QFile::encodeName(dir).constData(), &before), 0);
+    list.Clear();
+    ASSERT_TRUE(ext4.Remount()) << ext4.Reason().toStdString();
+    ASSERT_EQ(stat(QFile::encodeName(dir).constData(), &after), 0);
+    ASSERT_NE(before.st_dev, after.st_dev);
+    auto left = TakeLeftJournals();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0]->Count(TRowState::Done), 2);
+    const TRecoveryResult r = left[0]->MoveBack();
+    EXPECT_EQ(r.MovedBack, 2) << r.Errors.join('\n').toStdString();
+    EXPECT_EQ(Read(dir + "/a.txt"), "a");
+    EXPECT_EQ(Read(dir + "/c.txt"), "c");
+}
+
 // A journal of the last version: its rows hold the device and inode numbers
 // only, and are recovered by those.
 TEST_F(RecoveryIdentity, AJournalOfTheLastVersionStillReads) {

@@ -370,6 +370,73 @@ private:
     bool m_complete;
 };
 
+// Another program moves the folder of the batch away half-way through the
+// run and puts a folder of decoys named as the new names in its place. The
+// commit cannot move back what it renamed (the decoys are not its items);
+// the log records those items where they are now, so that a rollback of it
+// never touches the decoys (today it renamed all of them). Where the
+// folder's new place cannot be told (it was removed), its items are left
+// out of the log, and the message says so.
+TEST_F(Commit, AFolderSwappedDuringTheRunIsLoggedWhereItIsNow) {
+    class SwapHalfWay : public TCommitConfirmation {
+    public:
+        SwapHalfWay(TempTree& tree, bool remove) : m_tree(tree), m_remove(remove) {}
+        bool Confirm(TKvlFileList& list, TRenameJournal& journal) override {
+            TStandingForward mover(&journal);
+            for (int i = 0; i < list.Count(); ++i) {
+                if (i == list.Count() / 2) {
+                    if (rename(QFile::encodeName(m_tree.Path("w")),
+                               QFile::encodeName(m_tree.Path("w.moved"))) != 0)
+                        return false;
+                    m_tree.Make({"w/g0", "w/g1", "w/g2", "w/g3"}, "decoy");
+                }
+                TKvlFile* e = list.GetEntry(i);
+                if (!mover.Move(e, e->GetNewFullPath(),
+                                i + 1 < list.Count() ? list.GetEntry(i + 1) : nullptr))
+                    return false;
+                if (i == list.Count() - 1 && m_remove)
+                    QDir(m_tree.Path("w.moved")).removeRecursively();
+            }
+            return mover.Finish();
+        }
+
+    private:
+        TempTree& m_tree;
+        bool m_remove;
+    };
+    for (const bool remove : {false, true}) {
+        SCOPED_TRACE(remove);
+        list.Clear();
+        QDir(tree.Path("w")).removeRecursively();
+        QDir(tree.Path("w.moved")).removeRecursively();
+        tree.Make({"w/f0", "w/f1", "w/f2", "w/f3"}, "mine");
+        Load({"w/f0", "w/f1", "w/f2", "w/f3"});
+        list.SetTextStr("g0\ng1\ng2\ng3");
+        SwapHalfWay swap(tree, remove);
+        const TCommitResult r = CommitRenames(list, {}, &swap);
+        ASSERT_EQ(r.Outcome, TCommitOutcome::MoveBackFailed);
+        EXPECT_EQ(r.StayedRenamed, 4);
+        EXPECT_EQ(tree.List("w"), QStringList({"g0", "g1", "g2", "g3"}));
+        EXPECT_EQ(tree.Read("w/g0"), "decoy");
+        if (!remove) {
+            EXPECT_EQ(r.LeftOut, 0);
+            EXPECT_EQ(tree.List("w.moved"), QStringList({"g0", "g1", "g2", "g3"}));
+            EXPECT_EQ(LogOf(r),
+                      (Pair("w.moved/f0", "w.moved/g0") + Pair("w.moved/f1", "w.moved/g1") +
+                       Pair("w.moved/f2", "w.moved/g2") + Pair("w.moved/f3", "w.moved/g3"))
+                          .toUtf8());
+        } else {
+            EXPECT_EQ(r.LeftOut, 4);
+            EXPECT_TRUE(r.LogFile.isEmpty());
+            EXPECT_TRUE(r.Message().contains("4 個の項目はログに記録していません"))
+                << r.Message().toStdString();
+        }
+        EXPECT_TRUE(QDir(LogDir()).entryList({"*.journal"}, QDir::Files).isEmpty());
+        for (const QString& log : QDir(LogDir()).entryList({"*.log"}, QDir::Files))
+            QFile::remove(LogDir() + "/" + log);
+    }
+}
+
 TEST_F(Commit, TheConfirmationStepRunsTheRenames) {
     Load({"a.txt", "b.txt"});
     list.SetTextStr("a2.txt\nb2.txt");

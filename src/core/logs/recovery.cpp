@@ -30,7 +30,7 @@ const PathStyle kStyle = NativeStyle();
 bool ParseMove(const QList<QStringView>& f, TJournalRow& row) {
     bool ok1 = false, ok2 = false;
     qsizetype paths = 0;
-    if (f[0] == u"I" && f.size() >= 5 && f.size() <= 7) {
+    if (f[0] == u"I" && (f.size() == 5 || f.size() == 6)) {
         row.Item.By = TItemIdentity::ByInode;
         row.Item.Device = f[1].toULongLong(&ok1);
         row.Item.Inode = f[2].toULongLong(&ok2);
@@ -39,8 +39,6 @@ bool ParseMove(const QList<QStringView>& f, TJournalRow& row) {
         bool ok = true;
         if (f.size() > 5)
             row.Item.BirthTime = f[5].toLongLong(&ok);
-        if (ok && f.size() > 6)
-            row.Item.FileSystem = f[6].toULongLong(&ok);
         ok2 = ok2 && ok;
     } else if (f[0] == u"A" && f.size() == 6 && (f[1] == u"d" || f[1] == u"f")) {
         row.Item.By = TItemIdentity::ByAttributes;
@@ -97,10 +95,6 @@ std::unique_ptr<TLeftJournal> TLeftJournal::Take(const QString& path, QString* e
     std::unique_ptr<TLeftJournal> journal(new TLeftJournal);
     journal->m_path = path;
     journal->m_fd = fd;
-    // The journal is named after the time and the process of its batch.
-    static const QRegularExpression pid(QStringLiteral("-(\\d+)(?:~\\d+)?\\.journal$"));
-    if (const QRegularExpressionMatch m = pid.match(path); m.hasMatch())
-        journal->m_pid = m.captured(1).toLongLong();
     TReadRefusal refusal = TReadRefusal::None;
     const std::optional<QByteArray> bytes = ReadRecordFile(path, &refusal);
     QString reason;
@@ -149,6 +143,8 @@ bool TLeftJournal::Parse(const QByteArray& bytes, QString* error) {
         return false;
     }
     QHash<QString, qsizetype> rowOf;
+    // The file system id of each device the rows name.
+    QHash<quint64, quint64> systems;
     int malformed = 0;
     for (qsizetype i = 2; i < lines.size(); ++i) {
         const QList<QStringView> f = lines[i].split(u'\t');
@@ -164,6 +160,16 @@ bool TLeftJournal::Parse(const QByteArray& bytes, QString* error) {
             const auto it = old ? rowOf.constFind(*old) : rowOf.cend();
             if (it != rowOf.cend() && temporary && !temporary->isEmpty())
                 m_rows[it.value()].Via.append(*temporary);
+            else
+                ++malformed;
+            continue;
+        }
+        if (f[0] == u"F" && f.size() == 3) {
+            bool ok1 = false, ok2 = false;
+            const quint64 device = f[1].toULongLong(&ok1);
+            const quint64 id = f[2].toULongLong(&ok2);
+            if (ok1 && ok2)
+                systems.insert(device, id);
             else
                 ++malformed;
             continue;
@@ -189,6 +195,10 @@ bool TLeftJournal::Parse(const QByteArray& bytes, QString* error) {
             rowOf.insert(row.Old, m_rows.size());
             m_rows.append(row);
         }
+    }
+    for (TJournalRow& row : m_rows) {
+        if (row.Item.By == TItemIdentity::ByInode)
+            row.Item.FileSystem = systems.value(row.Item.Device);
     }
     if (malformed > 0) {
         if (error)
@@ -225,17 +235,22 @@ void TLeftJournal::Classify() {
 }
 
 void TLeftJournal::RemoveReservations() const {
-    if (m_pid <= 0)
+    // The journal is named after the time and the process of its batch,
+    // which wrote its own number into each reservation it made.
+    static const QRegularExpression pid(QStringLiteral("-(\\d+)(?:~\\d+)?\\.journal$"));
+    const QRegularExpressionMatch m = pid.match(m_path);
+    if (!m.hasMatch())
         return;
+    const qint64 process = m.captured(1).toLongLong();
     for (qsizetype k = 0; k < m_rows.size(); ++k) {
         const TJournalRow& row = m_rows[k];
         const TRowState state = m_states[size_t(k)];
         if (state != TRowState::NotDone)
-            RemoveLeftReservation(row.Old, m_pid);
+            RemoveLeftReservation(row.Old, process);
         if (state != TRowState::Done)
-            RemoveLeftReservation(row.New, m_pid);
+            RemoveLeftReservation(row.New, process);
         for (const QString& via : row.Via)
-            RemoveLeftReservation(via, m_pid);
+            RemoveLeftReservation(via, process);
     }
 }
 
@@ -307,8 +322,11 @@ bool TLeftJournal::LogRows(const QList<QPair<QString, QString>>& moves, TRecover
 
 void TLeftJournal::Remove(TRecoveryResult& result) {
     if (unlink(EncodePath(m_path).constData()) == 0 || errno == ENOENT) {
-        if (m_pid > 0)
-            RemoveLogsAheadOf(m_pid);
+        // The journal is named after the time and the process of its batch.
+        static const QRegularExpression pid(QStringLiteral("-(\\d+)(?:~\\d+)?\\.journal$"));
+        const QRegularExpressionMatch m = pid.match(m_path);
+        if (m.hasMatch())
+            RemoveLogsAheadOf(m.captured(1).toLongLong());
         SyncPath(FolderPart(m_path, kStyle));
         result.JournalRemoved = true;
     } else {

@@ -103,8 +103,6 @@ private:
     void RemoveReservations() const;
 
     QString m_path;
-    // The process of the batch (0 when the name does not tell).
-    qint64 m_pid = 0;
     int m_fd = -1;
     TBatchKind m_kind = TBatchKind::Commit;
     QStringList m_logFiles;

@@ -46,8 +46,7 @@ bool TItemIdentity::Matches(const TSearchRec& rec) const {
 bool TItemIdentity::Matches(const TSearchRec& rec, quint64 fileSystem) const {
     if (By != ByInode || FileSystem == 0 || fileSystem == 0)
         return Matches(rec);
-    return rec.Attr != 0 && fileSystem == FileSystem && rec.Inode == Inode &&
-           SameBirth(BirthTime, rec.BirthTime);
+    return fileSystem == FileSystem && rec.Inode == Inode && SameBirth(BirthTime, rec.BirthTime);
 }
 
 bool InodesSurviveRemount(const QString& path) {

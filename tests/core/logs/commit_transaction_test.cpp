@@ -303,14 +303,18 @@ TEST_F(Commit, TheJournalRecordsThePlanWhileTheBatchRuns) {
     ASSERT_EQ(statfs(QFile::encodeName(tree.Path()).constData(), &fs), 0);
     quint32 id[2];
     std::memcpy(id, &fs.f_fsid, sizeof id);
-    EXPECT_EQ(lines[3], QString("I\t%1\t%2\t%3\t%4\t%5\t%6")
+    EXPECT_EQ(lines[3], QString("I\t%1\t%2\t%3\t%4\t%5")
                             .arg(quint64(st.st_dev))
                             .arg(quint64(st.st_ino))
                             .arg(tree.Path("a.txt"), tree.Path("sub/a2.txt"))
-                            .arg(born)
-                            .arg(quint64(id[0]) | quint64(id[1]) << 32));
+                            .arg(born));
     EXPECT_TRUE(lines[4].contains("\t" + tree.Path("d") + "\t" + tree.Path("d2") + "\t"));
-    EXPECT_EQ(lines[5], "D\t" + tree.Path("sub"));
+    // The file system's id, where it gives one, once for the batch.
+    const quint64 fileSystem = quint64(id[0]) | quint64(id[1]) << 32;
+    qsizetype next = 5;
+    if (fileSystem != 0)
+        EXPECT_EQ(lines[next++], QString("F\t%1\t%2").arg(quint64(st.st_dev)).arg(fileSystem));
+    EXPECT_EQ(lines[next], "D\t" + tree.Path("sub"));
     EXPECT_TRUE(QDir(LogDir()).entryList({"*.journal"}, QDir::Files).isEmpty());
 }
 

@@ -227,6 +227,10 @@ void TLeftJournal::Classify() {
             // Both names reach one entry (a file system that ignores case):
             // its name as listed tells which.
             state = SameEntryByCase(row.Old, row.New) ? TRowState::NotDone : TRowState::Done;
+        else if (atNew && atOld && row.Item.By == TItemIdentity::ByAttributes)
+            // Two items alike in kind, size and time (a swap that had not
+            // begun, or had ended): nothing tells which is the row's.
+            continue;
         else if (atNew)
             state = TRowState::Done;
         else if (atOld)

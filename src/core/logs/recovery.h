@@ -22,7 +22,8 @@ struct TJournalRow {
 // Where a recorded move stands now: done (the new path holds the recorded
 // item), not done (the old path holds it), midway (a temporary name of the
 // row holds it: its cycle was under way), or neither (the item was moved or
-// changed by someone else, or is gone).
+// changed by someone else, or is gone, or, for items known by their
+// attributes, both paths hold an item like it).
 enum class TRowState : quint8 { Done, NotDone, Unknown, Midway };
 
 // What keeping or moving back did.

@@ -298,7 +298,11 @@ TEST_F(Chains, RecoveryFinishesOrUndoesACycleCutShort) {
 // On FAT the items are known by their size and time: two files alike in
 // both, cut short in their swap, are told apart by the temporary name that
 // holds the first (today its row counted as done, as its new name held an
-// item like it, and its content stayed under the temporary name).
+// item like it, and its content stayed under the temporary name). Before
+// the first step and after the last the two names hold items alike, and
+// nothing tells which: both rows are neither done nor not done, and
+// nothing is moved or logged (today both counted as done, and moving back
+// swapped two files that had never moved).
 TEST_F(Chains, ACycleOfItemsThatLookAlikeIsRecoveredOnFat) {
     FatMount fat;
     if (fat.Path().isEmpty())
@@ -313,11 +317,11 @@ TEST_F(Chains, ACycleOfItemsThatLookAlikeIsRecoveredOnFat) {
         int steps;
         bool keep;
         QByteArray atA, atB;
+        int midway, done, logged;
     } cases[] = {
-        {1, true, "one", "two"},
-        {1, false, "one", "two"},
-        {2, true, "two", "one"},
-        {2, false, "one", "two"},
+        {0, false, "one", "two", 0, 0, 0}, {1, true, "one", "two", 1, 0, 0},
+        {1, false, "one", "two", 1, 0, 0}, {2, true, "two", "one", 1, 1, 2},
+        {2, false, "one", "two", 1, 1, 0}, {3, true, "two", "one", 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.steps * 10 + c.keep);
@@ -344,18 +348,23 @@ TEST_F(Chains, ACycleOfItemsThatLookAlikeIsRecoveredOnFat) {
             ASSERT_TRUE(PlanMoves(record, list, lines, MovesOf(list, lines, targets), true, nullptr,
                                   &plan));
             ASSERT_EQ(list.GetEntry(0)->Planned.By, TItemIdentity::ByAttributes);
-            ASSERT_EQ(MoveNoReplace(a, plan.TemporaryMoves().value(0).second), 0);
-            if (c.steps == 2)
+            const QString temporary = plan.TemporaryMoves().value(0).second;
+            if (c.steps >= 1)
+                ASSERT_EQ(MoveNoReplace(a, temporary), 0);
+            if (c.steps >= 2)
                 ASSERT_EQ(MoveNoReplace(b, a), 0);
+            if (c.steps >= 3)
+                ASSERT_EQ(MoveNoReplace(temporary, b), 0);
         }
         auto left = TakeLeftJournals();
         ASSERT_EQ(left.size(), 1u);
-        EXPECT_EQ(left[0]->Count(TRowState::Midway), 1);
-        EXPECT_EQ(left[0]->Count(TRowState::Done), c.steps - 1);
+        EXPECT_EQ(left[0]->Count(TRowState::Midway), c.midway);
+        EXPECT_EQ(left[0]->Count(TRowState::Done), c.done);
+        EXPECT_EQ(left[0]->Count(TRowState::Unknown), 2 - c.midway - c.done - (c.steps == 1));
         const TRecoveryResult r = c.keep ? left[0]->Keep() : left[0]->MoveBack();
         EXPECT_TRUE(r.Errors.isEmpty()) << r.Errors.join('\n').toStdString();
         EXPECT_TRUE(r.JournalRemoved);
-        EXPECT_EQ(r.Logged, c.keep && c.steps == 2 ? 2 : 0);
+        EXPECT_EQ(r.Logged, c.logged);
         EXPECT_EQ(read(a), c.atA);
         EXPECT_EQ(read(b), c.atB);
         EXPECT_EQ(QDir(fat.Path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),

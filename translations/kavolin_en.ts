@@ -379,6 +379,10 @@ Paths are escaped in C style (\\ \t \r \n, other control characters as \xHH).</t
         <translation>%1 items could not be moved back (they keep their new names).</translation>
     </message>
     <message>
+        <source>実行中に移動されたフォルダの移動先が分からないため、%1 個の項目はログに記録していません。</source>
+        <translation>%1 items are not logged: the folder that holds them was moved during the run, and where it went cannot be told.</translation>
+    </message>
+    <message>
         <source>ログ %1 に記録しました。</source>
         <translation>Recorded in the log %1.</translation>
     </message>

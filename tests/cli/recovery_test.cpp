@@ -1,12 +1,14 @@
 // Commits and rollbacks killed at chosen points, and what recover makes of
 // the journals they leave.
 #include "cli_runner.h"
+#include "fat_mount.h"
 #include "temp_tree.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -160,6 +162,64 @@ TEST_F(RecoverCli, AnInterruptedRollbackIsFinishedByRunningItAgain) {
     ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
     EXPECT_EQ(AtNewNames(tree), 0);
     EXPECT_TRUE(InLogDir("*.journal").isEmpty());
+}
+
+// On FAT through FUSE the items are known by their size and write time, and
+// each file's target name is reserved before the rename over it (three
+// rename calls a file: in the open folder, by path, over the reservation).
+// Killed at the rename of the 31st file of 60, the commit leaves that
+// file's reservation. Recovery knows every file moved (their times stay
+// what they were), keeps or moves back all of them, and removes the
+// reservation.
+TEST_F(RecoverCli, OnFatEveryMovedFileIsRecoveredAndNoReservationStays) {
+    constexpr int kFat = 60;
+    constexpr int kMoved = 30;
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep);
+        QDir(LogDir()).removeRecursively();
+        FatMount fat;
+        if (fat.Path().isEmpty())
+            GTEST_SKIP() << "FUSE test skipped: " << fat.Reason().toStdString();
+        const QString dir = fat.Path() + "/d";
+        ASSERT_TRUE(QDir().mkpath(dir));
+        QStringList newNames;
+        for (int i = 0; i < kFat; ++i) {
+            QFile f(dir + "/" + Name("f", i));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(1 + i % 7, 'x'));
+            f.close();
+            const struct timespec times[2] = {{1000000000 + 2 * i, 0}, {1000000000 + 2 * i, 0}};
+            ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(f.fileName()).constData(), times, 0),
+                      0);
+            newNames << Name("g", i);
+        }
+        const TCliResult killed =
+            cli.Run({"rename", "--ext", "--names", "-", dir}, newNames.join('\n').toUtf8(),
+                    {{"KVL_SHIM_KILL_AFTER", QString::number(1 + 3 * kMoved + 2)}}, true);
+        ASSERT_EQ(killed.Code, -1) << killed.Err.toStdString();
+        QFile reservation(dir + "/" + Name("g", kMoved));
+        ASSERT_TRUE(reservation.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(reservation.readAll().startsWith("kavolin reservation "));
+        reservation.close();
+
+        const TCliResult r = cli.Run({"recover", keep ? "--keep" : "--move-back"});
+        EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+        EXPECT_TRUE(InLogDir("*.journal").isEmpty());
+        QStringList expected;
+        for (int i = 0; i < kFat; ++i) {
+            const QString name = Name(keep && i < kMoved ? "g" : "f", i);
+            expected << name;
+            struct stat st;
+            ASSERT_EQ(stat(QFile::encodeName(dir + "/" + name).constData(), &st), 0) << i;
+            EXPECT_EQ(st.st_mtime, 1000000000 + 2 * i) << i;
+        }
+        expected.sort();
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        const QStringList logs = InLogDir("*.log");
+        EXPECT_EQ(logs.size(), keep ? 1 : 0);
+        if (keep && !logs.isEmpty())
+            EXPECT_EQ(ReadLog(logs[0]).count("\r\n"), kMoved);
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "core/text/date_format.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QStringEncoder>
 #include <cerrno>
 #include <charconv>
@@ -70,12 +71,26 @@ public:
         Path(from);
         Char('\t');
         Path(to);
+        if (item.By == TItemIdentity::ByInode) {
+            Char('\t');
+            Number(item.BirthTime);
+            if (item.FileSystem != 0 && (m_systems.isEmpty() || item.Device != m_lastDevice)) {
+                m_systems.insert(item.Device, item.FileSystem);
+                m_lastDevice = item.Device;
+            }
+        }
         Char('\n');
     }
     QByteArray& Bytes() { return m_bytes; }
+    // The file system ids of the devices of the moves written.
+    const QHash<quint64, quint64>& Systems() const { return m_systems; }
 
 private:
     QByteArray m_bytes;
+    QHash<quint64, quint64> m_systems;
+    // The device of the last entry made in m_systems, which nearly every
+    // row of a batch shares.
+    quint64 m_lastDevice = 0;
     QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
 };
 
@@ -102,17 +117,36 @@ namespace {
 std::vector<QByteArray> BatchBytes(const QList<QPair<QString, QString>>& moves,
                                    const TBatchRecord::TItemOf& itemOf, bool undo) {
     const int n = int(moves.size());
-    std::vector<QByteArray> parts(size_t(StretchCount(n, kParallelWorkFrom, 8)) + 1);
+    const size_t stretches = size_t(StretchCount(n, kParallelWorkFrom, 8));
+    std::vector<QByteArray> parts(stretches + 2);
+    std::vector<QHash<quint64, quint64>> systems(stretches);
     parts[0] = undo ? QByteArrayLiteral("U\n") : QByteArrayLiteral("B\n");
     RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int part) {
         qsizetype room = 0;
         for (int k = begin; k < end; ++k)
-            room += 2 * (moves[k].first.size() + moves[k].second.size()) + 48;
+            room += 2 * (moves[k].first.size() + moves[k].second.size()) + 72;
         TJournalBytes out(room);
         for (int k = begin; k < end; ++k)
             out.Move(moves[k].first, moves[k].second, itemOf(k));
         parts[size_t(part) + 1] = std::move(out.Bytes());
+        systems[size_t(part)] = out.Systems();
     });
+    // The id of each device's file system, once per batch.
+    QHash<quint64, quint64> written;
+    TJournalBytes lines(0);
+    for (const QHash<quint64, quint64>& part : systems) {
+        for (auto it = part.cbegin(); it != part.cend(); ++it) {
+            if (written.contains(it.key()))
+                continue;
+            written.insert(it.key(), it.value());
+            lines.Text("F\t");
+            lines.Number(it.key());
+            lines.Char('\t');
+            lines.Number(it.value());
+            lines.Char('\n');
+        }
+    }
+    parts.back() = std::move(lines.Bytes());
     return parts;
 }
 

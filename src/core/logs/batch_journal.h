@@ -34,12 +34,15 @@ enum class TBatchKind : quint8 {
 // TAB, "rollback", TAB, "rewrite" or "log" (the RbLogRewrite of the run),
 // then one "L", TAB, path line per log the rollback undoes (newest first).
 // Each batch is a line "B" (renames) or "U" (moving back) and its moves:
-// "I", dev, ino, old path, new path, or "A", "d" or "f", size, write time in
-// milliseconds, old path, new path (the item by its attributes), all TAB
-// separated, then for each item that goes through a temporary name (a move
-// that breaks a cycle of moves) "T", old path, temporary name. A folder
-// created is "D", TAB, path. Paths are escaped as EscapeC does; lines end
-// with LF.
+// "I", dev, ino, old path, new path, birth time in nanoseconds (0 when not
+// known; a journal of an older version ends the line at the new path),
+// or "A", "d" or "f", size, write time in milliseconds, old path, new path
+// (the item by its attributes), all TAB separated; then, once for each
+// device of the batch's rows whose file system has an id (statfs f_fsid,
+// which unlike the device number survives a reboot), "F", dev, id; then for
+// each item that goes through a temporary name (a move that breaks a cycle
+// of moves) "T", old path, temporary name. A folder created is "D", TAB,
+// path. Paths are escaped as EscapeC does; lines end with LF.
 class TBatchJournal : public TBatchRecord {
 public:
     // logFiles and rewrite: the logs a rollback undoes and how it finishes.

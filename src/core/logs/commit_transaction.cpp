@@ -39,6 +39,12 @@ QString TCommitResult::Message() const {
     case TCommitOutcome::NotStarted:
         return MsgJournalNotWritten(LogError);
     case TCommitOutcome::MoveBackFailed:
+        if (LeftOut > 0)
+            return MsgStayedRenamed(StayedRenamed, LogFile) + u'\n' +
+                   QCoreApplication::translate(
+                       "Commit", "実行中に移動されたフォルダの移動先が分からないため、"
+                                 "%1 個の項目はログに記録していません。")
+                       .arg(LeftOut);
         return MsgStayedRenamed(StayedRenamed, LogFile);
     default:
         return QString();
@@ -171,6 +177,47 @@ void LogThenFinish(const QByteArray& content, TBatchJournal& journal, TCommitRes
         content.isEmpty(),
         [&content](QString& file, QString* error) { return WriteLogContent(content, file, error); },
         journal, result);
+}
+
+// The path as it stands now, when it lies in a folder that was moved away
+// during the run (moved: the path each such folder had, the path it has
+// now, empty when not known); *known is false for a path in a folder whose
+// new path is not known.
+QString PathNow(const QString& path, const QHash<QString, QString>& moved, bool* known) {
+    for (qsizetype cut = path.lastIndexOf(u'/'); cut > 0; cut = path.lastIndexOf(u'/', cut - 1)) {
+        const auto it = moved.constFind(path.left(cut));
+        if (it == moved.cend())
+            continue;
+        if (it.value().isEmpty()) {
+            *known = false;
+            return path;
+        }
+        return it.value() + path.sliced(cut);
+    }
+    return path;
+}
+
+// The moves as they stand now: a path in a folder another program moved
+// away during the run is where that folder is now, so that a rollback of
+// the log never renames the items of another folder standing at the old
+// path. Where a folder's new path is not known, its moves are left out and
+// counted in *leftOut.
+QList<QPair<QString, QString>> WhereTheyStand(const QList<QPair<QString, QString>>& moves,
+                                              const QHash<QString, QString>& moved, int* leftOut) {
+    if (moved.isEmpty())
+        return moves;
+    QList<QPair<QString, QString>> now;
+    now.reserve(moves.size());
+    for (const auto& [from, to] : moves) {
+        bool known = true;
+        const QString fromNow = PathNow(from, moved, &known);
+        const QString toNow = PathNow(to, moved, &known);
+        if (known)
+            now.append({fromNow, toNow});
+        else
+            ++*leftOut;
+    }
+    return now;
 }
 
 // Whether any of the lines is a folder's.
@@ -335,9 +382,13 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
     if (back) {
         journal.Finish();
     } else {
-        // What stays renamed is logged at once, so that a rollback can undo it.
-        const QList<QPair<QString, QString>> stayed = RenamedMoves(list);
-        result.StayedRenamed = int(stayed.size());
+        // What stays renamed is logged at once, so that a rollback can undo
+        // it: where it stands now.
+        QHash<QString, QString> moved = result.Forward.MovedFolders;
+        moved.insert(result.Back.MovedFolders);
+        const QList<QPair<QString, QString>> stayed =
+            WhereTheyStand(RenamedMoves(list), moved, &result.LeftOut);
+        result.StayedRenamed = int(stayed.size()) + result.LeftOut;
         LogThenFinish(LogContentOf(stayed), journal, result);
     }
     list.RefreshAll();

@@ -61,8 +61,12 @@ struct TCommitResult {
     // NotStarted: the journal could not be written. The path and the
     // system's reason.
     QString LogError;
-    // MoveBackFailed: how many entries stay renamed.
+    // MoveBackFailed: how many entries stay renamed, and how many of them
+    // are not logged: they were in a folder another program moved away
+    // during the run, to a place that cannot be told. The others are
+    // logged where they stand now.
     int StayedRenamed = 0;
+    int LeftOut = 0;
     // Where the run stopped (MovedBack, MoveBackFailed) and where moving back
     // stopped (MoveBackFailed).
     TRenameJournal Forward;

@@ -31,11 +31,16 @@ const PathStyle kStyle = NativeStyle();
 bool ParseMove(const QList<QStringView>& f, TJournalRow& row) {
     bool ok1 = false, ok2 = false;
     qsizetype paths = 0;
-    if (f[0] == u"I" && f.size() == 5) {
+    if (f[0] == u"I" && (f.size() == 5 || f.size() == 6)) {
         row.Item.By = TItemIdentity::ByInode;
         row.Item.Device = f[1].toULongLong(&ok1);
         row.Item.Inode = f[2].toULongLong(&ok2);
         paths = 3;
+        // Fields after the paths came later: an older journal has none.
+        bool ok = true;
+        if (f.size() > 5)
+            row.Item.BirthTime = f[5].toLongLong(&ok);
+        ok2 = ok2 && ok;
     } else if (f[0] == u"A" && f.size() == 6 && (f[1] == u"d" || f[1] == u"f")) {
         row.Item.By = TItemIdentity::ByAttributes;
         row.Item.Folder = f[1] == u"d";
@@ -139,6 +144,8 @@ bool TLeftJournal::Parse(const QByteArray& bytes, QString* error) {
         return false;
     }
     QHash<QString, qsizetype> rowOf;
+    // The file system id of each device the rows name.
+    QHash<quint64, quint64> systems;
     int malformed = 0;
     for (qsizetype i = 2; i < lines.size(); ++i) {
         const QList<QStringView> f = lines[i].split(u'\t');
@@ -154,6 +161,16 @@ bool TLeftJournal::Parse(const QByteArray& bytes, QString* error) {
             const auto it = old ? rowOf.constFind(*old) : rowOf.cend();
             if (it != rowOf.cend() && temporary && !temporary->isEmpty())
                 m_rows[it.value()].Via.append(*temporary);
+            else
+                ++malformed;
+            continue;
+        }
+        if (f[0] == u"F" && f.size() == 3) {
+            bool ok1 = false, ok2 = false;
+            const quint64 device = f[1].toULongLong(&ok1);
+            const quint64 id = f[2].toULongLong(&ok2);
+            if (ok1 && ok2)
+                systems.insert(device, id);
             else
                 ++malformed;
             continue;
@@ -180,6 +197,10 @@ bool TLeftJournal::Parse(const QByteArray& bytes, QString* error) {
             m_rows.append(row);
         }
     }
+    for (TJournalRow& row : m_rows) {
+        if (row.Item.By == TItemIdentity::ByInode)
+            row.Item.FileSystem = systems.value(row.Item.Device);
+    }
     if (malformed > 0) {
         if (error)
             *error = QCoreApplication::translate("Recovery", "%1 行が壊れています").arg(malformed);
@@ -192,26 +213,56 @@ void TLeftJournal::Classify() {
     m_states.assign(size_t(m_rows.size()), TRowState::Unknown);
     for (qsizetype k = 0; k < m_rows.size(); ++k) {
         const TJournalRow& row = m_rows[k];
-        const bool atNew = row.Item.Matches(StatItem(row.New));
-        const bool atOld = row.Item.Matches(StatItem(row.Old));
         TRowState& state = m_states[size_t(k)];
+        // A temporary name is this item's alone, and the item leaves it at
+        // the cycle's last step: where one holds the item, the cycle was
+        // under way, whatever the old and new paths hold (items known by
+        // their attributes may look alike there).
+        if (!MidwayPath(k).isEmpty()) {
+            state = TRowState::Midway;
+            continue;
+        }
+        const bool atNew = m_identities.Shows(row.Item, row.New);
+        const bool atOld = m_identities.Shows(row.Item, row.Old);
         if (atNew && atOld && DiffersInCaseOnly(row.Old, row.New))
             // Both names reach one entry (a file system that ignores case):
             // its name as listed tells which.
             state = SameEntryByCase(row.Old, row.New) ? TRowState::NotDone : TRowState::Done;
+        else if (atNew && atOld && row.Item.By == TItemIdentity::ByAttributes)
+            // Two items alike in kind, size and time (a swap that had not
+            // begun, or had ended): nothing tells which is the row's.
+            continue;
         else if (atNew)
             state = TRowState::Done;
         else if (atOld)
             state = TRowState::NotDone;
-        else if (!MidwayPath(k).isEmpty())
-            state = TRowState::Midway;
+    }
+}
+
+void TLeftJournal::RemoveReservations() const {
+    // The journal is named after the time and the process of its batch,
+    // which wrote its own number into each reservation it made.
+    static const QRegularExpression pid(QStringLiteral("-(\\d+)(?:~\\d+)?\\.journal$"));
+    const QRegularExpressionMatch m = pid.match(m_path);
+    if (!m.hasMatch())
+        return;
+    const qint64 process = m.captured(1).toLongLong();
+    for (qsizetype k = 0; k < m_rows.size(); ++k) {
+        const TJournalRow& row = m_rows[k];
+        const TRowState state = m_states[size_t(k)];
+        if (state != TRowState::NotDone)
+            RemoveLeftReservation(row.Old, process);
+        if (state != TRowState::Done)
+            RemoveLeftReservation(row.New, process);
+        for (const QString& via : row.Via)
+            RemoveLeftReservation(via, process);
     }
 }
 
 QString TLeftJournal::MidwayPath(qsizetype k) const {
     const TJournalRow& row = m_rows[k];
     for (const QString& via : row.Via) {
-        if (row.Item.Matches(StatItem(via)))
+        if (m_identities.Shows(row.Item, via))
             return via;
     }
     return QString();
@@ -219,7 +270,7 @@ QString TLeftJournal::MidwayPath(qsizetype k) const {
 
 int TLeftJournal::MoveRow(qsizetype k, const QString& from, const QString& to) {
     // Read again just before the move: only the recorded item goes.
-    if (!m_rows[k].Item.Matches(StatItem(from)))
+    if (!m_identities.Shows(m_rows[k].Item, from))
         return ESTALE;
     int err = MoveNoReplace(from, to);
     if (err == ENOENT && FileOrDirExists(from)) {
@@ -289,6 +340,7 @@ void TLeftJournal::Remove(TRecoveryResult& result) {
 }
 
 TRecoveryResult TLeftJournal::Keep() {
+    RemoveReservations();
     TRecoveryResult result;
     QList<QPair<QString, QString>> done;
     for (qsizetype k = 0; k < m_rows.size(); ++k) {
@@ -321,6 +373,7 @@ TRecoveryResult TLeftJournal::Keep() {
 }
 
 TRecoveryResult TLeftJournal::MoveBack() {
+    RemoveReservations();
     TRecoveryResult result;
     // The rows to bring back, last first: where each item stands and where
     // it goes.

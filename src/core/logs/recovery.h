@@ -22,7 +22,8 @@ struct TJournalRow {
 // Where a recorded move stands now: done (the new path holds the recorded
 // item), not done (the old path holds it), midway (a temporary name of the
 // row holds it: its cycle was under way), or neither (the item was moved or
-// changed by someone else, or is gone).
+// changed by someone else, or is gone, or, for items known by their
+// attributes, both paths hold an item like it).
 enum class TRowState : quint8 { Done, NotDone, Unknown, Midway };
 
 // What keeping or moving back did.
@@ -68,6 +69,7 @@ public:
     // Whether moving back had begun when the batch ended.
     bool UndoStarted() const { return m_undoStarted; }
 
+    // Both remove the reservations of names the batch's process left.
     // Keeps what is done: an item left at a temporary name goes back to its
     // old path, or on to its new path where the old one is taken (and stays,
     // logged under its temporary name, where both are); then writes a normal
@@ -97,6 +99,9 @@ private:
     bool RecordTemporary(qsizetype k, const QString& temporary);
     // Where row k's item stands, for a midway row.
     QString MidwayPath(qsizetype k) const;
+    // Removes the reservations of target names the batch's process left
+    // where a move was cut short (on file systems without RENAME_NOREPLACE).
+    void RemoveReservations() const;
 
     QString m_path;
     int m_fd = -1;
@@ -107,6 +112,9 @@ private:
     QList<TJournalRow> m_rows;
     QStringList m_folders;
     std::vector<TRowState> m_states;
+    // Compares the recorded items with what stands at their paths now,
+    // which may be after the system was started again.
+    mutable TIdentityReader m_identities;
 };
 
 // The journals of the log folder that no process holds, taken; reasons why

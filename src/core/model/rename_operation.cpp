@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <fcntl.h>
 #include <mutex>
 #include <optional>
@@ -267,16 +268,23 @@ public:
 
     // Closes the handle. False, with the failure in the journal, when the
     // folder's path no longer reaches it: the renames made in it went along
-    // with the folder, and the paths the entries hold are wrong.
+    // with the folder, and the paths the entries hold are wrong. The path
+    // the folder has now, as the open handle tells it, goes to the journal.
     bool Release(TRenameJournal* journal) {
         if (m_fd < 0)
             return true;
-        close(m_fd);
-        m_fd = -1;
         struct stat st;
         if (lstat(EncodePath(SystemFolder(m_path)).constData(), &st) == 0 && st.st_dev == m_dev &&
-            st.st_ino == m_ino)
+            st.st_ino == m_ino) {
+            close(m_fd);
+            m_fd = -1;
             return true;
+        }
+        const QString now = PathNow();
+        close(m_fd);
+        m_fd = -1;
+        if (journal)
+            journal->MovedFolders.insert(m_path, now);
         Fail(journal, m_path, m_path, 0,
              QCoreApplication::translate("Rename", "フォルダ %1 が実行中に移動されました。")
                  .arg(m_path));
@@ -284,6 +292,24 @@ public:
     }
 
 private:
+    // The path of the open folder now (empty when it cannot be told, or
+    // the folder is gone).
+    QString PathNow() const {
+        char link[64];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", m_fd);
+        QByteArray target(4096, '\0');
+        const ssize_t n = readlink(link, target.data(), size_t(target.size()));
+        if (n <= 0 || n >= target.size())
+            return QString();
+        target.truncate(n);
+        const QString path = QString::fromUtf8(target);
+        struct stat st;
+        if (!path.startsWith(u'/') || lstat(EncodePath(path).constData(), &st) != 0 ||
+            st.st_dev != m_dev || st.st_ino != m_ino)
+            return QString();
+        return path;
+    }
+
     int m_fd = -1;
     QString m_path;
     dev_t m_dev = 0;

@@ -3,6 +3,7 @@
 #include "core/platform/file_sys.h"
 #include "core/platform/item_identity.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QSet>
@@ -55,6 +56,10 @@ struct TRenameJournal {
     // The write-ahead journal of the batch, when it keeps one: the folders
     // created are recorded there, and moving back removes only those.
     TBatchRecord* Batch = nullptr;
+    // Folders the run held open and found moved away by another program:
+    // the path each had, and the path it has now (empty when that cannot
+    // be told). What was renamed in one went along with it.
+    QHash<QString, QString> MovedFolders;
 
     bool Failed() const { return !FailedSource.isEmpty(); }
     // Flushes every folder with fsync; on a failure returns false and names

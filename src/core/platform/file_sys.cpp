@@ -41,6 +41,8 @@ TSearchRec RecordFromStatx(const QString& name, const struct statx& st) {
     rec.CreationTime = (st.stx_mask & STATX_BTIME) ? ToMsecs(st.stx_btime) : rec.LastWriteTime;
     rec.Device = makedev(st.stx_dev_major, st.stx_dev_minor);
     rec.Inode = st.stx_ino;
+    if (st.stx_mask & STATX_BTIME)
+        rec.BirthTime = qint64(st.stx_btime.tv_sec) * 1000000000 + st.stx_btime.tv_nsec;
     return rec;
 }
 

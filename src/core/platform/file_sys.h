@@ -23,9 +23,13 @@ struct TSearchRec {
     qint64 CreationTime = 0;
     qint64 LastAccessTime = 0;
     qint64 LastWriteTime = 0;
-    // Which item it is: the device and inode numbers (0 when unknown).
+    // Which item it is: the device and inode numbers (0 when unknown), and
+    // its birth time in nanoseconds since the epoch where the file system
+    // records one (0 otherwise), which tells it from a later item given the
+    // same inode number.
     quint64 Device = 0;
     quint64 Inode = 0;
+    qint64 BirthTime = 0;
 };
 
 // Path text to the bytes handed to the system, and back.

@@ -8,27 +8,39 @@
 
 namespace kvl {
 
-// Which item a path held: its device and inode numbers, or, on a file system
-// whose inode numbers do not survive a remount (FAT, exFAT, most FUSE file
-// systems, some of which hand out a new number at every lookup), its kind,
-// size and modification time.
+// Which item a path held: its device and inode numbers (with its birth time
+// where the file system records one, since a freed inode number is soon
+// given to another item, and the file system's own id, which unlike the
+// device number stays the same from one boot to the next), or, on a file
+// system whose inode numbers do not survive a remount (FAT, exFAT, most FUSE
+// file systems, some of which hand out a new number at every lookup), its
+// kind, size and modification time.
 struct TItemIdentity {
     enum TBy : quint8 {
         Unknown,      // nothing was read: matches nothing
-        ByInode,      // Device and Inode
+        ByInode,      // Device (or FileSystem), Inode and BirthTime
         ByAttributes, // Folder, Size and WriteTime
     };
     TBy By = Unknown;
     bool Folder = false;
     quint64 Device = 0;
     quint64 Inode = 0;
+    // Nanoseconds since the epoch; 0 when not known, and then not compared.
+    qint64 BirthTime = 0;
+    // The file system's id (statfs f_fsid); 0 when it gives none.
+    quint64 FileSystem = 0;
     qint64 Size = 0;
     qint64 WriteTime = 0; // milliseconds since the epoch, UTC
 
     bool Known() const { return By != Unknown; }
-    // Whether a reading shows this item.
+    // Whether a reading made since this identity was taken (the device
+    // numbers have not changed) shows this item.
     bool Matches(const TSearchRec& rec) const;
     bool Matches(const std::optional<TSearchRec>& rec) const { return rec && Matches(*rec); }
+    // The same for a reading made at any time, given the id of the file
+    // system the reading was made on (0 when it gives none): the ids are
+    // compared where both are known, the device numbers otherwise.
+    bool Matches(const TSearchRec& rec, quint64 fileSystem) const;
     bool operator==(const TItemIdentity& other) const = default;
 };
 
@@ -37,21 +49,30 @@ struct TItemIdentity {
 bool InodesSurviveRemount(const QString& path);
 
 // Identities of readings, asking the system once per device which kind of
-// identity it gives. Meant for one batch: device numbers are reused after
-// an unmount.
+// identity it gives. Meant for one batch, or one recovery: device numbers
+// are reused after an unmount.
 class TIdentityReader {
 public:
     // The identity a reading of path shows.
     TItemIdentity Of(const QString& path, const TSearchRec& rec);
     // The identity of what stands at path now (Unknown when nothing does).
     TItemIdentity At(const QString& path);
+    // Whether what stands at path now is the item, which may have been
+    // read before the system was started again.
+    bool Shows(const TItemIdentity& item, const QString& path);
 
 private:
-    QHash<quint64, bool> m_stable;
+    struct TFileSystem {
+        bool Stable = false;
+        quint64 Id = 0;
+    };
+    const TFileSystem& FileSystemOf(const QString& path, quint64 device);
+
+    QHash<quint64, TFileSystem> m_systems;
     // The device asked about last, which nearly every reading of a batch
     // shares.
     quint64 m_lastDevice = 0;
-    bool m_lastStable = false;
+    TFileSystem m_last;
     bool m_hasLast = false;
 };
 

@@ -30,21 +30,44 @@ bool ReservationHolds(const QByteArray& target, const QByteArray& token, dev_t d
     return same;
 }
 
+// What a reservation holds first: the program and the process that made it.
+QByteArray ReservationTokenOf(qint64 pid) {
+    return QByteArrayLiteral("kavolin reservation ") + QByteArray::number(pid) + '-';
+}
+
+// Puts the times of item (the file as it was before its move) back on the
+// file now at path, where the move changed its modification time; only on
+// the file of that size, never on another one standing there meanwhile.
+void RestoreTimes(const QByteArray& path, const struct stat& item) {
+    struct stat now;
+    if (lstat(path.constData(), &now) != 0 || !S_ISREG(now.st_mode) ||
+        now.st_size != item.st_size ||
+        (now.st_mtim.tv_sec == item.st_mtim.tv_sec && now.st_mtim.tv_nsec == item.st_mtim.tv_nsec))
+        return;
+    const struct timespec times[2] = {item.st_atim, item.st_mtim};
+    utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW);
+}
+
 // A file moved onto a name reserved for it: the name is taken first with an
 // exclusive create (so no other program can create it meanwhile), holding a
 // token of this move; just before the rename over it the reservation is
 // read again, and the rename is made only while it still holds the token.
 // Between that check and the rename another program could still replace
-// the reservation; nothing closes that window on such file systems.
-int MoveOntoReservation(const QByteArray& source, const QByteArray& target) {
+// the reservation; nothing closes that window on such file systems. Such a
+// file system (FAT through FUSE) gives the file the time of the rename over
+// the reservation as its modification time: the file's own times (those of
+// the source, given) are put back, since a rename never changes a file's
+// dates and the file is known there by its size and modification time.
+int MoveOntoReservation(const QByteArray& source, const QByteArray& target,
+                        const struct stat& item) {
     static std::atomic<unsigned> counter{0};
     const int fd =
         open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno;
-    const QByteArray token =
-        QByteArrayLiteral("kavolin reservation ") + QByteArray::number(getpid()) + '-' +
-        QByteArray::number(counter.fetch_add(1)) + '-' + QByteArray::number(qint64(time(nullptr)));
+    const QByteArray token = ReservationTokenOf(getpid()) +
+                             QByteArray::number(counter.fetch_add(1)) + '-' +
+                             QByteArray::number(qint64(time(nullptr)));
     struct stat st;
     const bool written =
         write(fd, token.constData(), size_t(token.size())) == token.size() && fstat(fd, &st) == 0;
@@ -56,8 +79,10 @@ int MoveOntoReservation(const QByteArray& source, const QByteArray& target) {
         unlink(target.constData());
         return EIO;
     }
-    if (rename(source.constData(), target.constData()) == 0)
+    if (rename(source.constData(), target.constData()) == 0) {
+        RestoreTimes(target, item);
         return 0;
+    }
     const int err = errno;
     if (ReservationHolds(target, token, st.st_dev))
         unlink(target.constData());
@@ -84,7 +109,7 @@ int MoveWithoutFlag(const QByteArray& source, const QByteArray& target) {
         const int err = errno;
         if (err != EPERM && err != EOPNOTSUPP && err != EMLINK && err != ENOSYS)
             return err;
-        return MoveOntoReservation(source, target);
+        return MoveOntoReservation(source, target, st);
     }
     if (lstat(target.constData(), &st) == 0)
         return EEXIST;
@@ -168,6 +193,22 @@ int MoveNoReplace(const QString& source, const QString& target) {
     if (err == 0)
         CountMove();
     return err;
+}
+
+bool RemoveLeftReservation(const QString& path, qint64 pid) {
+    const QByteArray bytes = EncodePath(path);
+    const int fd = open(bytes.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const QByteArray token = ReservationTokenOf(pid);
+    struct stat st;
+    char buffer[64];
+    const bool left = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > token.size() &&
+                      st.st_size <= qint64(sizeof buffer) &&
+                      read(fd, buffer, sizeof buffer) == st.st_size &&
+                      QByteArrayView(buffer, token.size()) == token;
+    close(fd);
+    return left && unlink(bytes.constData()) == 0;
 }
 
 int SyncPath(const QString& path) {

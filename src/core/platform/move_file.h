@@ -17,7 +17,9 @@ namespace kvl {
 // through FUSE), a file's target name is reserved with an exclusive create
 // and checked to be that reservation just before the rename over it; a
 // failed check fails the move (EEXIST). This narrows the race to the moment
-// between that check and the rename; it does not close it. A folder keeps
+// between that check and the rename; it does not close it. The file keeps
+// its dates: where the rename over the reservation gives it a new
+// modification time, its own times are put back. A folder keeps
 // the check that the target is absent just before its rename.
 int MoveNoReplace(const QString& source, const QString& target);
 
@@ -33,6 +35,11 @@ void CountMove();
 // it is made. A move onto it still fails rather than replace an item that
 // appears there meanwhile.
 QString FreeTemporaryName(const QString& path);
+
+// Removes the reservation that a move of the process pid, cut short between
+// taking the target's name and the rename over it, left at path; nothing
+// else is removed. True when there was one.
+bool RemoveLeftReservation(const QString& path, qint64 pid);
 
 // Flushes a folder's entries (or a file's content) to the disk with fsync.
 // Returns 0 or the error number.

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace kvl;
@@ -289,6 +290,85 @@ TEST_F(Chains, RecoveryFinishesOrUndoesACycleCutShort) {
         EXPECT_EQ(Contents({"01.jpg", "02.jpg"}), QStringList({"01.jpg=01.jpg", "02.jpg=02.jpg"}));
         EXPECT_EQ(Temporaries(), QStringList());
         EXPECT_EQ(Journals(), QStringList());
+        for (const auto& log : ListLogs())
+            QFile::remove(log->GetFullPath());
+    }
+}
+
+// On FAT the items are known by their size and time: two files alike in
+// both, cut short in their swap, are told apart by the temporary name that
+// holds the first (today its row counted as done, as its new name held an
+// item like it, and its content stayed under the temporary name). Before
+// the first step and after the last the two names hold items alike, and
+// nothing tells which: both rows are neither done nor not done, and
+// nothing is moved or logged (today both counted as done, and moving back
+// swapped two files that had never moved).
+TEST_F(Chains, ACycleOfItemsThatLookAlikeIsRecoveredOnFat) {
+    FatMount fat;
+    if (fat.Path().isEmpty())
+        GTEST_SKIP() << "FUSE test skipped: " << fat.Reason().toStdString();
+    const QString a = fat.Path() + "/01.jpg";
+    const QString b = fat.Path() + "/02.jpg";
+    auto read = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    struct Case {
+        int steps;
+        bool keep;
+        QByteArray atA, atB;
+        int midway, done, logged;
+    } cases[] = {
+        {0, false, "one", "two", 0, 0, 0}, {1, true, "one", "two", 1, 0, 0},
+        {1, false, "one", "two", 1, 0, 0}, {2, true, "two", "one", 1, 1, 2},
+        {2, false, "one", "two", 1, 1, 0}, {3, true, "two", "one", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps * 10 + c.keep);
+        list.Clear();
+        for (const auto& [path, content] : {std::pair(a, "one"), std::pair(b, "two")}) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(content);
+            f.close();
+            const struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+            ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        }
+        list.Add(a + "\n" + b);
+        list.SetTextStr("02.jpg\n01.jpg");
+        list.RefreshAll();
+        {
+            TBatchJournal journal(TBatchKind::Commit);
+            TRenameJournal record;
+            record.Batch = &journal;
+            const QList<int> lines = {0, 1};
+            const QStringList targets = list.NewFullPathsOf(lines);
+            const TChainPlan plan = PlanForward(list, lines, targets);
+            ASSERT_TRUE(plan.Chained());
+            ASSERT_TRUE(PlanMoves(record, list, lines, MovesOf(list, lines, targets), true, nullptr,
+                                  &plan));
+            ASSERT_EQ(list.GetEntry(0)->Planned.By, TItemIdentity::ByAttributes);
+            const QString temporary = plan.TemporaryMoves().value(0).second;
+            if (c.steps >= 1)
+                ASSERT_EQ(MoveNoReplace(a, temporary), 0);
+            if (c.steps >= 2)
+                ASSERT_EQ(MoveNoReplace(b, a), 0);
+            if (c.steps >= 3)
+                ASSERT_EQ(MoveNoReplace(temporary, b), 0);
+        }
+        auto left = TakeLeftJournals();
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(left[0]->Count(TRowState::Midway), c.midway);
+        EXPECT_EQ(left[0]->Count(TRowState::Done), c.done);
+        EXPECT_EQ(left[0]->Count(TRowState::Unknown), 2 - c.midway - c.done - (c.steps == 1));
+        const TRecoveryResult r = c.keep ? left[0]->Keep() : left[0]->MoveBack();
+        EXPECT_TRUE(r.Errors.isEmpty()) << r.Errors.join('\n').toStdString();
+        EXPECT_TRUE(r.JournalRemoved);
+        EXPECT_EQ(r.Logged, c.logged);
+        EXPECT_EQ(read(a), c.atA);
+        EXPECT_EQ(read(b), c.atB);
+        EXPECT_EQ(QDir(fat.Path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                  QStringList({"01.jpg", "02.jpg"}));
         for (const auto& log : ListLogs())
             QFile::remove(log->GetFullPath());
     }

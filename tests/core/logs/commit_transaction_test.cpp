@@ -16,6 +16,7 @@
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 using namespace kvl;
@@ -292,12 +293,29 @@ TEST_F(Commit, TheJournalRecordsThePlanWhileTheBatchRuns) {
     EXPECT_EQ(lines[0], "Kavolin journal 1");
     EXPECT_EQ(lines[1], "K\tcommit");
     EXPECT_EQ(lines[2], "B");
-    EXPECT_EQ(lines[3], QString("I\t%1\t%2\t%3\t%4")
+    struct statx birth;
+    ASSERT_EQ(statx(AT_FDCWD, QFile::encodeName(tree.Path("sub/a2.txt")).constData(),
+                    AT_SYMLINK_NOFOLLOW, STATX_BTIME, &birth),
+              0);
+    const qint64 born = (birth.stx_mask & STATX_BTIME)
+                            ? qint64(birth.stx_btime.tv_sec) * 1000000000 + birth.stx_btime.tv_nsec
+                            : 0;
+    struct statfs fs;
+    ASSERT_EQ(statfs(QFile::encodeName(tree.Path()).constData(), &fs), 0);
+    quint32 id[2];
+    std::memcpy(id, &fs.f_fsid, sizeof id);
+    EXPECT_EQ(lines[3], QString("I\t%1\t%2\t%3\t%4\t%5")
                             .arg(quint64(st.st_dev))
                             .arg(quint64(st.st_ino))
-                            .arg(tree.Path("a.txt"), tree.Path("sub/a2.txt")));
-    EXPECT_TRUE(lines[4].endsWith("\t" + tree.Path("d") + "\t" + tree.Path("d2")));
-    EXPECT_EQ(lines[5], "D\t" + tree.Path("sub"));
+                            .arg(tree.Path("a.txt"), tree.Path("sub/a2.txt"))
+                            .arg(born));
+    EXPECT_TRUE(lines[4].contains("\t" + tree.Path("d") + "\t" + tree.Path("d2") + "\t"));
+    // The file system's id, where it gives one, once for the batch.
+    const quint64 fileSystem = quint64(id[0]) | quint64(id[1]) << 32;
+    qsizetype next = 5;
+    if (fileSystem != 0)
+        EXPECT_EQ(lines[next++], QString("F\t%1\t%2").arg(quint64(st.st_dev)).arg(fileSystem));
+    EXPECT_EQ(lines[next], "D\t" + tree.Path("sub"));
     EXPECT_TRUE(QDir(LogDir()).entryList({"*.journal"}, QDir::Files).isEmpty());
 }
 
@@ -357,6 +375,73 @@ private:
     bool m_complete;
 };
 
+// Another program moves the folder of the batch away half-way through the
+// run and puts a folder of decoys named as the new names in its place. The
+// commit cannot move back what it renamed (the decoys are not its items);
+// the log records those items where they are now, so that a rollback of it
+// never touches the decoys (today it renamed all of them). Where the
+// folder's new place cannot be told (it was removed), its items are left
+// out of the log, and the message says so.
+TEST_F(Commit, AFolderSwappedDuringTheRunIsLoggedWhereItIsNow) {
+    class SwapHalfWay : public TCommitConfirmation {
+    public:
+        SwapHalfWay(TempTree& tree, bool remove) : m_tree(tree), m_remove(remove) {}
+        bool Confirm(TKvlFileList& list, TRenameJournal& journal) override {
+            TStandingForward mover(&journal);
+            for (int i = 0; i < list.Count(); ++i) {
+                if (i == list.Count() / 2) {
+                    if (rename(QFile::encodeName(m_tree.Path("w")),
+                               QFile::encodeName(m_tree.Path("w.moved"))) != 0)
+                        return false;
+                    m_tree.Make({"w/g0", "w/g1", "w/g2", "w/g3"}, "decoy");
+                }
+                TKvlFile* e = list.GetEntry(i);
+                if (!mover.Move(e, e->GetNewFullPath(),
+                                i + 1 < list.Count() ? list.GetEntry(i + 1) : nullptr))
+                    return false;
+                if (i == list.Count() - 1 && m_remove)
+                    QDir(m_tree.Path("w.moved")).removeRecursively();
+            }
+            return mover.Finish();
+        }
+
+    private:
+        TempTree& m_tree;
+        bool m_remove;
+    };
+    for (const bool remove : {false, true}) {
+        SCOPED_TRACE(remove);
+        list.Clear();
+        QDir(tree.Path("w")).removeRecursively();
+        QDir(tree.Path("w.moved")).removeRecursively();
+        tree.Make({"w/f0", "w/f1", "w/f2", "w/f3"}, "mine");
+        Load({"w/f0", "w/f1", "w/f2", "w/f3"});
+        list.SetTextStr("g0\ng1\ng2\ng3");
+        SwapHalfWay swap(tree, remove);
+        const TCommitResult r = CommitRenames(list, {}, &swap);
+        ASSERT_EQ(r.Outcome, TCommitOutcome::MoveBackFailed);
+        EXPECT_EQ(r.StayedRenamed, 4);
+        EXPECT_EQ(tree.List("w"), QStringList({"g0", "g1", "g2", "g3"}));
+        EXPECT_EQ(tree.Read("w/g0"), "decoy");
+        if (!remove) {
+            EXPECT_EQ(r.LeftOut, 0);
+            EXPECT_EQ(tree.List("w.moved"), QStringList({"g0", "g1", "g2", "g3"}));
+            EXPECT_EQ(LogOf(r),
+                      (Pair("w.moved/f0", "w.moved/g0") + Pair("w.moved/f1", "w.moved/g1") +
+                       Pair("w.moved/f2", "w.moved/g2") + Pair("w.moved/f3", "w.moved/g3"))
+                          .toUtf8());
+        } else {
+            EXPECT_EQ(r.LeftOut, 4);
+            EXPECT_TRUE(r.LogFile.isEmpty());
+            EXPECT_TRUE(r.Message().contains("4 個の項目はログに記録していません"))
+                << r.Message().toStdString();
+        }
+        EXPECT_TRUE(QDir(LogDir()).entryList({"*.journal"}, QDir::Files).isEmpty());
+        for (const QString& log : QDir(LogDir()).entryList({"*.log"}, QDir::Files))
+            QFile::remove(LogDir() + "/" + log);
+    }
+}
+
 TEST_F(Commit, TheConfirmationStepRunsTheRenames) {
     Load({"a.txt", "b.txt"});
     list.SetTextStr("a2.txt\nb2.txt");
@@ -395,16 +480,26 @@ TEST_F(Commit, LetterCaseOnlyOnACaseInsensitiveFileSystem) {
 // On FAT through FUSE inode numbers change at every lookup: the journal
 // records the items by kind, size and write time, moving back in the same
 // run finds them, and so does the recovery of a journal left behind
-// (a change of letter case included, which both names reach).
+// (a change of letter case included, which both names reach). The files,
+// written years ago, keep their times through every move.
 TEST_F(Commit, OnFatTheItemsAreKnownByTheirAttributes) {
     FatMount fat;
     if (fat.Path().isEmpty())
         GTEST_SKIP() << "FUSE test skipped: " << fat.Reason().toStdString();
     const QStringList names = {"a.txt", "b.txt", "c.txt"};
+    auto writeTime = [&fat](const QString& name) {
+        struct stat st;
+        return stat(QFile::encodeName(fat.Path() + "/" + name).constData(), &st) == 0
+                   ? qint64(st.st_mtime)
+                   : -1;
+    };
     for (int i = 0; i < names.size(); ++i) {
         QFile f(fat.Path() + "/" + names[i]);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(i + 1, 'x'));
+        f.close();
+        const struct timespec times[2] = {{1000000000 + 2 * i, 0}, {1000000000 + 2 * i, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(f.fileName()).constData(), times, 0), 0);
     }
     list.Add(fat.Path() + "/a.txt\n" + fat.Path() + "/b.txt\n" + fat.Path() + "/c.txt");
     for (int round = 0; round < 2; ++round) {
@@ -437,6 +532,8 @@ TEST_F(Commit, OnFatTheItemsAreKnownByTheirAttributes) {
     EXPECT_TRUE(r.JournalRemoved);
     EXPECT_EQ(QDir(fat.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
               names);
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(writeTime(names[i]), 1000000000 + 2 * i) << i;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -149,6 +150,19 @@ TEST_F(MoveOnFat, LetterCaseOnlyRenameGoesThroughATemporaryName) {
     QFile f(root + "/A.txt");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "content");
+}
+
+// The rename over the reservation of the target's name makes the driver
+// stamp the file with the time of the move; a rename keeps a file's dates.
+TEST_F(MoveOnFat, AFileKeepsItsModificationTime) {
+    Write("a.txt", "photo");
+    const struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(root + "/a.txt").constData(), times, 0), 0);
+    ASSERT_EQ(MoveNoReplace(root + "/a.txt", root + "/b.txt"), 0);
+    struct stat st;
+    ASSERT_EQ(stat(QFile::encodeName(root + "/b.txt").constData(), &st), 0);
+    EXPECT_EQ(st.st_mtime, 1000000000);
+    EXPECT_EQ(Names(), QStringList({"b.txt"}));
 }
 
 TEST_F(MoveOnFat, AnotherItemInAnotherCaseIsNotReplaced) {

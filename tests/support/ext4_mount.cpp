@@ -1,0 +1,124 @@
+#include "ext4_mount.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <unistd.h>
+
+namespace kvl::test {
+
+namespace {
+
+QString FindTool(const QString& name) {
+    return QStandardPaths::findExecutable(name,
+                                          {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"),
+                                           QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
+}
+
+bool RunTool(const QString& name, const QStringList& args, QString& output) {
+    const QString program = FindTool(name);
+    if (program.isEmpty()) {
+        output = name + QStringLiteral(" is not installed");
+        return false;
+    }
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(20000)) {
+        p.kill();
+        output = name + QStringLiteral(": timeout");
+        return false;
+    }
+    output = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        output = name + QStringLiteral(" failed: ") + err;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Ext4Mount::Ext4Mount() {
+    if (geteuid() != 0) {
+        m_reason = QStringLiteral("mounting a loop device needs root");
+        return;
+    }
+    m_image = m_dir.filePath(QStringLiteral("ext4.img"));
+    QFile img(m_image);
+    if (!img.open(QIODevice::WriteOnly) || !img.resize(16 * 1024 * 1024)) {
+        m_reason = QStringLiteral("cannot create the image");
+        return;
+    }
+    img.close();
+    QString output;
+    // Inodes of 256 bytes hold the birth time.
+    if (!RunTool(QStringLiteral("mkfs.ext4"),
+                 {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-I"),
+                  QStringLiteral("256"), m_image},
+                 output)) {
+        m_reason = output;
+        return;
+    }
+    m_mountPoint = m_dir.filePath(QStringLiteral("mnt"));
+    QDir().mkpath(m_mountPoint);
+    QString device;
+    if (Attach(device) && Mount(device))
+        m_device = device;
+    else if (!device.isEmpty())
+        Detach(device);
+}
+
+Ext4Mount::~Ext4Mount() {
+    Unmount();
+    if (!m_device.isEmpty())
+        Detach(m_device);
+}
+
+bool Ext4Mount::Attach(QString& device) {
+    QString output;
+    if (!RunTool(QStringLiteral("losetup"),
+                 {QStringLiteral("--find"), QStringLiteral("--show"), m_image}, output)) {
+        m_reason = output;
+        return false;
+    }
+    device = output;
+    return true;
+}
+
+bool Ext4Mount::Mount(const QString& device) {
+    QString output;
+    m_mounted = RunTool(QStringLiteral("mount"), {device, m_mountPoint}, output);
+    if (!m_mounted)
+        m_reason = output;
+    return m_mounted;
+}
+
+void Ext4Mount::Unmount() {
+    QString output;
+    if (m_mounted)
+        RunTool(QStringLiteral("umount"), {m_mountPoint}, output);
+    m_mounted = false;
+}
+
+void Ext4Mount::Detach(const QString& device) {
+    QString output;
+    RunTool(QStringLiteral("losetup"), {QStringLiteral("--detach"), device}, output);
+}
+
+bool Ext4Mount::Remount() {
+    if (!m_mounted)
+        return false;
+    Unmount();
+    // Attached again while the first device still holds the image, so that
+    // it gets another device.
+    QString device;
+    if (!Attach(device))
+        return false;
+    Detach(m_device);
+    m_device = device;
+    return Mount(device);
+}
+
+} // namespace kvl::test

@@ -486,6 +486,10 @@ Keep the new names and record them in a log (they can be restored later), or mov
         <translation>%1 items were recorded in a log:</translation>
     </message>
     <message>
+        <source>%1 個の項目はログか後のリネームが記録しているため、そのままにしました。</source>
+        <translation>%1 items are recorded by a log or a later rename and were left as they are.</translation>
+    </message>
+    <message>
         <source>%1 個の項目はどちらの名前にもないため、そのままにしました。</source>
         <translation>%1 items are at neither name and were left as they are.</translation>
     </message>

@@ -135,6 +135,78 @@ TEST_F(RecoverCli, KilledCommitsAreKeptOrMovedBack) {
     }
 }
 
+// A journal left by a batch that moved nothing (the disk was full while it
+// was written, or the batch was killed before its first move) used to turn
+// into "done" rows once the same rename succeeded later: recovery moved
+// back a batch its log records. Neither may it undo nor log again what a
+// later batch did and logged.
+TEST_F(RecoverCli, AJournalOfABatchThatMovedNothingNeverUndoesALaterBatch) {
+    const QList<QPair<QString, QString>> failures[] = {
+        {{"KVL_SHIM_JOURNAL_FULL", "3000"}},
+        {{"KVL_SHIM_KILL_AFTER", "1"}},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure[0].first.toStdString());
+        QDir(LogDir()).removeRecursively();
+        TempTree tree;
+        MakeFiles(tree);
+        const QStringList rename = {"rename", "--ext", "--names", "-", tree.Path("d")};
+        TCliResult r = cli.Run(rename, NewNames(), failure, true);
+        EXPECT_TRUE(r.Code == 5 || r.Code == -1) << r.Code;
+        EXPECT_EQ(AtNewNames(tree), 0);
+        if (r.Code == 5) {
+            EXPECT_TRUE(InLogDir("*.journal").isEmpty());
+        }
+        r = cli.Run(rename, NewNames());
+        ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+        ASSERT_EQ(InLogDir("*.log").size(), 1);
+        for (const char* action : {"--move-back", "--keep"}) {
+            r = cli.Run({"recover", action});
+            EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+            EXPECT_EQ(AtNewNames(tree), kFiles);
+            EXPECT_EQ(InLogDir("*.log").size(), 1);
+            EXPECT_TRUE(InLogDir("*.journal").isEmpty());
+        }
+    }
+}
+
+// Killed after its log is placed but before its journal goes: a commit, or
+// recover --keep itself. The next recover writes no second log of the rows
+// and moves back none of them.
+TEST_F(RecoverCli, WhatALogRecordsIsNeitherLoggedAgainNorMovedBack) {
+    struct Case {
+        int moved; // by the commit (killed after these moves when fewer than all)
+        bool keep; // how the journal is recovered after the second kill
+    } cases[] = {{kFiles, true}, {kFiles, false}, {777, true}, {777, false}};
+    const QList<QPair<QString, QString>> atJournalEnd = {{"KVL_SHIM_KILL_AT_UNLINK", ".journal"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moved);
+        QDir(LogDir()).removeRecursively();
+        TempTree tree;
+        MakeFiles(tree);
+        const QStringList rename = {"rename", "--ext", "--names", "-", tree.Path("d")};
+        TCliResult r;
+        if (c.moved == kFiles) {
+            r = cli.Run(rename, NewNames(), atJournalEnd, true);
+        } else {
+            r = cli.Run(rename, NewNames(), {{"KVL_SHIM_KILL_AFTER", QString::number(1 + c.moved)}},
+                        true);
+            ASSERT_EQ(r.Code, -1);
+            r = cli.Run({"recover", "--keep"}, {}, atJournalEnd, true);
+        }
+        ASSERT_EQ(r.Code, -1);
+        ASSERT_EQ(InLogDir("*.journal").size(), 1);
+        ASSERT_EQ(InLogDir("*.log").size(), 1);
+        r = cli.Run({"recover", c.keep ? "--keep" : "--move-back"});
+        EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+        EXPECT_EQ(AtNewNames(tree), c.moved);
+        const QStringList logs = InLogDir("*.log");
+        ASSERT_EQ(logs.size(), 1);
+        EXPECT_EQ(ReadLog(logs[0]).count("\t"), c.moved);
+        EXPECT_TRUE(InLogDir("*.journal").isEmpty());
+    }
+}
+
 // A rollback killed half-way: recover --keep writes its "R" log for what it
 // restored, and running the rollback again restores the rest, counting the
 // rows restored already as done.

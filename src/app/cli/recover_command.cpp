@@ -30,6 +30,8 @@ int Report(const TLeftJournal& j, const TRecoveryResult& r, bool moveBack, TCliI
                       .arg(r.Logged)
                       .arg(EscapeC(r.LogFile))
                << '\n';
+    if (const int recorded = j.Count(TRowState::Recorded))
+        io.err << MsgRecordedElsewhere(recorded) << Qt::endl;
     for (const auto& [from, to] : r.Unknown)
         io.err << QCoreApplication::translate(
                       "Cli",

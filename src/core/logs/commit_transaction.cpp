@@ -262,6 +262,8 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
         result.Renamed = RenamedMoves(list, readings.Lines, readings.Targets);
         if (!journalMade || !PlanMoves(result.Forward, list, readings.Lines, result.Renamed, true,
                                        &journalError, &chain)) {
+            // A journal written in part records no batch: it goes.
+            journal.Abandon();
             list.RefreshAll();
             result = TCommitResult();
             result.Outcome = TCommitOutcome::NotStarted;

@@ -26,6 +26,14 @@ namespace {
 
 const PathStyle kStyle = NativeStyle();
 
+// The time stamp a journal's or a log's name begins with ("yymmdd_hhnnss"),
+// empty when it has none.
+QString StampOf(const QString& path) {
+    static const QRegularExpression stamp(QStringLiteral("^\\d{6}_\\d{6}"));
+    const QRegularExpressionMatch m = stamp.match(NamePart(path, kStyle));
+    return m.hasMatch() ? m.captured(0) : QString();
+}
+
 // The fields of a journal line; paths unescaped. False for a malformed line.
 bool ParseMove(const QList<QStringView>& f, TJournalRow& row) {
     bool ok1 = false, ok2 = false;
@@ -87,6 +95,17 @@ std::unique_ptr<TLeftJournal> TLeftJournal::Take(const QString& path, QString* e
         close(fd);
         return nullptr;
     }
+    std::unique_ptr<TLeftJournal> journal = Read(path, fd, error);
+    if (journal)
+        journal->Classify();
+    return journal;
+}
+
+std::unique_ptr<TLeftJournal> TLeftJournal::Peek(const QString& path) {
+    return Read(path, -1, nullptr);
+}
+
+std::unique_ptr<TLeftJournal> TLeftJournal::Read(const QString& path, int fd, QString* error) {
     std::unique_ptr<TLeftJournal> journal(new TLeftJournal);
     journal->m_path = path;
     journal->m_fd = fd;
@@ -102,7 +121,6 @@ std::unique_ptr<TLeftJournal> TLeftJournal::Take(const QString& path, QString* e
                      ? QCoreApplication::translate("Recovery", "ジャーナルではありません")
                      : reason;
     } else {
-        journal->Classify();
         return journal;
     }
     if (error)
@@ -243,6 +261,28 @@ bool TLeftJournal::RecordTemporary(qsizetype k, const QString& temporary) {
 
 int TLeftJournal::Count(TRowState state) const {
     return int(std::count(m_states.begin(), m_states.end(), state));
+}
+
+QString TLeftJournal::Stamp() const {
+    return StampOf(m_path);
+}
+
+QSet<QString> TLeftJournal::Records() const {
+    QSet<QString> records;
+    records.reserve(m_rows.size());
+    for (const TJournalRow& row : m_rows)
+        records.insert(row.Old + u'\t' + row.New);
+    return records;
+}
+
+void TLeftJournal::MarkRecorded(const QSet<QString>& records) {
+    if (records.isEmpty())
+        return;
+    for (qsizetype k = 0; k < m_rows.size(); ++k) {
+        TRowState& state = m_states[size_t(k)];
+        if (state != TRowState::Unknown && records.contains(m_rows[k].Old + u'\t' + m_rows[k].New))
+            state = TRowState::Recorded;
+    }
 }
 
 bool TLeftJournal::LogRows(const QList<QPair<QString, QString>>& moves, TRecoveryResult& result) {
@@ -401,14 +441,72 @@ TRecoveryResult TLeftJournal::MoveBack() {
     return result;
 }
 
+namespace {
+
+// The moves (old TAB new) of the logs placed at or after the stamp, each
+// with the newest stamp of a log that records it.
+QHash<QString, QString> LoggedSince(const QString& stamp) {
+    QHash<QString, QString> logged;
+    QList<TSearchRec> found;
+    ListFolder(LogFolder(), QStringLiteral("*.log"), found);
+    for (const TSearchRec& rec : found) {
+        const QString logStamp = StampOf(rec.Name);
+        if (logStamp.isEmpty() || logStamp < stamp)
+            continue;
+        const std::optional<QByteArray> bytes =
+            ReadRecordFile(JoinPath(LogFolder(), rec.Name, kStyle));
+        const std::optional<QString> text = bytes ? DecodeTextStrictly(*bytes) : std::nullopt;
+        if (!text)
+            continue;
+        for (const QString& line : SplitLines(*text)) {
+            if (!line.contains(u'\t'))
+                continue;
+            QString& newest = logged[line];
+            newest = std::max(newest, logStamp);
+        }
+    }
+    return logged;
+}
+
+} // namespace
+
 std::vector<std::unique_ptr<TLeftJournal>> TakeLeftJournals(QStringList* errors) {
     std::vector<std::unique_ptr<TLeftJournal>> journals;
+    // Each journal's moves, oldest journal first, held ones included: a
+    // move a later journal planned is that batch's.
+    std::vector<std::pair<TLeftJournal*, QSet<QString>>> planned;
+    std::vector<std::unique_ptr<TLeftJournal>> held;
     for (const QString& path : JournalFiles()) {
         QString error;
-        if (std::unique_ptr<TLeftJournal> j = TLeftJournal::Take(path, &error))
+        if (std::unique_ptr<TLeftJournal> j = TLeftJournal::Take(path, &error)) {
+            planned.emplace_back(j.get(), j->Records());
             journals.push_back(std::move(j));
-        else if (!error.isEmpty() && errors)
-            errors->append(error);
+        } else if (!error.isEmpty()) {
+            if (errors)
+                errors->append(error);
+        } else if (std::unique_ptr<TLeftJournal> running = TLeftJournal::Peek(path)) {
+            planned.emplace_back(nullptr, running->Records());
+        }
+    }
+    if (journals.empty())
+        return journals;
+    QString oldest = journals.front()->Stamp();
+    for (const auto& j : journals)
+        oldest = std::min(oldest, j->Stamp());
+    const QHash<QString, QString> logged = LoggedSince(oldest);
+    QSet<QString> later;
+    for (auto it = planned.rbegin(); it != planned.rend(); ++it) {
+        if (TLeftJournal* j = it->first) {
+            QSet<QString> records = later;
+            const QString stamp = j->Stamp();
+            for (const QString& move : it->second) {
+                const auto found = logged.constFind(move);
+                if (found != logged.cend() && found.value() >= stamp)
+                    records.insert(move);
+            }
+            j->MarkRecorded(records);
+        }
+        later.unite(it->second);
     }
     return journals;
 }
@@ -425,6 +523,13 @@ int CountLeftJournals() {
         close(fd);
     }
     return count;
+}
+
+QString MsgRecordedElsewhere(int count) {
+    return QCoreApplication::translate(
+               "Recovery",
+               "%1 個の項目はログか後のリネームが記録しているため、そのままにしました。")
+        .arg(count);
 }
 
 QString MsgLeftJournals(int count) {

@@ -3,6 +3,7 @@
 #include "core/logs/batch_journal.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -22,8 +23,11 @@ struct TJournalRow {
 // Where a recorded move stands now: done (the new path holds the recorded
 // item), not done (the old path holds it), midway (a temporary name of the
 // row holds it: its cycle was under way), or neither (the item was moved or
-// changed by someone else, or is gone).
-enum class TRowState : quint8 { Done, NotDone, Unknown, Midway };
+// changed by someone else, or is gone). Recorded: the move is another
+// batch's record, not this one's to log or undo: a log placed since the
+// journal was made holds it (the batch's own, or a later batch's that made
+// the same move), or a later journal planned it.
+enum class TRowState : quint8 { Done, NotDone, Unknown, Midway, Recorded };
 
 // What keeping or moving back did.
 struct TRecoveryResult {
@@ -51,6 +55,9 @@ public:
     // when one does, or when it is gone (with a reason in *error when it
     // cannot be read).
     static std::unique_ptr<TLeftJournal> Take(const QString& path, QString* error = nullptr);
+    // Reads the journal at path whoever holds it, to know what it planned
+    // (its states are not read); nothing when it cannot be read.
+    static std::unique_ptr<TLeftJournal> Peek(const QString& path);
     ~TLeftJournal();
     TLeftJournal(const TLeftJournal&) = delete;
     TLeftJournal& operator=(const TLeftJournal&) = delete;
@@ -67,6 +74,13 @@ public:
     int Count(TRowState state) const;
     // Whether moving back had begun when the batch ended.
     bool UndoStarted() const { return m_undoStarted; }
+    // The time stamp the journal's name begins with ("yymmdd_hhnnss").
+    QString Stamp() const;
+    // Marks Recorded each done, not done or midway row whose move (old
+    // TAB new) is in records.
+    void MarkRecorded(const QSet<QString>& records);
+    // The rows' moves as records: old TAB new.
+    QSet<QString> Records() const;
 
     // Keeps what is done: an item left at a temporary name goes back to its
     // old path, or on to its new path where the old one is taken (and stays,
@@ -84,6 +98,7 @@ public:
 
 private:
     TLeftJournal() = default;
+    static std::unique_ptr<TLeftJournal> Read(const QString& path, int fd, QString* error);
     bool Parse(const QByteArray& bytes, QString* error);
     void Classify();
     // Logs the rows as the batch's kind does; true when nothing was to be
@@ -114,6 +129,9 @@ private:
 std::vector<std::unique_ptr<TLeftJournal>> TakeLeftJournals(QStringList* errors = nullptr);
 // How many journals of the log folder no process holds (not taken).
 int CountLeftJournals();
+
+// "Items a log or a later batch records were left as they are".
+QString MsgRecordedElsewhere(int count);
 
 // "A journal of an interrupted batch is left" for the listings of logs.
 QString MsgLeftJournals(int count);

@@ -16,12 +16,13 @@ void AskAboutLeftJournals(QWidget* parent) {
             QMessageBox::warning(parent, QString(), errors.join(u'\n'));
         return;
     }
-    int done = 0, notDone = 0, unknown = 0, midway = 0;
+    int done = 0, notDone = 0, unknown = 0, midway = 0, recorded = 0;
     for (const auto& j : journals) {
         done += j->Count(TRowState::Done);
         notDone += j->Count(TRowState::NotDone);
         unknown += j->Count(TRowState::Unknown);
         midway += j->Count(TRowState::Midway);
+        recorded += j->Count(TRowState::Recorded);
     }
     QString text =
         QCoreApplication::translate(
@@ -82,6 +83,8 @@ void AskAboutLeftJournals(QWidget* parent) {
         lines << QCoreApplication::translate(
                      "Recovery", "%1 個の項目はどちらの名前にもないため、そのままにしました。")
                      .arg(unknown);
+    if (recorded > 0)
+        lines << MsgRecordedElsewhere(recorded);
     if (left > 0)
         lines << QCoreApplication::translate(
                      "Recovery", "ログを書き込めなかったため、ジャーナル %1 件を残しました。")

@@ -207,6 +207,40 @@ TEST_F(RecoverCli, WhatALogRecordsIsNeitherLoggedAgainNorMovedBack) {
     }
 }
 
+// A rollback that rewrites the logs (RbLogRewrite) sent the commit's only
+// log to the trash and was then killed before its journal went: recover
+// --move-back moved the items back to names no log recorded. Once the
+// rewrite is recorded the rollback is over, and recovery only finishes it.
+TEST_F(RecoverCli, ARollbackKilledWhileItRewritesTheLogsIsFinished) {
+    const QList<QPair<QString, QString>> kills[] = {
+        {{"KVL_SHIM_KILL_AT_UNLINK", ".journal"}},
+        {{"KVL_SHIM_KILL_AFTER", QString::number(1 + kFiles)}},
+    };
+    for (const auto& kill : kills) {
+        for (const char* action : {"--move-back", "--keep"}) {
+            SCOPED_TRACE(kill[0].first.toStdString() + action);
+            QDir(LogDir()).removeRecursively();
+            TempTree tree;
+            MakeFiles(tree);
+            QFile ini(cli.Home() + "/kavolin.ini");
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write("[MainConfig]\nRbLogRewrite=1\n");
+            ini.close();
+            TCliResult r = cli.Run({"rename", "--ext", "--names", "-", tree.Path("d")}, NewNames());
+            ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+            r = cli.Run({"rollback"}, {}, kill, true);
+            ASSERT_EQ(r.Code, -1);
+            r = cli.Run({"recover", action});
+            EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+            EXPECT_EQ(AtNewNames(tree), 0);
+            EXPECT_TRUE(InLogDir("*.log").isEmpty());
+            EXPECT_TRUE(InLogDir("*.journal").isEmpty());
+            EXPECT_TRUE(QDir(LogDir()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
+        }
+    }
+    QFile::remove(cli.Home() + "/kavolin.ini");
+}
+
 // A rollback killed half-way: recover --keep writes its "R" log for what it
 // restored, and running the rollback again restores the rest, counting the
 // rows restored already as done.

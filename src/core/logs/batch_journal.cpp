@@ -94,6 +94,23 @@ QByteArray TemporaryLine(const QString& old, const QString& temporary) {
     return line;
 }
 
+QByteArray RewriteLines(const TLogRewrite& rewrite) {
+    QByteArray lines;
+    for (const auto& [temp, log] : rewrite.Replacements) {
+        lines += "W\t";
+        AppendPath(lines, temp);
+        lines += '\t';
+        AppendPath(lines, log);
+        lines += '\n';
+    }
+    for (const QString& log : rewrite.Emptied) {
+        lines += "X\t";
+        AppendPath(lines, log);
+        lines += '\n';
+    }
+    return lines;
+}
+
 namespace {
 
 // A batch's lines, made in stretches on several threads when there are many.
@@ -223,6 +240,14 @@ bool TBatchJournal::Plan(const QList<QPair<QString, QString>>& moves, const TIte
         return false;
     }
     return true;
+}
+
+bool TBatchJournal::Ended(const TLogRewrite& rewrite, QString* error) {
+    if (Append(RewriteLines(rewrite)) && fdatasync(m_fd) == 0)
+        return true;
+    if (error)
+        *error = ErrorText(m_path, errno);
+    return false;
 }
 
 void TBatchJournal::FolderCreated(const QString& folder) {

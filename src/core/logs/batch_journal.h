@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/logs/log_merge.h"
 #include "core/model/rename_operation.h"
 #include "core/platform/item_identity.h"
 
@@ -33,6 +34,11 @@ enum class TBatchKind : quint8 {
 // The file: the line "Kavolin journal 1", then "K", TAB, "commit", or "K",
 // TAB, "rollback", TAB, "rewrite" or "log" (the RbLogRewrite of the run),
 // then one "L", TAB, path line per log the rollback undoes (newest first).
+// A rollback that rewrites the logs ends its moves with the rewrite it is
+// about to make, flushed before any log changes: per changed log "W",
+// TAB, the flushed file of its new content, TAB, the log, or "X", TAB, the
+// log that goes to the trash. Once they are there the batch's moves are
+// final: recovery makes what is left of the rewrite and nothing else.
 // Each batch is a line "B" (renames) or "U" (moving back) and its moves:
 // "I", dev, ino, old path, new path, or "A", "d" or "f", size, write time in
 // milliseconds, old path, new path (the item by its attributes), all TAB
@@ -62,6 +68,9 @@ public:
     // Records a folder the batch created (written at once, not flushed).
     void FolderCreated(const QString& folder) override;
     bool Created(const QString& folder) const override;
+    // Records the rewrite of the logs a rollback ends with (RewriteLines)
+    // and flushes it; false with the reason in *error.
+    bool Ended(const TLogRewrite& rewrite, QString* error = nullptr);
     // Removes the journal: the batch's log is on disk, or nothing is moved.
     void Finish();
     // Removes the journal of a batch that moved nothing, and the log
@@ -89,6 +98,8 @@ private:
 
 // The line that records the temporary name an item goes through.
 QByteArray TemporaryLine(const QString& old, const QString& temporary);
+// The lines that record a rewrite of logs.
+QByteArray RewriteLines(const TLogRewrite& rewrite);
 
 // The journal files of the log folder (by name, "*.journal").
 QStringList JournalFiles();

@@ -191,6 +191,17 @@ bool PlaceTemporary(const QString& temp, const QString& fileName, TSaveMode mode
     return true;
 }
 
+// The bytes SaveTextFile writes for a text: its lines, each ended by CR LF.
+QByteArray TextFileContent(const QString& text) {
+    QString content;
+    content.reserve(text.size() + text.size() / 16);
+    for (const QString& line : SplitLines(text)) {
+        content += line;
+        content += QLatin1String("\r\n");
+    }
+    return content.toUtf8();
+}
+
 // SaveTextFile for content that is already in its final form.
 bool SaveContent(const QByteArray& content, const QString& fileName, TSaveMode mode, QString* error,
                  bool* exists) {
@@ -218,13 +229,18 @@ bool SaveTextFile(const QString& text, const QString& fileName, TSaveMode mode, 
         *exists = false;
     if (IsBlank(text))
         return true;
-    QString content;
-    content.reserve(text.size() + text.size() / 16);
-    for (const QString& line : SplitLines(text)) {
-        content += line;
-        content += QLatin1String("\r\n");
-    }
-    return SaveContent(content.toUtf8(), fileName, mode, error, exists);
+    return SaveContent(TextFileContent(text), fileName, mode, error, exists);
+}
+
+QString WriteTextTemporary(const QString& text, const QString& fileName, QString* error) {
+    const QString temp = WriteTemporary(fileName, TextFileContent(text));
+    if (temp.isEmpty() && error)
+        *error = ErrorText(fileName, errno);
+    return temp;
+}
+
+bool PlaceTextFile(const QString& temp, const QString& fileName, QString* error) {
+    return PlaceTemporary(temp, fileName, TSaveMode::Replace, error, nullptr);
 }
 
 QList<QPair<QString, QString>> RenamedMoves(const TKvlFileList& list) {

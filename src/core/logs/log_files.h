@@ -46,6 +46,13 @@ enum class TSaveMode { Replace, CreateNew };
 bool SaveTextFile(const QString& text, const QString& fileName, TSaveMode mode = TSaveMode::Replace,
                   QString* error = nullptr, bool* exists = nullptr);
 
+// SaveTextFile in two steps, for a file replaced as part of a larger change:
+// the text's bytes written to a new flushed file beside fileName (its path
+// returned; empty with the path and the reason in *error), and that file
+// put in place of fileName, with the folder flushed.
+QString WriteTextTemporary(const QString& text, const QString& fileName, QString* error = nullptr);
+bool PlaceTextFile(const QString& temp, const QString& fileName, QString* error = nullptr);
+
 // The list's Renamed entries in line order: (current full path, new full path);
 // moves made in an order of their own (a chained batch, the runs of a
 // dialog) in that order, and an item left at a temporary name with that

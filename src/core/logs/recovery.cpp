@@ -151,7 +151,7 @@ bool TLeftJournal::Parse(const QByteArray& bytes, QString* error) {
         m_kind = TBatchKind::Commit;
     } else if (kind.size() == 3 && kind[0] == u"K" && kind[1] == u"rollback") {
         m_kind = TBatchKind::Rollback;
-        m_rewrite = kind[2] == u"rewrite";
+        m_rewriteLogs = kind[2] == u"rewrite";
     } else {
         return false;
     }
@@ -171,6 +171,22 @@ bool TLeftJournal::Parse(const QByteArray& bytes, QString* error) {
             const auto it = old ? rowOf.constFind(*old) : rowOf.cend();
             if (it != rowOf.cend() && temporary && !temporary->isEmpty())
                 m_rows[it.value()].Via.append(*temporary);
+            else
+                ++malformed;
+            continue;
+        }
+        if (f[0] == u"W" && f.size() == 3) {
+            const std::optional<QString> temp = UnescapeC(f[1]);
+            const std::optional<QString> log = UnescapeC(f[2]);
+            if (temp && log && !temp->isEmpty() && !log->isEmpty())
+                m_rewrite.Replacements.append({*temp, *log});
+            else
+                ++malformed;
+            continue;
+        }
+        if (f[0] == u"X" && f.size() == 2) {
+            if (const std::optional<QString> log = UnescapeC(f[1]); log && !log->isEmpty())
+                m_rewrite.Emptied.append(*log);
             else
                 ++malformed;
             continue;
@@ -222,6 +238,8 @@ void TLeftJournal::Classify() {
             state = TRowState::NotDone;
         else if (!MidwayPath(k).isEmpty())
             state = TRowState::Midway;
+        if (Ended() && state != TRowState::Unknown)
+            state = TRowState::Recorded;
     }
 }
 
@@ -246,17 +264,32 @@ int TLeftJournal::MoveRow(qsizetype k, const QString& from, const QString& to) {
     return err;
 }
 
-bool TLeftJournal::RecordTemporary(qsizetype k, const QString& temporary) {
+bool TLeftJournal::Record(const QByteArray& lines) {
     const int fd =
         open(EncodePath(m_path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return false;
-    const bool ok =
-        WriteAllBytes(fd, TemporaryLine(m_rows[k].Old, temporary)) && fdatasync(fd) == 0;
+    const bool ok = WriteAllBytes(fd, lines) && fdatasync(fd) == 0;
+    const int err = errno;
     close(fd);
+    errno = err;
+    return ok;
+}
+
+bool TLeftJournal::RecordTemporary(qsizetype k, const QString& temporary) {
+    const bool ok = Record(TemporaryLine(m_rows[k].Old, temporary));
     if (ok)
         m_rows[k].Via.append(temporary);
     return ok;
+}
+
+TRecoveryResult TLeftJournal::FinishRewrite() {
+    TRecoveryResult result;
+    if (ApplyRewrite(m_rewrite, &result.Errors)) {
+        result.LogFile = m_logFiles.join(u'\n');
+        Remove(result);
+    }
+    return result;
 }
 
 int TLeftJournal::Count(TRowState state) const {
@@ -290,13 +323,18 @@ bool TLeftJournal::LogRows(const QList<QPair<QString, QString>>& moves, TRecover
         return true;
     QString error;
     bool ok;
-    if (m_kind == TBatchKind::Rollback && m_rewrite) {
+    if (m_kind == TBatchKind::Rollback && m_rewriteLogs) {
         QList<TRestoredItem> items;
         for (const auto& [from, to] : moves)
             items.append({from, to});
-        QStringList errors;
-        ok = RewriteLogs(m_logFiles, items, &errors);
-        result.Errors += errors;
+        // Recorded before any log changes, as the rollback records it.
+        ok = PrepareRewrite(m_logFiles, items, m_rewrite, &result.Errors);
+        if (ok && !m_rewrite.IsEmpty() && !Record(RewriteLines(m_rewrite))) {
+            result.Errors.append(m_path + QLatin1String(": ") + SystemErrorText(errno));
+            DiscardRewrite(m_rewrite);
+            ok = false;
+        }
+        ok = ok && ApplyRewrite(m_rewrite, &result.Errors);
         if (ok)
             result.LogFile = m_logFiles.join(u'\n');
     } else {
@@ -328,6 +366,8 @@ void TLeftJournal::Remove(TRecoveryResult& result) {
 }
 
 TRecoveryResult TLeftJournal::Keep() {
+    if (Ended())
+        return FinishRewrite();
     TRecoveryResult result;
     QList<QPair<QString, QString>> done;
     for (qsizetype k = 0; k < m_rows.size(); ++k) {
@@ -360,6 +400,8 @@ TRecoveryResult TLeftJournal::Keep() {
 }
 
 TRecoveryResult TLeftJournal::MoveBack() {
+    if (Ended())
+        return FinishRewrite();
     TRecoveryResult result;
     // The rows to bring back, last first: where each item stands and where
     // it goes.

@@ -66,7 +66,7 @@ public:
     TBatchKind Kind() const { return m_kind; }
     // The logs a rollback undid (newest first) and whether it rewrites them.
     const QStringList& LogFiles() const { return m_logFiles; }
-    bool Rewrite() const { return m_rewrite; }
+    bool Rewrite() const { return m_rewriteLogs; }
     // The planned moves, each once (a move planned again counts as its last
     // plan), in the order first planned, and their states as read now.
     const QList<TJournalRow>& Rows() const { return m_rows; }
@@ -74,6 +74,9 @@ public:
     int Count(TRowState state) const;
     // Whether moving back had begun when the batch ended.
     bool UndoStarted() const { return m_undoStarted; }
+    // Whether the batch's moves had ended: it was rewriting the logs, and
+    // its rows are recorded by that rewrite.
+    bool Ended() const { return !m_rewrite.IsEmpty(); }
     // The time stamp the journal's name begins with ("yymmdd_hhnnss").
     QString Stamp() const;
     // Marks Recorded each done, not done or midway row whose move (old
@@ -110,6 +113,11 @@ private:
     int MoveRow(qsizetype k, const QString& from, const QString& to);
     // Records a temporary name in the journal before an item goes there.
     bool RecordTemporary(qsizetype k, const QString& temporary);
+    // Appends the lines to the journal and flushes them.
+    bool Record(const QByteArray& lines);
+    // Makes the rewrite of the logs the journal ends with (Ended), then
+    // removes the journal.
+    TRecoveryResult FinishRewrite();
     // Where row k's item stands, for a midway row.
     QString MidwayPath(qsizetype k) const;
 
@@ -117,10 +125,11 @@ private:
     int m_fd = -1;
     TBatchKind m_kind = TBatchKind::Commit;
     QStringList m_logFiles;
-    bool m_rewrite = false;
+    bool m_rewriteLogs = false;
     bool m_undoStarted = false;
     QList<TJournalRow> m_rows;
     QStringList m_folders;
+    TLogRewrite m_rewrite;
     std::vector<TRowState> m_states;
 };
 

@@ -102,7 +102,7 @@ bool UndoRun(TKvlFileList& list, TRenameJournal* journal) {
 }
 
 bool FinishLog(const TKvlFileList& list, const QStringList& logFiles, bool rewrite,
-               QString* writtenLog, QStringList* errors) {
+               QString* writtenLog, QStringList* errors, TBatchJournal* journal) {
     if (rewrite) {
         QList<TRestoredItem> items;
         for (int i = 0; i < list.Count(); ++i) {
@@ -110,7 +110,19 @@ bool FinishLog(const TKvlFileList& list, const QStringList& logFiles, bool rewri
             if (e->Status == stRenamed)
                 items.append({e->GetFullPath(), e->GetNewFullPath()});
         }
-        return RewriteLogs(logFiles, items, errors);
+        TLogRewrite change;
+        if (!PrepareRewrite(logFiles, items, change, errors))
+            return false;
+        // Recorded first: a log that goes to the trash is then never the
+        // only record of items that recovery could move again.
+        QString error;
+        if (journal && !change.IsEmpty() && !journal->Ended(change, &error)) {
+            DiscardRewrite(change);
+            if (errors)
+                errors->append(error);
+            return false;
+        }
+        return ApplyRewrite(change, errors);
     }
     if (LogTextOf(list).isEmpty())
         return true;
@@ -127,8 +139,8 @@ bool FinishLog(const TKvlFileList& list, const QStringList& logFiles, bool rewri
 }
 
 bool AcceptRollback(TKvlFileList& list, const QStringList& logFiles, bool rewrite,
-                    QString* writtenLog, QStringList* errors) {
-    const bool logged = FinishLog(list, logFiles, rewrite, writtenLog, errors);
+                    QString* writtenLog, QStringList* errors, TBatchJournal* journal) {
+    const bool logged = FinishLog(list, logFiles, rewrite, writtenLog, errors, journal);
     {
         TUpdateScope update(list);
         AcceptRenamed(list);
@@ -189,7 +201,7 @@ TRollbackResult RunRollback(TKvlFileList& list, const QList<bool>& checked,
         } else {
             // What stays restored is logged as a completed run logs it.
             result.StayedRenamed = int(list.LinesWithStatus(stRenamed).size());
-            if (FinishLog(list, logFiles, rewrite, &result.WrittenLog, &result.LogErrors))
+            if (FinishLog(list, logFiles, rewrite, &result.WrittenLog, &result.LogErrors, &journal))
                 journal.Finish();
         }
         return result;
@@ -197,7 +209,7 @@ TRollbackResult RunRollback(TKvlFileList& list, const QList<bool>& checked,
     QString syncError;
     if (!result.Forward.SyncFolders(&syncError))
         result.LogErrors.append(syncError);
-    if (AcceptRollback(list, logFiles, rewrite, &result.WrittenLog, &result.LogErrors))
+    if (AcceptRollback(list, logFiles, rewrite, &result.WrittenLog, &result.LogErrors, &journal))
         journal.Finish();
     return result;
 }

@@ -10,6 +10,7 @@
 
 namespace kvl {
 
+class TBatchJournal;
 class TKvlFile;
 class TKvlFileList;
 
@@ -40,16 +41,19 @@ QStringList LogFileNames(const TLogItemList& logs, int selected);
 bool UndoRun(TKvlFileList& list, TRenameJournal* journal = nullptr);
 
 // After a completed run: with rewrite on, the restored items' chains are
-// removed from the given logs; with it off, a rollback log of the run is
+// removed from the given logs (the rewrite recorded in the run's journal
+// first, when it has one); with it off, a rollback log of the run is
 // written (its path in *writtenLog). False with the paths and reasons in
 // *errors when a log could not be written.
 bool FinishLog(const TKvlFileList& list, const QStringList& logFiles, bool rewrite,
-               QString* writtenLog = nullptr, QStringList* errors = nullptr);
+               QString* writtenLog = nullptr, QStringList* errors = nullptr,
+               TBatchJournal* journal = nullptr);
 
 // The completion of a run: FinishLog, then the restored entries are rebound
 // to their restored paths (AcceptRenamed), then the list is refreshed.
 bool AcceptRollback(TKvlFileList& list, const QStringList& logFiles, bool rewrite,
-                    QString* writtenLog = nullptr, QStringList* errors = nullptr);
+                    QString* writtenLog = nullptr, QStringList* errors = nullptr,
+                    TBatchJournal* journal = nullptr);
 
 enum class TRollbackOutcome {
     FilesChanged,   // a checked row is not Changing

@@ -106,7 +106,7 @@ void TFrmRollback::RunCompleted() {
     }
     QStringList errors;
     if (AcceptRollback(*FileList(), LogFileNames(m_logs, SelectedLog()), MainConfig().RbLogRewrite,
-                       nullptr, &errors))
+                       nullptr, &errors, m_batch.get()))
         m_batch->Finish();
     else
         QMessageBox::critical(this, QString(), errors.join(QLatin1Char('\n')));
@@ -123,7 +123,7 @@ void TFrmRollback::UndoConfirmed() {
         const int stayed = int(FileList()->LinesWithStatus(stRenamed).size());
         QString written;
         if (FinishLog(*FileList(), LogFileNames(m_logs, SelectedLog()), MainConfig().RbLogRewrite,
-                      &written, &errors))
+                      &written, &errors, m_batch.get()))
             m_batch->Finish();
         errors.prepend(MsgStayedRenamed(stayed, written));
         QMessageBox::warning(this, QString(), errors.join(QLatin1Char('\n')));

@@ -241,6 +241,51 @@ TEST_F(RecoverCli, ARollbackKilledWhileItRewritesTheLogsIsFinished) {
     QFile::remove(cli.Home() + "/kavolin.ini");
 }
 
+// The journal was put in place before its header reached the disk: a power
+// cut right after could leave an empty journal. Nothing is renamed into
+// place before its bytes are flushed.
+TEST_F(RecoverCli, NothingIsPutInPlaceBeforeItIsFlushed) {
+    TempTree tree;
+    MakeFiles(tree);
+    QTemporaryDir record;
+    const TCliResult r = cli.Run(
+        {"rename", "--ext", "--names", "-", tree.Path("d")}, NewNames(),
+        {{"KVL_SHIM_CHECK_SYNC", "1"}, {"KVL_SHIM_RECORD", record.path() + "/record"}}, true);
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    QFile f(record.path() + "/record");
+    EXPECT_FALSE(f.exists()) << (f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : "");
+}
+
+// An empty journal was reported by every command for ever, with a way out
+// (--keep, --move-back) that could not take it; a FIFO or a folder named
+// like a journal counted as one. recover --discard moves an unreadable
+// journal aside.
+TEST_F(RecoverCli, AnUnreadableJournalIsReportedWithAWayOut) {
+    QDir().mkpath(LogDir() + "/200101_000000-1.journal");
+    ASSERT_EQ(mkfifo(QFile::encodeName(LogDir() + "/200101_000001-1.journal").constData(), 0600),
+              0);
+    QFile empty(LogDir() + "/200101_000002-1.journal");
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    for (const QStringList& command : {QStringList{"logs"}, QStringList{"recover"}}) {
+        const TCliResult r = cli.Run(command);
+        EXPECT_EQ(r.Err.count("200101_000002-1.journal"), 1) << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.contains("recover --discard")) << r.Err.toStdString();
+        EXPECT_FALSE(r.Err.contains("200101_000000-1")) << r.Err.toStdString();
+        EXPECT_FALSE(r.Err.contains("200101_000001-1")) << r.Err.toStdString();
+        EXPECT_FALSE(r.Err.contains("--keep")) << r.Err.toStdString();
+    }
+    TCliResult r = cli.Run({"recover", "--discard"});
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_TRUE(QFile::exists(LogDir() + "/discarded/200101_000002-1.journal"));
+    EXPECT_FALSE(empty.exists());
+    for (const QStringList& command : {QStringList{"logs"}, QStringList{"recover"}}) {
+        r = cli.Run(command);
+        EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.isEmpty()) << r.Err.toStdString();
+    }
+}
+
 // A rollback killed half-way: recover --keep writes its "R" log for what it
 // restored, and running the rollback again restores the rest, counting the
 // rows restored already as done.

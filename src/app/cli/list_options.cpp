@@ -147,8 +147,11 @@ std::optional<int> LoadNamedList(QCommandLineParser& parser, const QString& name
 void PrintLogFolderNotes(const QStringList& skipped, TCliIo& io) {
     for (const QString& message : skipped)
         io.err << EscapeC(message) << Qt::endl;
-    if (const int left = CountLeftJournals())
+    QStringList unreadable;
+    if (const int left = CountLeftJournals(&unreadable))
         io.err << MsgLeftJournals(left) << Qt::endl;
+    for (const QString& reason : unreadable)
+        io.err << MsgUnreadableJournal(EscapeC(reason)) << Qt::endl;
 }
 
 void PrintRenameFailure(const TRenameJournal& forward, TCliIo& io) {

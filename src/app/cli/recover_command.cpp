@@ -66,11 +66,15 @@ int RunRecover(const QStringList& args, TCliIo& io) {
         "(commit または rollback)、完了した行、完了していない行、どちらでもない行の数。\n"
         "--keep は完了した行を新しい名前のままログに記録し (あとで rollback で戻せます)、"
         "--move-back は元の名前に戻します。どちらの場合もジャーナルは削除されます。\n"
+        "--discard は読み込めないジャーナルをログフォルダの \"discarded\" フォルダに移します。\n"
         "パスは C の形式でエスケープされます (\\\\ \\t \\r \\n、その他の制御文字は \\xHH)。"));
     parser.addOption(
         {QStringLiteral("keep"), QCoreApplication::translate("Cli", "完了した行をログに記録する")});
     parser.addOption({QStringLiteral("move-back"),
                       QCoreApplication::translate("Cli", "完了した行を元の名前に戻す")});
+    parser.addOption(
+        {QStringLiteral("discard"),
+         QCoreApplication::translate("Cli", "読み込めないジャーナルを discarded フォルダに移す")});
     if (!ParseArguments(parser, QStringLiteral("recover"), args, io))
         return parser.isSet(QStringLiteral("help")) ? kExitOk : kExitRefused;
     const bool keep = parser.isSet(QStringLiteral("keep"));
@@ -82,10 +86,20 @@ int RunRecover(const QStringList& args, TCliIo& io) {
     }
     TIniFile ini(IniFilePath());
     MainConfig().LoadFromIni(ini);
-    QStringList errors;
-    const auto journals = TakeLeftJournals(&errors);
-    for (const QString& e : errors)
-        io.err << EscapeC(e) << Qt::endl;
+    QStringList errors, unreadable;
+    const auto journals = TakeLeftJournals(&errors, &unreadable);
+    if (parser.isSet(QStringLiteral("discard"))) {
+        QStringList failures;
+        for (const QString& moved : DiscardJournals(unreadable, &failures))
+            io.out << EscapeC(moved) << '\n';
+        io.out.flush();
+        errors = failures;
+        for (const QString& e : errors)
+            io.err << EscapeC(e) << Qt::endl;
+    } else {
+        for (const QString& e : errors)
+            io.err << MsgUnreadableJournal(EscapeC(e)) << Qt::endl;
+    }
     if (!keep && !moveBack) {
         for (const auto& j : journals)
             PrintJournal(*j, io);
@@ -105,7 +119,8 @@ int RunRecover(const QStringList& args, TCliIo& io) {
 }
 
 const TCliRegistrar recoverCommand(QStringLiteral("recover"),
-                                   QStringLiteral("recover [--keep | --move-back]"), RunRecover);
+                                   QStringLiteral("recover [--keep | --move-back] [--discard]"),
+                                   RunRecover);
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include <charconv>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kvl {
@@ -182,7 +183,8 @@ bool TBatchJournal::Prepare(QString* error) {
             *error = ErrorText(temp, errno);
         return false;
     }
-    if (flock(fd, LOCK_EX) != 0 || !WriteAllBytes(fd, header)) {
+    // Flushed before it is named: a journal that appears holds its header.
+    if (flock(fd, LOCK_EX) != 0 || !WriteAllBytes(fd, header) || fdatasync(fd) != 0) {
         const int err = errno;
         close(fd);
         unlink(EncodePath(temp).constData());
@@ -285,8 +287,13 @@ QStringList JournalFiles() {
     const QString folder = LogFolder();
     ListFolder(folder, QStringLiteral("*.journal"), found);
     QStringList paths;
-    for (const TSearchRec& rec : found)
-        paths.append(JoinPath(folder, rec.Name, kStyle));
+    for (const TSearchRec& rec : found) {
+        // A FIFO, a folder or a link named like a journal is none.
+        const QString path = JoinPath(folder, rec.Name, kStyle);
+        struct stat st;
+        if (lstat(EncodePath(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
+            paths.append(path);
+    }
     paths.sort();
     return paths;
 }

@@ -101,7 +101,7 @@ QByteArray TemporaryLine(const QString& old, const QString& temporary);
 // The lines that record a rewrite of logs.
 QByteArray RewriteLines(const TLogRewrite& rewrite);
 
-// The journal files of the log folder (by name, "*.journal").
+// The journal files of the log folder (regular files named "*.journal").
 QStringList JournalFiles();
 
 } // namespace kvl

@@ -101,8 +101,8 @@ std::unique_ptr<TLeftJournal> TLeftJournal::Take(const QString& path, QString* e
     return journal;
 }
 
-std::unique_ptr<TLeftJournal> TLeftJournal::Peek(const QString& path) {
-    return Read(path, -1, nullptr);
+std::unique_ptr<TLeftJournal> TLeftJournal::Peek(const QString& path, QString* error) {
+    return Read(path, -1, error);
 }
 
 std::unique_ptr<TLeftJournal> TLeftJournal::Read(const QString& path, int fd, QString* error) {
@@ -512,7 +512,8 @@ QHash<QString, QString> LoggedSince(const QString& stamp) {
 
 } // namespace
 
-std::vector<std::unique_ptr<TLeftJournal>> TakeLeftJournals(QStringList* errors) {
+std::vector<std::unique_ptr<TLeftJournal>> TakeLeftJournals(QStringList* errors,
+                                                            QStringList* unreadable) {
     std::vector<std::unique_ptr<TLeftJournal>> journals;
     // Each journal's moves, oldest journal first, held ones included: a
     // move a later journal planned is that batch's.
@@ -526,6 +527,8 @@ std::vector<std::unique_ptr<TLeftJournal>> TakeLeftJournals(QStringList* errors)
         } else if (!error.isEmpty()) {
             if (errors)
                 errors->append(error);
+            if (unreadable)
+                unreadable->append(path);
         } else if (std::unique_ptr<TLeftJournal> running = TLeftJournal::Peek(path)) {
             planned.emplace_back(nullptr, running->Records());
         }
@@ -553,18 +556,61 @@ std::vector<std::unique_ptr<TLeftJournal>> TakeLeftJournals(QStringList* errors)
     return journals;
 }
 
-int CountLeftJournals() {
+int CountLeftJournals(QStringList* unreadable) {
     int count = 0;
     for (const QString& path : JournalFiles()) {
         const int fd =
             open(EncodePath(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
-        if (flock(fd, LOCK_SH | LOCK_NB) == 0)
-            ++count;
+        if (flock(fd, LOCK_SH | LOCK_NB) == 0) {
+            QString error;
+            if (TLeftJournal::Peek(path, &error))
+                ++count;
+            else if (unreadable)
+                unreadable->append(error);
+        }
         close(fd);
     }
     return count;
+}
+
+QStringList DiscardJournals(const QStringList& paths, QStringList* errors) {
+    QStringList moved;
+    const QString folder = JoinPath(LogFolder(), QStringLiteral("discarded"), kStyle);
+    for (const QString& path : paths) {
+        QString error;
+        if (!MakeLogFolder(folder, &error)) {
+            if (errors)
+                errors->append(error);
+            break;
+        }
+        const QString name = NamePart(path, kStyle);
+        for (int n = 1; n < 1000; ++n) {
+            const QString target =
+                JoinPath(folder, n == 1 ? name : name + u'~' + QString::number(n), kStyle);
+            const int err = MoveNoReplace(path, target);
+            if (err == 0) {
+                moved.append(target);
+                SyncPath(folder);
+                SyncPath(LogFolder());
+                break;
+            }
+            if (err != EEXIST) {
+                if (errors)
+                    errors->append(path + QLatin1String(": ") + SystemErrorText(err));
+                break;
+            }
+        }
+    }
+    return moved;
+}
+
+QString MsgUnreadableJournal(const QString& reason) {
+    return QCoreApplication::translate("Recovery", "ジャーナルを読み込めません: %1\n"
+                                                   "kavolin-cli recover --discard で \"discarded\" "
+                                                   "フォルダに移せます。")
+        .arg(reason);
 }
 
 QString MsgRecordedElsewhere(int count) {

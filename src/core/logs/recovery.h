@@ -56,8 +56,9 @@ public:
     // cannot be read).
     static std::unique_ptr<TLeftJournal> Take(const QString& path, QString* error = nullptr);
     // Reads the journal at path whoever holds it, to know what it planned
-    // (its states are not read); nothing when it cannot be read.
-    static std::unique_ptr<TLeftJournal> Peek(const QString& path);
+    // (its states are not read); nothing when it cannot be read (the
+    // reason in *error).
+    static std::unique_ptr<TLeftJournal> Peek(const QString& path, QString* error = nullptr);
     ~TLeftJournal();
     TLeftJournal(const TLeftJournal&) = delete;
     TLeftJournal& operator=(const TLeftJournal&) = delete;
@@ -134,10 +135,20 @@ private:
 };
 
 // The journals of the log folder that no process holds, taken; reasons why
-// one could not be read go to *errors.
-std::vector<std::unique_ptr<TLeftJournal>> TakeLeftJournals(QStringList* errors = nullptr);
-// How many journals of the log folder no process holds (not taken).
-int CountLeftJournals();
+// one could not be read go to *errors ("path: reason"), their paths to
+// *unreadable.
+std::vector<std::unique_ptr<TLeftJournal>> TakeLeftJournals(QStringList* errors = nullptr,
+                                                            QStringList* unreadable = nullptr);
+// How many journals of the log folder no process holds and can be read
+// (not taken); the reasons why the others cannot go to *unreadable.
+int CountLeftJournals(QStringList* unreadable = nullptr);
+// Moves the journals (that cannot be read) aside into the folder
+// "discarded" of the log folder, never over a file there; returns the
+// paths they were given, with the reasons of failures in *errors.
+QStringList DiscardJournals(const QStringList& paths, QStringList* errors = nullptr);
+
+// "The journal cannot be read; recover --discard moves it aside".
+QString MsgUnreadableJournal(const QString& reason);
 
 // "Items a log or a later batch records were left as they are".
 QString MsgRecordedElsewhere(int count);

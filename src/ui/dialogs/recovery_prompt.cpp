@@ -8,14 +8,41 @@
 
 namespace kvl {
 
-void AskAboutLeftJournals(QWidget* parent) {
-    QStringList errors;
-    const auto journals = TakeLeftJournals(&errors);
-    if (journals.empty()) {
-        if (!errors.isEmpty())
-            QMessageBox::warning(parent, QString(), errors.join(u'\n'));
+namespace {
+
+// Offers to move the journals that cannot be read aside.
+void OfferDiscard(QWidget* parent, const QStringList& errors, const QStringList& unreadable) {
+    QStringList reasons;
+    for (const QString& e : errors)
+        reasons << MsgUnreadableJournal(e);
+    QMessageBox box(QMessageBox::Warning, QString(), reasons.join(u'\n'), QMessageBox::NoButton,
+                    parent);
+    QPushButton* discard =
+        box.addButton(QCoreApplication::translate("Recovery", "discarded フォルダに移す"),
+                      QMessageBox::AcceptRole);
+    QPushButton* later =
+        box.addButton(QCoreApplication::translate("Recovery", "後で"), QMessageBox::RejectRole);
+    box.setDefaultButton(later);
+    box.setEscapeButton(later);
+    box.exec();
+    if (box.clickedButton() != discard)
         return;
-    }
+    QStringList failures;
+    DiscardJournals(unreadable, &failures);
+    if (!failures.isEmpty())
+        QMessageBox::warning(parent, QString(), failures.join(u'\n'));
+}
+
+} // namespace
+
+void AskAboutLeftJournals(QWidget* parent) {
+    QStringList errors, unreadable;
+    const auto journals = TakeLeftJournals(&errors, &unreadable);
+    if (!unreadable.isEmpty())
+        OfferDiscard(parent, errors, unreadable);
+    errors.clear();
+    if (journals.empty())
+        return;
     int done = 0, notDone = 0, unknown = 0, midway = 0, recorded = 0;
     for (const auto& j : journals) {
         done += j->Count(TRowState::Done);

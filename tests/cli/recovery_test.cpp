@@ -121,7 +121,7 @@ TEST_F(RecoverCli, KilledCommitsAreKeptOrMovedBack) {
             EXPECT_EQ(AtNewNames(tree), c.moved);
             ASSERT_EQ(logs.size(), 1);
             const QByteArray log = ReadLog(logs[0]);
-            EXPECT_EQ(log.count("\r\n"), c.moved);
+            EXPECT_EQ(log.count("\t"), c.moved);
             EXPECT_TRUE(log.startsWith(
                 (tree.Path("d/" + Name("f", 0)) + "\t" + tree.Path("d/" + Name("g", 0)) + "\r\n")
                     .toUtf8()));
@@ -304,7 +304,7 @@ TEST_F(RecoverCli, AnInterruptedRollbackIsFinishedByRunningItAgain) {
     ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
     const QStringList rollbackLogs = InLogDir("*R.log");
     ASSERT_EQ(rollbackLogs.size(), 1);
-    EXPECT_EQ(ReadLog(rollbackLogs[0]).count("\r\n"), 600);
+    EXPECT_EQ(ReadLog(rollbackLogs[0]).count("\t"), 600);
 
     // The commit's log is now the second newest.
     r = cli.Run({"rollback", "--log", "1"});
@@ -477,9 +477,10 @@ TEST(RaceCli, WhatCannotGoBackIsLoggedAtOnce) {
     ASSERT_EQ(logs.size(), 1);
     QFile log(logDir + "/" + logs[0]);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_EQ(log.readAll(), (tree.Path("a.txt") + "\t" + tree.Path("a2.txt") + "\r\n" +
-                              tree.Path("b.txt") + "\t" + tree.Path("b2.txt") + "\r\n")
-                                 .toUtf8());
+    EXPECT_EQ(log.readAll(),
+              (tree.Path("a.txt") + "\t" + tree.Path("a2.txt") + "\r\n" + tree.Path("b.txt") +
+               "\t" + tree.Path("b2.txt") + "\r\n" + "#folders 0\r\n")
+                  .toUtf8());
     EXPECT_TRUE(QDir(logDir).entryList({"*.journal"}, QDir::Files).isEmpty());
     // Logs and journals name full paths: the user's alone.
     struct stat st;

@@ -121,7 +121,7 @@ TEST_F(KilledWindow, AtTheStopQuestionTheJournalAccountsForEveryFile) {
     QFile log(r.LogFile);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray bytes = log.readAll();
-    EXPECT_EQ(bytes.count("\r\n"), renamed);
+    EXPECT_EQ(bytes.count("\t"), renamed);
     for (int i = 0; i < kFiles; ++i) {
         const QByteArray line =
             (tree.Path(Name("f", i)) + u'\t' + tree.Path(Name("g", i)) + "\r\n").toUtf8();

@@ -255,6 +255,7 @@ bool TBatchJournal::Ended(const TLogRewrite& rewrite, QString* error) {
 void TBatchJournal::FolderCreated(const QString& folder) {
     std::lock_guard lock(m_mutex);
     m_created.insert(folder);
+    m_createdInOrder.append(folder);
     QByteArray line = "D\t";
     AppendPath(line, folder);
     line += '\n';
@@ -264,6 +265,27 @@ void TBatchJournal::FolderCreated(const QString& folder) {
 bool TBatchJournal::Created(const QString& folder) const {
     std::lock_guard lock(m_mutex);
     return m_created.contains(folder);
+}
+
+bool TBatchJournal::MayRemoveEmptied(const QString& folder) const {
+    return !m_keepFolders || m_removable.contains(folder) || Created(folder);
+}
+
+QStringList TBatchJournal::CreatedFolders() const {
+    QStringList created;
+    {
+        std::lock_guard lock(m_mutex);
+        created = m_createdInOrder;
+    }
+    // Those removed again (their move failed, or moving back emptied them)
+    // are gone.
+    created.removeIf([](const QString& folder) { return !DirectoryExists(folder); });
+    return created;
+}
+
+void TBatchJournal::KeepFoldersBut(const QSet<QString>& created) {
+    m_keepFolders = true;
+    m_removable = created;
 }
 
 void TBatchJournal::Finish() {

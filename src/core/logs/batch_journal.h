@@ -68,6 +68,13 @@ public:
     // Records a folder the batch created (written at once, not flushed).
     void FolderCreated(const QString& folder) override;
     bool Created(const QString& folder) const override;
+    bool MayRemoveEmptied(const QString& folder) const override;
+    // The folders created that are still there, in the order made.
+    QStringList CreatedFolders() const;
+    // A rollback that undoes logs which record the folders their batches
+    // created removes only those (and the ones it creates itself) when it
+    // empties them.
+    void KeepFoldersBut(const QSet<QString>& created);
     // Records the rewrite of the logs a rollback ends with (RewriteLines)
     // and flushes it; false with the reason in *error.
     bool Ended(const TLogRewrite& rewrite, QString* error = nullptr);
@@ -94,6 +101,9 @@ private:
     // Folders created, as recorded; guarded, as a worker thread records them.
     mutable std::mutex m_mutex;
     QSet<QString> m_created;
+    QStringList m_createdInOrder;
+    bool m_keepFolders = false;
+    QSet<QString> m_removable;
 };
 
 // The line that records the temporary name an item goes through.

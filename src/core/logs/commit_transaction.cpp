@@ -166,7 +166,10 @@ void LogThenFinish(bool empty, Write write, TBatchJournal& journal, TCommitResul
     }
 }
 
-void LogThenFinish(const QByteArray& content, TBatchJournal& journal, TCommitResult& result) {
+// content: the moves' lines, which the folders the batch created follow.
+void LogThenFinish(QByteArray& content, TBatchJournal& journal, TCommitResult& result) {
+    if (!content.isEmpty())
+        content += FoldersLines(journal.CreatedFolders());
     LogThenFinish(
         content.isEmpty(),
         [&content](QString& file, QString* error) { return WriteLogContent(content, file, error); },
@@ -230,7 +233,9 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
         if (ahead) {
             LogThenFinish(
                 false,
-                [&logAhead](QString& file, QString* error) { return logAhead.Place(file, error); },
+                [&logAhead, &journal](QString& file, QString* error) {
+                    return logAhead.Place(file, error, FoldersLines(journal.CreatedFolders()));
+                },
                 journal, result);
         } else {
             LogThenFinish(logContent, journal, result);
@@ -340,7 +345,8 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
         // What stays renamed is logged at once, so that a rollback can undo it.
         const QList<QPair<QString, QString>> stayed = RenamedMoves(list);
         result.StayedRenamed = int(stayed.size());
-        LogThenFinish(LogContentOf(stayed), journal, result);
+        QByteArray content = LogContentOf(stayed);
+        LogThenFinish(content, journal, result);
     }
     list.RefreshAll();
     result.Outcome = back ? TCommitOutcome::MovedBack : TCommitOutcome::MoveBackFailed;

@@ -307,12 +307,48 @@ QString LogTextOf(const QList<QPair<QString, QString>>& moves) {
     return text;
 }
 
-bool WriteLog(const TKvlFileList& list, QString& fileName, QString* error) {
-    return WriteLog(RenamedMoves(list), fileName, error);
+bool WriteLog(const TKvlFileList& list, QString& fileName, QString* error,
+              const QStringList* created) {
+    return WriteLog(RenamedMoves(list), fileName, error, created);
 }
 
-bool WriteLog(const QList<QPair<QString, QString>>& moves, QString& fileName, QString* error) {
-    return WriteLogContent(LogContentOf(moves), fileName, error);
+bool WriteLog(const QList<QPair<QString, QString>>& moves, QString& fileName, QString* error,
+              const QStringList* created) {
+    if (moves.isEmpty())
+        return true;
+    QByteArray content = LogContentOf(moves);
+    if (created)
+        content += FoldersLines(*created);
+    return WriteLogContent(content, fileName, error);
+}
+
+namespace {
+
+const QLatin1String kFoldersLine("#folders ");
+const QLatin1String kFolderLine("#folder ");
+
+} // namespace
+
+QByteArray FoldersLines(const QStringList& created) {
+    QByteArray lines =
+        QByteArray(kFoldersLine.data()) + QByteArray::number(created.size()) + "\r\n";
+    for (const QString& folder : created)
+        lines += QByteArray(kFolderLine.data()) + folder.toUtf8() + "\r\n";
+    return lines;
+}
+
+std::optional<QStringList> FoldersCreatedIn(const QString& logText) {
+    bool says = false;
+    QStringList folders;
+    for (const QString& line : SplitLines(logText)) {
+        if (line.contains(u'\t'))
+            continue;
+        if (line.startsWith(kFolderLine))
+            folders.append(line.mid(kFolderLine.size()));
+        else if (line.startsWith(kFoldersLine))
+            says = true;
+    }
+    return says ? std::optional<QStringList>(folders) : std::nullopt;
 }
 
 namespace {
@@ -458,9 +494,22 @@ bool TLogAhead::Write(const QList<QPair<QString, QString>>& moves, QString* erro
     return true;
 }
 
-bool TLogAhead::Place(QString& fileName, QString* error) {
+bool TLogAhead::Place(QString& fileName, QString* error, const QByteArray& tail) {
     if (m_temp.isEmpty())
         return false;
+    if (!tail.isEmpty()) {
+        const int fd =
+            open(EncodePath(m_temp).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+        const bool ok = fd >= 0 && WriteAllBytes(fd, tail) && fdatasync(fd) == 0;
+        const int err = errno;
+        if (fd >= 0)
+            close(fd);
+        if (!ok) {
+            if (error)
+                *error = ErrorText(m_temp, err);
+            return false;
+        }
+    }
     const bool placed = AtFreeLogName(fileName, [&](const QString& name, bool* exists) {
         return PlaceTemporary(m_temp, name, TSaveMode::CreateNew, error, exists);
     });

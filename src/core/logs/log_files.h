@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace kvl {
 
@@ -68,14 +69,25 @@ QString LogTextOf(const TKvlFileList& list);
 // The same for moves (from, to).
 QString LogTextOf(const QList<QPair<QString, QString>>& moves);
 
+// What a log records besides its moves, after them, in lines without a TAB
+// (which a reader that knows only moves passes over): "#folders N", then
+// per folder its batch created "#folder " and the folder's full path. A
+// log without "#folders" (an older one) says nothing of its folders.
+QByteArray FoldersLines(const QStringList& created);
+// The folders a log's text records as created by its batch; nothing when
+// the log does not say.
+std::optional<QStringList> FoldersCreatedIn(const QString& logText);
+
 // Writes the log of the list's Renamed entries (nothing when there is none).
 // It never replaces a file: when the name was taken in the meantime, the next
 // free name of the same second is used and fileName follows. On failure
 // returns false with the path and reason in *error.
-bool WriteLog(const TKvlFileList& list, QString& fileName, QString* error = nullptr);
+// With created, FoldersLines of those folders follow the moves.
+bool WriteLog(const TKvlFileList& list, QString& fileName, QString* error = nullptr,
+              const QStringList* created = nullptr);
 // The same for moves (from, to) already gathered.
 bool WriteLog(const QList<QPair<QString, QString>>& moves, QString& fileName,
-              QString* error = nullptr);
+              QString* error = nullptr, const QStringList* created = nullptr);
 // The two steps of WriteLog for moves: the bytes of the log (LogTextOf in
 // UTF-8), and writing them (nothing when they are empty).
 QByteArray LogContentOf(const QList<QPair<QString, QString>>& moves);
@@ -99,9 +111,10 @@ public:
     // nothing left behind, when it cannot.
     bool Write(const QList<QPair<QString, QString>>& moves, QString* error = nullptr);
     bool Written() const { return !m_temp.isEmpty(); }
-    // Names the written file as WriteLogContent names a new log (fileName,
+    // Appends tail (the lines that follow the moves) and flushes it, then
+    // names the written file as WriteLogContent names a new log (fileName,
     // or the next free name of its second) and flushes the folder.
-    bool Place(QString& fileName, QString* error = nullptr);
+    bool Place(QString& fileName, QString* error = nullptr, const QByteArray& tail = {});
 
 private:
     QString m_temp;

@@ -55,6 +55,12 @@ QStringList TLogItem::Lines() const {
     return SplitLines(LogText);
 }
 
+qsizetype TLogItem::MoveCount() const {
+    const QStringList lines = Lines();
+    return std::count_if(lines.begin(), lines.end(),
+                         [](const QString& line) { return line.contains(u'\t'); });
+}
+
 namespace {
 
 // Where a log's name puts it among the logs: its name without the number

@@ -24,6 +24,8 @@ public:
     QString LogText;
 
     QStringList Lines() const;
+    // How many of the lines record a move (hold a TAB).
+    qsizetype MoveCount() const;
 
     // Why the file was not read (empty when it was).
     QString Refusal;

@@ -340,7 +340,7 @@ bool TLeftJournal::LogRows(const QList<QPair<QString, QString>>& moves, TRecover
     } else {
         result.LogFile =
             m_kind == TBatchKind::Rollback ? NewRollbackLogFileName() : NewLogFileName();
-        ok = WriteLog(moves, result.LogFile, &error);
+        ok = WriteLog(moves, result.LogFile, &error, &m_folders);
         if (!ok) {
             result.LogFile.clear();
             result.Errors.append(error);

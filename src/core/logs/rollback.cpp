@@ -95,6 +95,19 @@ QList<bool> FillRollback(TKvlFileList& list, const TLogItemList& logs, int selec
     return checked;
 }
 
+void KeepFolders(TBatchJournal& journal, const QStringList& logTexts) {
+    QSet<QString> created;
+    for (const QString& text : logTexts) {
+        const std::optional<QStringList> folders = FoldersCreatedIn(text);
+        // A log that does not say which folders its batch created.
+        if (!folders)
+            return;
+        for (const QString& folder : *folders)
+            created.insert(folder);
+    }
+    journal.KeepFoldersBut(created);
+}
+
 bool UndoRun(TKvlFileList& list, TRenameJournal* journal) {
     const bool ok = RenameAllBack(list, journal);
     list.RefreshAll();
@@ -128,7 +141,8 @@ bool FinishLog(const TKvlFileList& list, const QStringList& logFiles, bool rewri
         return true;
     QString name = NewRollbackLogFileName();
     QString error;
-    if (!WriteLog(list, name, &error)) {
+    const QStringList created = journal ? journal->CreatedFolders() : QStringList();
+    if (!WriteLog(list, name, &error, journal ? &created : nullptr)) {
         if (errors)
             errors->append(error);
         return false;
@@ -172,6 +186,10 @@ TRollbackResult RunRollback(TKvlFileList& list, const QList<bool>& checked,
         return result;
     }
     TBatchJournal journal(TBatchKind::Rollback, logFiles, rewrite);
+    QStringList texts;
+    for (const QString& file : logFiles)
+        texts.append(TLogItem(file).LogText);
+    KeepFolders(journal, texts);
     result.Forward.Batch = &journal;
     result.Back.Batch = &journal;
     const QStringList targets = list.NewFullPathsOf(lines);

@@ -36,6 +36,11 @@ QList<bool> FillRollback(TKvlFileList& list, const TLogItemList& logs, int selec
 // The log files of rows 0 to selected, newest first.
 QStringList LogFileNames(const TLogItemList& logs, int selected);
 
+// Makes the rollback's journal keep the folders it empties unless the
+// undone logs (their texts) record that their batches created them; when
+// one of the logs does not say, every folder a restore empties goes.
+void KeepFolders(TBatchJournal& journal, const QStringList& logTexts);
+
 // Renames back what the rollback renamed (every Renamed entry), then
 // refreshes; true when all moves back succeeded.
 bool UndoRun(TKvlFileList& list, TRenameJournal* journal = nullptr);

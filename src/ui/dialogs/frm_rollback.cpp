@@ -94,6 +94,10 @@ void TFrmRollback::StartRun() {
     if (RunState() != rsFailed) {
         m_batch = std::make_unique<TBatchJournal>(
             TBatchKind::Rollback, LogFileNames(m_logs, SelectedLog()), MainConfig().RbLogRewrite);
+        QStringList texts;
+        for (int i = 0; i <= SelectedLog() && i < int(m_logs.size()); ++i)
+            texts.append(m_logs[size_t(i)]->LogText);
+        KeepFolders(*m_batch, texts);
         m_runJournal.Batch = m_batch.get();
     }
     TFrmRename::StartRun();

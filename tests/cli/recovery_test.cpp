@@ -286,6 +286,55 @@ TEST_F(RecoverCli, AnUnreadableJournalIsReportedWithAWayOut) {
     }
 }
 
+// What a killed batch or a killed recover leaves in the log folder goes with
+// the next recover: the log it was writing (not written ahead), and the
+// empty folders the batch created. A rewrite of two logs kept by recover
+// names them without a literal "\n".
+TEST_F(RecoverCli, RecoverLeavesNoLeftovers) {
+    auto hidden = [this] {
+        return QDir(LogDir()).entryList({".*.tmp"}, QDir::Files | QDir::Hidden);
+    };
+    TempTree tree({"a.txt", "b.txt", "c.txt"});
+    const QStringList rename = {
+        "rename",           "--ext",           "--names", "-", tree.Path("a.txt"),
+        tree.Path("b.txt"), tree.Path("c.txt")};
+    // The journal, three moves, then the log is killed as it is named.
+    TCliResult r =
+        cli.Run(rename, "a2.txt\nb2.txt\nc2.txt\n", {{"KVL_SHIM_KILL_AFTER", "4"}}, true);
+    ASSERT_EQ(r.Code, -1);
+    ASSERT_EQ(hidden().size(), 1);
+    // recover --keep is killed as it names its own log.
+    r = cli.Run({"recover", "--keep"}, {}, {{"KVL_SHIM_KILL_AFTER", "0"}}, true);
+    ASSERT_EQ(r.Code, -1);
+    r = cli.Run({"recover", "--keep"});
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(hidden(), QStringList());
+    EXPECT_EQ(InLogDir("*.log").size(), 1);
+
+    // The journal, the move tried, its folder made: killed at the move.
+    r = cli.Run({"rename", "--ext", "--names", "-", tree.Path("a2.txt")}, "new/deeper/a.txt\n",
+                {{"KVL_SHIM_KILL_AFTER", "2"}}, true);
+    ASSERT_EQ(r.Code, -1);
+    ASSERT_TRUE(tree.Exists("new/deeper"));
+    r = cli.Run({"recover", "--keep"});
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_FALSE(tree.Exists("new"));
+
+    QFile ini(cli.Home() + "/kavolin.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[MainConfig]\nRbLogRewrite=1\n");
+    ini.close();
+    ASSERT_EQ(cli.Run({"rename", "--ext", "--names", "-", tree.Path("b2.txt")}, "b3.txt\n").Code,
+              0);
+    r = cli.Run({"rollback", "--log", "1"}, {}, {{"KVL_SHIM_KILL_AFTER", "2"}}, true);
+    ASSERT_EQ(r.Code, -1);
+    r = cli.Run({"recover", "--keep"});
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_FALSE(r.Out.contains("\\n")) << r.Out.toStdString();
+    EXPECT_TRUE(r.Out.contains(InLogDir("*.log").value(0))) << r.Out.toStdString();
+    QFile::remove(cli.Home() + "/kavolin.ini");
+}
+
 // A rollback killed half-way: recover --keep writes its "R" log for what it
 // restored, and running the rollback again restores the rest, counting the
 // rows restored already as done.

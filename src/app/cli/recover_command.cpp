@@ -25,10 +25,15 @@ int Report(const TLeftJournal& j, const TRecoveryResult& r, bool moveBack, TCliI
         io.out
             << QCoreApplication::translate("Cli", "%1 個の項目を元に戻しました。").arg(r.MovedBack)
             << '\n';
-    if (r.Logged > 0 && !r.LogFile.isEmpty())
+    QStringList logs;
+    for (const QString& log : r.Rewritten)
+        logs << EscapeC(log);
+    if (!r.LogFile.isEmpty())
+        logs << EscapeC(r.LogFile);
+    if (r.Logged > 0 && !logs.isEmpty())
         io.out << QCoreApplication::translate("Cli", "%1 個の項目をログに記録しました: %2")
                       .arg(r.Logged)
-                      .arg(EscapeC(r.LogFile))
+                      .arg(logs.join(QLatin1String(", ")))
                << '\n';
     if (const int recorded = j.Count(TRowState::Recorded))
         io.err << MsgRecordedElsewhere(recorded) << Qt::endl;

@@ -16,6 +16,7 @@
 #include <QStringEncoder>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <numeric>
 #include <sys/stat.h>
@@ -516,6 +517,29 @@ bool TLogAhead::Place(QString& fileName, QString* error, const QByteArray& tail)
     if (placed)
         m_temp.clear();
     return placed;
+}
+
+void RemoveLeftTemporaries(const QSet<QString>& keep) {
+    // TemporaryName's names, and the name a journal is made under.
+    static const QRegularExpression temporary(
+        QStringLiteral("^\\..+\\.(\\d+)-\\d+\\.tmp$|^\\.\\d{6}_\\d{6}-(\\d+)\\.journal\\.tmp$"));
+    const QString folder = LogFolder();
+    QList<TSearchRec> found;
+    ListFolder(folder, QStringLiteral(".*.tmp"), found);
+    for (const TSearchRec& rec : found) {
+        const QRegularExpressionMatch m = temporary.match(rec.Name);
+        if (!m.hasMatch())
+            continue;
+        const pid_t pid =
+            pid_t((m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toLongLong());
+        const QString path = JoinPath(folder, rec.Name, kStyle);
+        // A process that still runs (or another that took its number) keeps
+        // its files.
+        if (pid <= 0 || pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH ||
+            keep.contains(path))
+            continue;
+        unlink(EncodePath(path).constData());
+    }
 }
 
 void RemoveLogsAheadOf(qint64 pid) {

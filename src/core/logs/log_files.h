@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -122,5 +123,9 @@ private:
 // Removes what process pid was writing ahead and never named: the log of a
 // batch that was interrupted, whose journal is being recovered.
 void RemoveLogsAheadOf(qint64 pid);
+// Removes the temporary files of logs and journals that processes which
+// have ended left in the log folder (they were killed while writing them),
+// except those in keep (the new contents of a rewrite a journal records).
+void RemoveLeftTemporaries(const QSet<QString>& keep);
 
 } // namespace kvl

@@ -286,7 +286,7 @@ bool TLeftJournal::RecordTemporary(qsizetype k, const QString& temporary) {
 TRecoveryResult TLeftJournal::FinishRewrite() {
     TRecoveryResult result;
     if (ApplyRewrite(m_rewrite, &result.Errors)) {
-        result.LogFile = m_logFiles.join(u'\n');
+        result.Rewritten = m_logFiles;
         Remove(result);
     }
     return result;
@@ -336,7 +336,7 @@ bool TLeftJournal::LogRows(const QList<QPair<QString, QString>>& moves, TRecover
         }
         ok = ok && ApplyRewrite(m_rewrite, &result.Errors);
         if (ok)
-            result.LogFile = m_logFiles.join(u'\n');
+            result.Rewritten = m_logFiles;
     } else {
         result.LogFile =
             m_kind == TBatchKind::Rollback ? NewRollbackLogFileName() : NewLogFileName();
@@ -394,9 +394,20 @@ TRecoveryResult TLeftJournal::Keep() {
             }
         }
     }
+    RemoveEmptyFolders();
     if (LogRows(done, result))
         Remove(result);
     return result;
+}
+
+void TLeftJournal::RemoveEmptyFolders() {
+    // Deepest first; a folder that existed before is never among them.
+    QStringList folders = m_folders;
+    std::sort(folders.begin(), folders.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& folder : folders)
+        rmdir(EncodePath(folder).constData());
+    m_folders.removeIf([](const QString& folder) { return !DirectoryExists(folder); });
 }
 
 TRecoveryResult TLeftJournal::MoveBack() {
@@ -470,13 +481,7 @@ TRecoveryResult TLeftJournal::MoveBack() {
             stayed.append({m_rows[k].Old, at[qsizetype(m)]});
         }
     }
-    // The folders the batches created, deepest first, as far as they are
-    // empty now; a folder that existed before is never among them.
-    QStringList folders = m_folders;
-    std::sort(folders.begin(), folders.end(),
-              [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    for (const QString& folder : folders)
-        rmdir(EncodePath(folder).constData());
+    RemoveEmptyFolders();
     result.Stayed = int(stayed.size());
     if (LogRows(stayed, result))
         Remove(result);
@@ -533,6 +538,12 @@ std::vector<std::unique_ptr<TLeftJournal>> TakeLeftJournals(QStringList* errors,
             planned.emplace_back(nullptr, running->Records());
         }
     }
+    QSet<QString> rewriting;
+    for (const auto& j : journals) {
+        for (const auto& replacement : j->m_rewrite.Replacements)
+            rewriting.insert(replacement.first);
+    }
+    RemoveLeftTemporaries(rewriting);
     if (journals.empty())
         return journals;
     QString oldest = journals.front()->Stamp();

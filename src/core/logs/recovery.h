@@ -34,9 +34,10 @@ struct TRecoveryResult {
     // Rows moved back (MoveBack), rows logged (Keep, and what MoveBack left).
     int MovedBack = 0;
     int Logged = 0;
-    // The log written (empty when none was needed or it failed); with
-    // RbLogRewrite, the logs rewritten instead.
+    // The log written (empty when none was needed or it failed), or with
+    // RbLogRewrite the logs rewritten instead.
     QString LogFile;
+    QStringList Rewritten;
     // Rows that stay at their new paths although they were to be moved back.
     int Stayed = 0;
     // The rows that are neither done nor not done: old path, new path.
@@ -88,9 +89,10 @@ public:
 
     // Keeps what is done: an item left at a temporary name goes back to its
     // old path, or on to its new path where the old one is taken (and stays,
-    // logged under its temporary name, where both are); then writes a normal
-    // log of the done rows (a rollback: its "R" log, or the rewritten logs)
-    // and removes the journal.
+    // logged under its temporary name, where both are); the folders the
+    // batch created that are empty go; then writes a normal log of the done
+    // rows (a rollback: its "R" log, or the rewritten logs) and removes the
+    // journal.
     TRecoveryResult Keep();
     // Moves every done or midway row back, last first, each only while the
     // path it is taken from holds the recorded item; rows whose old paths
@@ -119,6 +121,9 @@ private:
     // Makes the rewrite of the logs the journal ends with (Ended), then
     // removes the journal.
     TRecoveryResult FinishRewrite();
+    // Removes the folders the batch created that are empty; those left
+    // stay recorded.
+    void RemoveEmptyFolders();
     // Where row k's item stands, for a midway row.
     QString MidwayPath(qsizetype k) const;
 
@@ -131,10 +136,13 @@ private:
     QList<TJournalRow> m_rows;
     QStringList m_folders;
     TLogRewrite m_rewrite;
+
+    friend std::vector<std::unique_ptr<TLeftJournal>> TakeLeftJournals(QStringList*, QStringList*);
     std::vector<TRowState> m_states;
 };
 
-// The journals of the log folder that no process holds, taken; reasons why
+// The journals of the log folder that no process holds, taken (the
+// temporary files ended processes left go first); reasons why
 // one could not be read go to *errors ("path: reason"), their paths to
 // *unreadable.
 std::vector<std::unique_ptr<TLeftJournal>> TakeLeftJournals(QStringList* errors = nullptr,

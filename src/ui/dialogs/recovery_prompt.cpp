@@ -90,6 +90,7 @@ void AskAboutLeftJournals(QWidget* parent) {
         logged += r.Logged;
         stayed += r.Stayed;
         left += r.JournalRemoved ? 0 : 1;
+        logs += r.Rewritten;
         if (!r.LogFile.isEmpty())
             logs.append(r.LogFile);
         errors += r.Errors;

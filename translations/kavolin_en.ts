@@ -302,6 +302,10 @@ Without an option, prints each journal left behind on one line: path, kind (comm
 Paths are escaped in C style (\\ \t \r \n, other control characters as \xHH).</translation>
     </message>
     <message>
+        <source>%1 は %2 MiB を超えるため使えません</source>
+        <translation>%1 cannot be used: it is larger than %2 MiB</translation>
+    </message>
+    <message>
         <source>読み込めないジャーナルを discarded フォルダに移す</source>
         <translation>Move the journals that cannot be read into the folder discarded</translation>
     </message>
@@ -328,6 +332,10 @@ Paths are escaped in C style (\\ \t \r \n, other control characters as \xHH).</t
 </context>
 <context>
     <name>Commit</name>
+    <message>
+        <source>ジャーナルとログが読み込める大きさ (%1 MiB) を超えます。一度にリネームできるのは %2 個までです。</source>
+        <translation>The journal and the log would exceed the size that can be read (%1 MiB). At most %2 items can be renamed at once.</translation>
+    </message>
     <message>
         <source>ジャーナルを書き込めないため、リネームを実行しませんでした。
 %1</source>

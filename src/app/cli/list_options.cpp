@@ -179,12 +179,27 @@ bool ReadNames(const QString& file, QString& text, TCliIo& io) {
                << Qt::endl;
         return false;
     }
-    QByteArray bytes = f.readAll();
-    if (bytes.contains('\0')) {
-        io.err
-            << QCoreApplication::translate("Cli", "%1 はテキストファイルではありません").arg(file)
-            << Qt::endl;
-        return false;
+    // Read a block at a time up to the size a log can have: a file that
+    // never ends (a device, an endless pipe) is refused at that bound.
+    QByteArray bytes;
+    for (;;) {
+        const QByteArray block = f.read(1024 * 1024);
+        if (block.isEmpty())
+            break;
+        if (block.contains('\0')) {
+            io.err << QCoreApplication::translate("Cli", "%1 はテキストファイルではありません")
+                          .arg(file)
+                   << Qt::endl;
+            return false;
+        }
+        if (bytes.size() + block.size() > kMaxRecordFileSize) {
+            io.err << QCoreApplication::translate("Cli", "%1 は %2 MiB を超えるため使えません")
+                          .arg(file)
+                          .arg(kMaxRecordFileSize / (1024 * 1024))
+                   << Qt::endl;
+            return false;
+        }
+        bytes += block;
     }
     // UTF-8, or code page 932 only when it decodes cleanly: a name is never
     // made up of replacement characters.

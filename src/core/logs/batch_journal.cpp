@@ -8,6 +8,7 @@
 #include "core/text/c_escape.h"
 #include "core/text/date_format.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QStringEncoder>
 #include <cerrno>
@@ -143,10 +144,34 @@ QString ErrorText(const QString& path, int err) {
     return path + QLatin1String(": ") + SystemErrorText(err);
 }
 
+// How many of the moves' rows, with the line that begins their batch, fit
+// in room bytes.
+int FittingRows(const QList<QPair<QString, QString>>& moves, const TBatchRecord::TItemOf& itemOf,
+                qint64 room) {
+    qint64 size = 2;
+    for (int k = 0; k < moves.size(); ++k) {
+        TJournalBytes row(0);
+        row.Move(moves[k].first, moves[k].second, itemOf(k));
+        size += row.Bytes().size();
+        if (size > room)
+            return k;
+    }
+    return int(moves.size());
+}
+
+QString MsgBatchTooLarge(qint64 limit, int fit) {
+    return QCoreApplication::translate("Commit",
+                                       "ジャーナルとログが読み込める大きさ (%1 MiB) を超えます。"
+                                       "一度にリネームできるのは %2 個までです。")
+        .arg(limit / (1024 * 1024))
+        .arg(fit);
+}
+
 } // namespace
 
-TBatchJournal::TBatchJournal(TBatchKind kind, const QStringList& logFiles, bool rewrite)
-    : m_kind(kind), m_logFiles(logFiles), m_rewrite(rewrite) {}
+TBatchJournal::TBatchJournal(TBatchKind kind, const QStringList& logFiles, bool rewrite,
+                             qint64 sizeLimit)
+    : m_kind(kind), m_logFiles(logFiles), m_rewrite(rewrite), m_sizeLimit(sizeLimit) {}
 
 TBatchJournal::~TBatchJournal() {
     if (m_fd >= 0)
@@ -184,6 +209,7 @@ bool TBatchJournal::Prepare(QString* error) {
         return false;
     }
     // Flushed before it is named: a journal that appears holds its header.
+    m_size = header.size();
     if (flock(fd, LOCK_EX) != 0 || !WriteAllBytes(fd, header) || fdatasync(fd) != 0) {
         const int err = errno;
         close(fd);
@@ -219,7 +245,10 @@ bool TBatchJournal::Prepare(QString* error) {
 }
 
 bool TBatchJournal::Append(const QByteArray& bytes) {
-    return m_fd >= 0 && WriteAllBytes(m_fd, bytes);
+    if (m_fd < 0 || !WriteAllBytes(m_fd, bytes))
+        return false;
+    m_size += bytes.size();
+    return true;
 }
 
 bool TBatchJournal::Append(const std::vector<QByteArray>& parts) {
@@ -235,8 +264,21 @@ bool TBatchJournal::Plan(const QList<QPair<QString, QString>>& moves, const TIte
                          const QList<QPair<QString, QString>>& temporaries) {
     if (!Prepare(error))
         return false;
-    if (!Append(BatchBytes(moves, itemOf, undo)) || !Append(TemporaryLines(temporaries)) ||
-        fdatasync(m_fd) != 0) {
+    const std::vector<QByteArray> batch = BatchBytes(moves, itemOf, undo);
+    const QByteArray temporaryLines = TemporaryLines(temporaries);
+    qint64 size = m_size + temporaryLines.size();
+    for (const QByteArray& part : batch)
+        size += part.size();
+    // A part of the room is kept for the lines that follow the moves (the
+    // folders created, a rewrite). Each row is longer than the line the log
+    // gives its move, so the log of a batch that fits fits as well.
+    const qint64 room = m_sizeLimit - m_sizeLimit / 64;
+    if (size > room) {
+        if (error)
+            *error = MsgBatchTooLarge(m_sizeLimit, FittingRows(moves, itemOf, room - m_size));
+        return false;
+    }
+    if (!Append(batch) || !Append(temporaryLines) || fdatasync(m_fd) != 0) {
         if (error)
             *error = ErrorText(m_path, errno);
         return false;

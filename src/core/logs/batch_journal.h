@@ -3,6 +3,7 @@
 #include "core/logs/log_merge.h"
 #include "core/model/rename_operation.h"
 #include "core/platform/item_identity.h"
+#include "core/text/text_file.h"
 
 #include <QList>
 #include <QPair>
@@ -49,7 +50,10 @@ enum class TBatchKind : quint8 {
 class TBatchJournal : public TBatchRecord {
 public:
     // logFiles and rewrite: the logs a rollback undoes and how it finishes.
-    explicit TBatchJournal(TBatchKind kind, const QStringList& logFiles = {}, bool rewrite = false);
+    // sizeLimit: the largest journal the readers take (those of the logs
+    // as well).
+    explicit TBatchJournal(TBatchKind kind, const QStringList& logFiles = {}, bool rewrite = false,
+                           qint64 sizeLimit = kMaxRecordFileSize);
     // Closes the journal; unless Finish ran, the file stays behind.
     ~TBatchJournal() override;
     TBatchJournal(const TBatchJournal&) = delete;
@@ -95,6 +99,9 @@ private:
     TBatchKind m_kind;
     QStringList m_logFiles;
     bool m_rewrite;
+    qint64 m_sizeLimit;
+    // The bytes written so far.
+    qint64 m_size = 0;
     QString m_path;
     int m_fd = -1;
     QStringList m_madeFolders;

@@ -297,6 +297,38 @@ TEST_F(Commit, ARollbackRemovesOnlyTheFoldersItsBatchCreated) {
     EXPECT_EQ(tree.List(), QStringList({"a.txt", "b.txt", "c.txt", "d/", "d/x"}));
 }
 
+// A batch larger than the readers take was journaled and logged, and then
+// refused by logs, rollback and recover. The journal refuses its plan
+// before the first move, naming how many items fit; its rows are longer
+// than the log's lines, so the log of a batch it takes fits as well.
+TEST_F(Commit, ABatchLargerThanTheReadersTakeIsRefusedBeforeItStarts) {
+    constexpr qint64 limit = 64 * 1024;
+    QList<QPair<QString, QString>> moves;
+    for (int i = 0; i < 1000; ++i)
+        moves.append({QStringLiteral("/x/%1-old.txt").arg(i, 40, 10, QLatin1Char('0')),
+                      QStringLiteral("/x/%1-new.txt").arg(i, 40, 10, QLatin1Char('0'))});
+    const TItemIdentity unknown;
+    auto itemOf = [&unknown](int) -> const TItemIdentity& {
+        return unknown;
+    };
+    // "?", TAB, both paths with a TAB between them, LF.
+    const qint64 row = 2 + moves[0].first.size() + 1 + moves[0].second.size() + 1;
+    const qint64 header = QByteArray("Kavolin journal 1\nK\tcommit\nB\n").size();
+    const qint64 fit = (limit - limit / 64 - header) / row;
+    {
+        TBatchJournal journal(TBatchKind::Commit, {}, false, limit);
+        QString error;
+        EXPECT_FALSE(journal.Plan(moves, itemOf, false, &error));
+        EXPECT_TRUE(error.contains(QString::number(fit))) << error.toStdString();
+        journal.Abandon();
+    }
+    TBatchJournal journal(TBatchKind::Commit, {}, false, limit);
+    EXPECT_TRUE(journal.Plan(moves.mid(0, int(fit)), itemOf));
+    EXPECT_LE(QFileInfo(journal.Path()).size(), limit);
+    EXPECT_LT(LogContentOf(moves.mid(0, int(fit))).size() + FoldersLines({}).size(), limit);
+    journal.Finish();
+}
+
 // A journal holds each planned move with its item and the folders the
 // batch created, while the batch runs; the confirmation sees it locked.
 TEST_F(Commit, TheJournalRecordsThePlanWhileTheBatchRuns) {

@@ -262,8 +262,10 @@ bool TBatchJournal::Append(const std::vector<QByteArray>& parts) {
 bool TBatchJournal::Plan(const QList<QPair<QString, QString>>& moves, const TItemOf& itemOf,
                          bool undo, QString* error,
                          const QList<QPair<QString, QString>>& temporaries) {
-    if (!Prepare(error))
+    if (!Prepare(error)) {
+        Abandon();
         return false;
+    }
     const std::vector<QByteArray> batch = BatchBytes(moves, itemOf, undo);
     const QByteArray temporaryLines = TemporaryLines(temporaries);
     qint64 size = m_size + temporaryLines.size();
@@ -276,14 +278,17 @@ bool TBatchJournal::Plan(const QList<QPair<QString, QString>>& moves, const TIte
     if (size > room) {
         if (error)
             *error = MsgBatchTooLarge(m_sizeLimit, FittingRows(moves, itemOf, room - m_size));
-        return false;
-    }
-    if (!Append(batch) || !Append(temporaryLines) || fdatasync(m_fd) != 0) {
+    } else if (!Append(batch) || !Append(temporaryLines) || fdatasync(m_fd) != 0) {
         if (error)
             *error = ErrorText(m_path, errno);
-        return false;
+    } else {
+        m_planned = true;
+        return true;
     }
-    return true;
+    // A journal of no batch, written in part, goes.
+    if (!m_planned)
+        Abandon();
+    return false;
 }
 
 bool TBatchJournal::Ended(const TLogRewrite& rewrite, QString* error) {

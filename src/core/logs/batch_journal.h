@@ -62,7 +62,9 @@ public:
     // Writes a batch's planned moves (old, new full path) and their items,
     // creating the journal first, and flushes them to the disk. False with
     // the path and the system's reason in *error when it cannot (nothing may
-    // then be moved).
+    // then be moved); the journal of a first batch then goes. A batch too
+    // large for the readers (with the lines that follow) is refused before
+    // any of it is written.
     bool Plan(const QList<QPair<QString, QString>>& moves, const TItemOf& itemOf, bool undo = false,
               QString* error = nullptr,
               const QList<QPair<QString, QString>>& temporaries = {}) override;
@@ -102,6 +104,8 @@ private:
     qint64 m_sizeLimit;
     // The bytes written so far.
     qint64 m_size = 0;
+    // Whether a batch was planned in full.
+    bool m_planned = false;
     QString m_path;
     int m_fd = -1;
     QStringList m_madeFolders;

@@ -267,7 +267,7 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
         result.Renamed = RenamedMoves(list, readings.Lines, readings.Targets);
         if (!journalMade || !PlanMoves(result.Forward, list, readings.Lines, result.Renamed, true,
                                        &journalError, &chain)) {
-            // A journal written in part records no batch: it goes.
+            // A journal made or written in part records no batch: it goes.
             journal.Abandon();
             list.RefreshAll();
             result = TCommitResult();

@@ -196,7 +196,6 @@ TRollbackResult RunRollback(TKvlFileList& list, const QList<bool>& checked,
     const TChainPlan chain = PlanForward(list, lines, targets);
     if (!PlanMoves(result.Forward, list, lines, MovesOf(list, lines, targets), false,
                    &result.JournalError, &chain)) {
-        journal.Abandon();
         result.Outcome = TRollbackOutcome::NotStarted;
         return result;
     }

@@ -8,12 +8,24 @@
         <translation>Cannot write the log: %1</translation>
     </message>
     <message>
+        <source>標準出力に書き込めません: %1</source>
+        <translation>Cannot write to standard output: %1</translation>
+    </message>
+    <message>
+        <source>リネームは完了しています。表示が欠けているだけです。</source>
+        <translation>The renames were made; only their listing is incomplete.</translation>
+    </message>
+    <message>
+        <source>書き込みに失敗しました</source>
+        <translation>The write failed</translation>
+    </message>
+    <message>
         <source>パスを取り込み、一行ずつ表示します。</source>
         <translation>Takes in the paths and prints one line for each item.</translation>
     </message>
     <message>
-        <source>ファイルまたはフォルダ</source>
-        <translation>A file or folder</translation>
+        <source>ファイルまたはフォルダ (- は標準入力から読むパス)</source>
+        <translation>A file or folder (-: paths read from standard input)</translation>
     </message>
     <message>
         <source>パスを取り込み、名前のファイルの内容を反映して各行の状態を表示します。</source>
@@ -36,12 +48,28 @@
         <translation>Show this help</translation>
     </message>
     <message>
+        <source>進行状況と注意書きを表示しない (エラーは表示する)</source>
+        <translation>Show no progress and no notes (errors are still shown)</translation>
+    </message>
+    <message>
         <source>空の引数は指定できません</source>
         <translation>An empty argument is not allowed</translation>
     </message>
     <message>
         <source>新しい名前のファイル (- は標準入力)</source>
         <translation>The file of new names (- for standard input)</translation>
+    </message>
+    <message>
+        <source>PATH の - で標準入力から読むパスを NUL で区切る (find -print0)</source>
+        <translation>Paths read from standard input by - as PATH are NUL-separated (find -print0)</translation>
+    </message>
+    <message>
+        <source>PATH の - は一度だけ指定できます</source>
+        <translation>- can be given only once as PATH</translation>
+    </message>
+    <message>
+        <source>--names - と PATH の - は同時に指定できません (標準入力は一つです)</source>
+        <translation>--names - and - as PATH cannot be given together (there is one standard input)</translation>
     </message>
     <message>
         <source>--names を指定してください</source>
@@ -64,8 +92,16 @@
         <translation>%1 is not a text file</translation>
     </message>
     <message>
+        <source>%1 は %2 MiB を超えるため使えません (そのログはログの読み込みの上限を超えます)</source>
+        <translation>%1 is larger than %2 MiB and is not used (its log would exceed what the readers of logs read)</translation>
+    </message>
+    <message>
         <source>リネームせずに各行の状態だけを表示する</source>
         <translation>Only print the status of each line; rename nothing</translation>
+    </message>
+    <message>
+        <source>--commit があってもリネームせずに各行の状態だけを表示する</source>
+        <translation>Only print the status of each line, even with --commit; rename nothing</translation>
     </message>
     <message>
         <source>パスを取り込み、検索・置換の結果を各行に反映します。</source>
@@ -152,12 +188,12 @@
         <translation>done</translation>
     </message>
     <message>
-        <source>問題のある状態 (Double, Exists, Error, NotExists) の行がある、またはファイルの状態が変わっていた。何も変更していない</source>
-        <translation>a line has a problem status (Double, Exists, Error, NotExists), or the files changed meanwhile; nothing was changed</translation>
+        <source>問題のある状態 (Double, Exists, Error, NotExists) の行がある、ファイルの状態が変わっていた (何も変更していない)、または標準出力に書き込めなかった (リネームしたあとは、その終了コードのまま)</source>
+        <translation>a line has a problem status (Double, Exists, Error, NotExists) or the files changed meanwhile (nothing was changed), or standard output could not be written (after renames, their own status stands)</translation>
     </message>
     <message>
-        <source>入力を受け付けなかった (引数の誤り、行数の不一致、読めない名前のファイル、ないログ)。何も変更していない</source>
-        <translation>the input was refused (wrong arguments, a line count that does not match, an unreadable names file, no such log); nothing was changed</translation>
+        <source>入力を受け付けなかった (引数の誤り、行数の不一致、読めない名前のファイル、ないログ、ほかのユーザーが書き込めるログフォルダ)。何も変更していない</source>
+        <translation>the input was refused (wrong arguments, a line count that does not match, an unreadable names file, no such log, a log folder that other users may write in); nothing was changed</translation>
     </message>
     <message>
         <source>リネームに失敗し、それまでのリネームを元に戻した</source>
@@ -172,8 +208,8 @@
         <translation>Environment:</translation>
     </message>
     <message>
-        <source>設定とログのフォルダ。ないときは、プログラムのフォルダに portable というファイルがあればそのフォルダ、なければ $XDG_CONFIG_HOME/kavolin (既定は ~/.config/kavolin)</source>
-        <translation>The folder of the settings and the logs. Without it: the program&apos;s folder when it holds a file named portable, else $XDG_CONFIG_HOME/kavolin (by default ~/.config/kavolin)</translation>
+        <source>設定とログのフォルダ。ないときは、プログラムのフォルダに portable というファイルがあればそのフォルダ、なければ設定は $XDG_CONFIG_HOME/kavolin (既定は ~/.config/kavolin)、ログとジャーナルは $XDG_STATE_HOME/kavolin/log (既定は ~/.local/state/kavolin/log)</source>
+        <translation>The folder of the settings and the logs. Without it: the program&apos;s folder when it holds a file named portable, else $XDG_CONFIG_HOME/kavolin (by default ~/.config/kavolin) for the settings and $XDG_STATE_HOME/kavolin/log (by default ~/.local/state/kavolin/log) for the logs and journals</translation>
     </message>
     <message>
         <source>表示の言語 (--lang がないとき)</source>
@@ -302,10 +338,6 @@ Without an option, prints each journal left behind on one line: path, kind (comm
 Paths are escaped in C style (\\ \t \r \n, other control characters as \xHH).</translation>
     </message>
     <message>
-        <source>%1 は %2 MiB を超えるため使えません</source>
-        <translation>%1 cannot be used: it is larger than %2 MiB</translation>
-    </message>
-    <message>
         <source>読み込めないジャーナルを discarded フォルダに移す</source>
         <translation>Move the journals that cannot be read into the folder discarded</translation>
     </message>
@@ -328,6 +360,16 @@ Paths are escaped in C style (\\ \t \r \n, other control characters as \xHH).</t
     <message>
         <source>入れ替えや連番のずらし (ほかの行が今持っている名前への変更) を一度に実行する (設定 ResolveChains)</source>
         <translation>Run swaps and shifts of a series (new names that another line has now) in one rename (the ResolveChains setting)</translation>
+    </message>
+    <message>
+        <source>ログフォルダ:</source>
+        <translation>The log folder:</translation>
+    </message>
+    <message>
+        <source>  ログとジャーナルのフォルダ (設定 LogPath、既定は設定のフォルダの log、インストールしたプログラムでは ~/.local/state/kavolin/log) は、自分か root のもので、ほかのユーザーが書き込めないものだけを使います。グループが書き込めてよいのは、そのグループが自分の主グループのときだけです。そうでないフォルダでは、フォルダとそのモードを示して終了コード 2 で終わり、何も変更しません。ほかのユーザーのログとジャーナルは、そう示して無視します。
+  アクセス権のないファイルシステム (FAT、exFAT、NTFS など、所有者とモードをマウントが決めるもの) では、ポータブル版のプログラムのフォルダ (portable というファイルのあるフォルダ) の中のログフォルダだけを使えます。</source>
+        <translation>  The folder of the logs and journals (the setting LogPath, by default log in the settings folder, for an installed program ~/.local/state/kavolin/log) is used only when it belongs to the user or to root and no other user may write in it; its group may write in it only when that group is the user's primary group. With any other folder the program names the folder and its mode, ends with exit status 2 and changes nothing. Logs and journals of another user are ignored with a note.
+  On a file system without permissions (FAT, exFAT, NTFS and the like, where the mount decides owners and modes) only a log folder inside the portable program&apos;s folder (the folder holding a file named portable) is used.</translation>
     </message>
 </context>
 <context>
@@ -397,6 +439,14 @@ Paths are escaped in C style (\\ \t \r \n, other control characters as \xHH).</t
         <translation>Cannot read the contents of the folder %1.</translation>
     </message>
     <message>
+        <source>作業フォルダのパスを取得できないため、相対パス %1 は取り込めません。</source>
+        <translation>The relative path %1 cannot be taken in: the working folder has no path that can be read.</translation>
+    </message>
+    <message>
+        <source>作業フォルダのパスを取得できないため、相対パス %1 など %2 個は取り込めません。</source>
+        <translation>%2 relative paths such as %1 cannot be taken in: the working folder has no path that can be read.</translation>
+    </message>
+    <message>
         <source>名前が UTF-8 として正しくない %1 個の項目は取り込みませんでした (置き換え文字にすると別のファイルを指すため)。</source>
         <translation>%1 items whose names are not valid UTF-8 were left out (with replacement characters they would name other files).</translation>
     </message>
@@ -433,6 +483,34 @@ Paths are escaped in C style (\\ \t \r \n, other control characters as \xHH).</t
     <message>
         <source>ログ %1 を読み込めません。</source>
         <translation>The log %1 cannot be read.</translation>
+    </message>
+    <message>
+        <source>ログフォルダ %1 (モード %2) は別のユーザー (uid %3) のものです。</source>
+        <translation>The log folder %1 (mode %2) belongs to another user (uid %3).</translation>
+    </message>
+    <message>
+        <source>ログフォルダ %1 (モード %2) にはほかのユーザーも書き込めます。</source>
+        <translation>Other users may write in the log folder %1 (mode %2).</translation>
+    </message>
+    <message>
+        <source>ログフォルダ %1 (モード %2) にはグループ (gid %3) のほかのユーザーも書き込めます。</source>
+        <translation>Other users of the group (gid %3) may write in the log folder %1 (mode %2).</translation>
+    </message>
+    <message>
+        <source>ログフォルダ %1 を調べられません: %2</source>
+        <translation>The log folder %1 cannot be examined: %2</translation>
+    </message>
+    <message>
+        <source>アクセス権のないファイルシステム (%1) では、ポータブル版のプログラムのフォルダの中だけをログフォルダに使えます。</source>
+        <translation>On a file system without permissions (%1) only a folder inside the portable program&apos;s folder can be the log folder.</translation>
+    </message>
+    <message>
+        <source>ログとジャーナルには、自分か root のもので、ほかのユーザーが書き込めないフォルダだけを使います。所有者とアクセス権を直すか、設定 LogPath で別のフォルダを指定してください。</source>
+        <translation>Logs and journals are kept only in a folder that belongs to you or to root and that no other user may write in. Correct its owner and permissions, or name another folder in the setting LogPath.</translation>
+    </message>
+    <message>
+        <source>%1 はほかのユーザー (uid %2) のファイルなので使いません。</source>
+        <translation>%1 belongs to another user (uid %2) and is not used.</translation>
     </message>
 </context>
 <context>
@@ -815,6 +893,41 @@ Check the renames again</translation>
     <message>
         <source>秒(２桁で出力)</source>
         <translation>Second (two digits)</translation>
+    </message>
+</context>
+<context>
+    <name>WindowOptions</name>
+    <message>
+        <source>言語</source>
+        <translation>LANGUAGE</translation>
+    </message>
+    <message>
+        <source>使い方: kavolin [--lang 言語] [PATH...]</source>
+        <translation>Usage: kavolin [--lang LANGUAGE] [PATH...]</translation>
+    </message>
+    <message>
+        <source>ファイルとフォルダをテキストエリアに一行ずつ並べ、行をテキストとして編集して名前を一括変更します。単独のフォルダはその中身を表します。</source>
+        <translation>Puts files and folders into a text area, one per line, and renames them by editing the lines as text. A single folder stands for its contents.</translation>
+    </message>
+    <message>
+        <source>オプション:</source>
+        <translation>Options:</translation>
+    </message>
+    <message>
+        <source>表示の言語 (en で英語、既定は日本語)。最初に置きます。</source>
+        <translation>The language of the window (en for English; Japanese by default). It must come first.</translation>
+    </message>
+    <message>
+        <source>このヘルプを表示する</source>
+        <translation>Show this help</translation>
+    </message>
+    <message>
+        <source>版を表示する</source>
+        <translation>Show the version</translation>
+    </message>
+    <message>
+        <source>コマンドラインで名前を変更するには kavolin-cli を使います。</source>
+        <translation>To rename from the command line, use kavolin-cli.</translation>
     </message>
 </context>
 <context>
@@ -1967,6 +2080,10 @@ Load the folder&apos;s contents anyway?</translation>
     <message>
         <source>Kavolin ver. </source>
         <translation>Kavolin ver. </translation>
+    </message>
+    <message>
+        <source>このプログラムはフリーソフトウェアです。GNU 一般公衆利用許諾書 (GPL) バージョン 3 またはそれ以降のバージョンの条件のもとで再配布・改変できます。無保証です。</source>
+        <translation>This program is free software: you may redistribute and modify it under the terms of the GNU General Public License (GPL), version 3 or any later version. It comes with no warranty.</translation>
     </message>
     <message>
         <source>テキストを編集する感覚でファイルやフォルダの名前を一括して変更します。

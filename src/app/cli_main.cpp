@@ -59,12 +59,14 @@ void PrintHelp(TCliIo& io) {
         {{QStringLiteral("0"), QCoreApplication::translate("Cli", "完了した")},
          {QStringLiteral("1"),
           QCoreApplication::translate(
-              "Cli", "問題のある状態 (Double, Exists, Error, NotExists) の行がある、"
-                     "またはファイルの状態が変わっていた。何も変更していない")},
+              "Cli",
+              "問題のある状態 (Double, Exists, Error, NotExists) の行がある、"
+              "ファイルの状態が変わっていた (何も変更していない)、"
+              "または標準出力に書き込めなかった (リネームしたあとは、その終了コードのまま)")},
          {QStringLiteral("2"),
           QCoreApplication::translate(
               "Cli", "入力を受け付けなかった (引数の誤り、行数の不一致、読めない名前のファイル、"
-                     "ないログ)。何も変更していない")},
+                     "ないログ、ほかのユーザーが書き込めるログフォルダ)。何も変更していない")},
          {QStringLiteral("3"),
           QCoreApplication::translate("Cli", "リネームに失敗し、それまでのリネームを元に戻した")},
          {QStringLiteral("4"),
@@ -72,14 +74,30 @@ void PrintHelp(TCliIo& io) {
          {QStringLiteral("5"),
           QCoreApplication::translate(
               "Cli", "ジャーナルを書き込めなかったため、リネームを始めなかった")}});
-    PrintRows(io.out, QCoreApplication::translate("Cli", "環境変数:"),
-              {{QStringLiteral("KAVOLIN_HOME"),
-                QCoreApplication::translate(
-                    "Cli", "設定とログのフォルダ。ないときは、プログラムのフォルダに portable "
-                           "というファイルがあればそのフォルダ、なければ $XDG_CONFIG_HOME/kavolin "
-                           "(既定は ~/.config/kavolin)")},
-               {QStringLiteral("KAVOLIN_LANG"),
-                QCoreApplication::translate("Cli", "表示の言語 (--lang がないとき)")}});
+    PrintRows(
+        io.out, QCoreApplication::translate("Cli", "環境変数:"),
+        {{QStringLiteral("KAVOLIN_HOME"),
+          QCoreApplication::translate(
+              "Cli", "設定とログのフォルダ。ないときは、プログラムのフォルダに portable "
+                     "というファイルがあればそのフォルダ、なければ設定は "
+                     "$XDG_CONFIG_HOME/kavolin (既定は ~/.config/kavolin)、ログとジャーナルは "
+                     "$XDG_STATE_HOME/kavolin/log (既定は ~/.local/state/kavolin/log)")},
+         {QStringLiteral("KAVOLIN_LANG"),
+          QCoreApplication::translate("Cli", "表示の言語 (--lang がないとき)")}});
+    io.out << '\n'
+           << QCoreApplication::translate("Cli", "ログフォルダ:") << '\n'
+           << QCoreApplication::translate(
+                  "Cli",
+                  "  ログとジャーナルのフォルダ (設定 LogPath、既定は設定のフォルダの log、"
+                  "インストールしたプログラムでは ~/.local/state/kavolin/log) は、"
+                  "自分か root のもので、ほかのユーザーが書き込めないものだけを使います。"
+                  "グループが書き込めてよいのは、そのグループが自分の主グループのときだけです。"
+                  "そうでないフォルダでは、フォルダとそのモードを示して終了コード 2 で終わり、"
+                  "何も変更しません。ほかのユーザーのログとジャーナルは、そう示して無視します。\n"
+                  "  アクセス権のないファイルシステム (FAT、exFAT、NTFS など、所有者とモードを"
+                  "マウントが決めるもの) では、ポータブル版のプログラムのフォルダ (portable "
+                  "というファイルのあるフォルダ) の中のログフォルダだけを使えます。")
+           << '\n';
     io.out << '\n'
            << QCoreApplication::translate(
                   "Cli", "各行の状態名 (None, Changing, Renamed, Double, Exists, Error, NotExists) "
@@ -120,22 +138,21 @@ int main(int argc, char** argv) {
     args.removeFirst();
     const QString name = args.isEmpty() ? QString() : args.takeFirst();
     for (const TCliCommand& c : CliCommands()) {
-        if (c.Name == name) {
-            int code = c.Run(args, io);
-            out.flush();
-            err.flush();
-            return code;
-        }
+        if (c.Name == name)
+            return FinishOutput(io, c.Run(args, io));
     }
-    if (name.isEmpty() || name == QLatin1String("--help") || name == QLatin1String("-h")) {
+    if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
         PrintHelp(io);
-        return kExitOk;
+        return FinishOutput(io, kExitOk);
     }
     if (name == QLatin1String("--version")) {
         out << "kavolin-cli " << QCoreApplication::applicationVersion() << '\n';
-        return kExitOk;
+        return FinishOutput(io, kExitOk);
     }
-    err << QCoreApplication::translate("Cli", "不明なサブコマンドです: %1").arg(name) << '\n';
+    // Without a subcommand only the usage, on standard error, as for a wrong
+    // one.
+    if (!name.isEmpty())
+        err << QCoreApplication::translate("Cli", "不明なサブコマンドです: %1").arg(name) << '\n';
     PrintSynopses(err);
     err << QCoreApplication::translate("Cli", "詳しくは kavolin-cli --help を見てください。")
         << '\n';

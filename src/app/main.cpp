@@ -6,6 +6,7 @@
 #include "ui/mainwindow/frm_main.h"
 #include "ui/settings/instance_channel.h"
 #include "ui/settings/mutex_form.h"
+#include "window_options.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
     // The paths as the bytes given: one that is not valid UTF-8 is refused,
     // never replaced by another name.
     const kvl::TOutsideNames outside = kvl::DecodeArguments(argc, argv);
+    if (const std::optional<int> status = kvl::AnswerInfoOption(argc, argv, outside.Names))
+        return *status;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kavolin"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kavolin"));

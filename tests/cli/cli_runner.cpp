@@ -32,6 +32,12 @@ TCliResult TCliRunner::Launch(const QStringList& args, const QByteArray& input,
     if (shim)
         env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KVL_SHIM_PATH));
     p.setProcessEnvironment(env);
+    if (!OutputFile.isEmpty())
+        p.setStandardOutputFile(OutputFile);
+    if (!ErrorFile.isEmpty())
+        p.setStandardErrorFile(ErrorFile);
+    if (InChild)
+        p.setChildProcessModifier(InChild);
     p.start(Program, args);
     p.waitForStarted();
     p.write(input);

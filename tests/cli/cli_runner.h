@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace kvl::test {
 
@@ -30,6 +31,13 @@ public:
 
     // The program run: the built kavolin-cli unless a test copies it elsewhere.
     QString Program = QStringLiteral(KVL_CLI_PATH);
+    // The files standard output and standard error go to (such as /dev/full
+    // or a terminal) instead of Out and Err.
+    QString OutputFile;
+    QString ErrorFile;
+    // Runs in the child between fork and exec, for example to enter a folder
+    // and remove it; system calls only.
+    std::function<void()> InChild;
     // Each run gets the test's environment as it is at that moment, with
     // KAVOLIN_HOME set to Home(), then these changes.
     void SetEnv(const QString& name, const QString& value) {

@@ -56,6 +56,46 @@ TEST_F(ListCheck, CheckPrintsStatusesAndExitCodes) {
                                                  "います。処理を実行できません"));
 }
 
+// The names are checked as the window checks its lines: "." and ".." are
+// never cleaned away, a name does not start with "/" (a full path does), and
+// a name held by an item of the other kind is taken. Nothing is renamed.
+TEST_F(ListCheck, DotsLeadingSeparatorsAndOtherKindsAreRefused) {
+    const struct {
+        QStringList options;
+        QString names;
+        QString status; // of the first line, a.txt
+    } cases[] = {
+        {{}, "./x\nb\nsub\n", "Error"},
+        {{}, "sub/../x\nb\nsub\n", "Error"},
+        {{}, "/etc/b1\nb\nsub\n", "Error"},
+        {{"--full-path"},
+         tree.Path("sub/../x") + "\n" + tree.Path("b") + "\n" + tree.Path("sub"),
+         "Error"},
+        {{"--full-path"}, "/etc/b1\n" + tree.Path("b") + "\n" + tree.Path("sub"), "Changing"},
+        {{"--ext"}, "sub\nb.TXT\nsub\n", "Exists"},
+        {{"--ext"}, "a.txt\nb.TXT\nb.TXT\n", "None"},
+    };
+    for (const auto& c : cases) {
+        for (const QString& command : {QStringLiteral("check"), QStringLiteral("rename")}) {
+            if (c.status == "Changing" && command == "rename")
+                continue; // a real move out of the tree
+            TCliResult r = cli.Run(QStringList({command}) + c.options +
+                                       QStringList({"--names", "-", tree.Path()}),
+                                   c.names.toUtf8());
+            const bool ok = c.status == "Changing" && command == "check";
+            EXPECT_EQ(r.Code, ok ? 0 : 1) << (command + " " + c.names).toStdString();
+            const QString first = r.Out.section(u'\n', 0, 0);
+            EXPECT_TRUE(first.startsWith(c.status + "\t" + tree.Path("a.txt") + "\t"))
+                << (command + " " + c.names + ": " + r.Out).toStdString();
+            EXPECT_EQ(tree.List(), QStringList({"a.txt", "b.TXT", "sub/", "sub/c.txt"}));
+        }
+    }
+    // The folder onto a file's name.
+    TCliResult r =
+        cli.Run({"check", "--ext", "--names", "-", tree.Path()}, "a.txt\nb.TXT\nb.TXT\n");
+    EXPECT_TRUE(r.Out.contains("Exists\t" + tree.Path("sub") + "\t")) << r.Out.toStdString();
+}
+
 TEST_F(ListCheck, BadNamesFilesAreRefused) {
     tree.MakeFile("names.bin", QByteArray("a\0b\nc\n", 6));
     TCliResult r = cli.Run({"check", "--names", tree.Path("names.bin"), tree.Path("sub")});

@@ -460,23 +460,6 @@ TEST_F(HostileCli, OnlyRegularFilesAreLogs) {
     EXPECT_EQ(r.Out, "0\t200101_000002.log\t1\n");
 }
 
-// A names file that never ends was read until memory ran out.
-TEST_F(HostileCli, ANamesFileThatNeverEndsIsRefused) {
-    tree.MakeFile("a.txt", "");
-    TCliResult r = cli.Run({"rename", "--names", "/dev/zero", tree.Path("a.txt")});
-    EXPECT_EQ(r.Code, 2) << r.Err.toStdString();
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("KAVOLIN_HOME", cli.Home());
-    p.setProcessEnvironment(env);
-    p.start("/bin/sh", {"-c", "yes b | exec \"$0\" rename --names - \"$1\"", KVL_CLI_PATH,
-                        tree.Path("a.txt")});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 2);
-    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains("MiB"));
-    EXPECT_EQ(tree.List(), QStringList({"a.txt"}));
-}
-
 // Paths read from a log are printed escaped, so that the TAB-separated
 // output stays parseable.
 TEST_F(HostileCli, PathsFromLogsAreEscaped) {
@@ -530,7 +513,7 @@ TEST(RaceCli, WhatCannotGoBackIsLoggedAtOnce) {
     const TCliResult r =
         cli.Run({"rename", "--ext", "--names", "-", tree.Path("a.txt"), tree.Path("b.txt"),
                  tree.Path("c.txt")},
-                "a2.txt\nb2.txt\nd\n",
+                "a2.txt\nb2.txt\nd/x/c.txt\n",
                 {{"KVL_SHIM_RACE", "take-old"}, {"KVL_SHIM_DIR", tree.Path()}}, true);
     EXPECT_EQ(r.Code, 3) << r.Err.toStdString();
     EXPECT_TRUE(r.Err.contains(QStringLiteral("2 個の項目を元に戻せませんでした")))

@@ -33,7 +33,7 @@ TEST_F(RenameCli, RenamesPrintsTheNewLinesAndTheLog) {
     ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
     const QStringList out = r.Out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(out.size(), 2);
-    EXPECT_EQ(out[0], "None\t" + tree.Path("a.txt") + "\t" + tree.Path("x.txt"));
+    EXPECT_EQ(out[0], "Renamed\t" + tree.Path("a.txt") + "\t" + tree.Path("x.txt"));
     ASSERT_EQ(Logs().size(), 1);
     EXPECT_EQ(out[1], LogDir() + "/" + Logs()[0]);
     QFile log(out[1]);

@@ -41,7 +41,7 @@ bool IsMountPoint(const QString& path) {
 
 } // namespace
 
-FatMount::FatMount() {
+FatMount::FatMount(int megabytes, const QString& options) {
     const int fd = open("/dev/fuse", O_RDWR | O_CLOEXEC);
     if (fd < 0) {
         m_reason = QStringLiteral("/dev/fuse cannot be opened");
@@ -57,7 +57,7 @@ FatMount::FatMount() {
     }
     const QString image = m_dir.filePath(QStringLiteral("fat.img"));
     QFile img(image);
-    if (!img.open(QIODevice::WriteOnly) || !img.resize(8 * 1024 * 1024)) {
+    if (!img.open(QIODevice::WriteOnly) || !img.resize(qint64(megabytes) * 1024 * 1024)) {
         m_reason = QStringLiteral("cannot create the image");
         return;
     }
@@ -69,7 +69,10 @@ FatMount::FatMount() {
     }
     m_mountPoint = m_dir.filePath(QStringLiteral("mnt"));
     QDir().mkpath(m_mountPoint);
-    if (!RunTool(fusefat, {QStringLiteral("-o"), QStringLiteral("rw+"), image, m_mountPoint},
+    if (!RunTool(fusefat,
+                 {QStringLiteral("-o"),
+                  QStringLiteral("rw+") + (options.isEmpty() ? QString() : u',' + options), image,
+                  m_mountPoint},
                  output)) {
         m_reason = QStringLiteral("fusefat failed: ") + output;
         return;

@@ -9,9 +9,12 @@ namespace kvl::test {
 // a file system that ignores letter case and hands out a new inode number at
 // every lookup, as USB sticks do. Needs /dev/fuse, fusefat, fusermount and
 // mkfs.vfat; when any is missing, Path() is empty and Reason() says why.
+// The image holds megabytes MiB; options are more mount options for
+// fusefat, such as "uid=1234,umask=0000" for the owner and mode every item
+// shows.
 class FatMount {
 public:
-    FatMount();
+    explicit FatMount(int megabytes = 8, const QString& options = {});
     ~FatMount();
     FatMount(const FatMount&) = delete;
     FatMount& operator=(const FatMount&) = delete;

@@ -14,6 +14,8 @@
  *                         file at the name the item left.
  *   KVL_SHIM_KILL_AFTER=N after N rename calls of any kind the process
  *                         kills itself (SIGKILL) at the next one.
+ *   KVL_SHIM_SLOW_RENAME=MS  each rename call of any kind first waits MS
+ *                         milliseconds (a batch that takes its time).
  *   KVL_SHIM_JOURNAL_FULL=N  the disk is full for journals: writes to a
  *                         file opened under a name holding ".journal" fail
  *                         (ENOSPC) after its first N bytes.
@@ -66,6 +68,9 @@ static void CountRename(void) {
     const char* limit = getenv("KVL_SHIM_KILL_AFTER");
     if (limit && renames++ >= atol(limit))
         raise(SIGKILL);
+    const char* slow = getenv("KVL_SHIM_SLOW_RENAME");
+    if (slow)
+        usleep((useconds_t)(atol(slow) * 1000));
 }
 
 typedef int (*OpenFn)(const char*, int, ...);

@@ -1,6 +1,7 @@
 #include "ui_fixture.h"
 
 #include "core/model/file_helpers.h"
+#include "core/model/intake.h"
 #include "core/model/status.h"
 #include "ui/mainwindow/detail_area.h"
 #include "ui/widgets/status_panel.h"
@@ -11,6 +12,10 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QTimer>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kvl::test {
 namespace {
@@ -217,6 +222,41 @@ TEST_F(MainWindowTest, ClosingWithEditsAsksWhenSet) {
     EXPECT_TRUE(w->close()) << "no question";
     EXPECT_TRUE(QFile::exists(QDir(Home()).filePath(QStringLiteral("kavolin.ini"))))
         << "settings saved at exit";
+}
+
+TEST_F(MainWindowTest, RelativePathsAreRefusedWhereTheWorkingFolderHasNoName) {
+    TempTree tree({"a.txt", "b.txt"});
+    // Taken from the root, this relative path would name the tree's file.
+    const QString fromRoot = tree.Path("b.txt").mid(1);
+    // This process works in a folder it has removed while the window starts.
+    struct TRemovedWorkingFolder {
+        explicit TRemovedWorkingFolder(const QByteArray& folder)
+            : back(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+              entered(back >= 0 && ::mkdir(folder.constData(), 0700) == 0 &&
+                      ::chdir(folder.constData()) == 0 && ::rmdir(folder.constData()) == 0) {}
+        ~TRemovedWorkingFolder() {
+            if (back >= 0 && ::fchdir(back) == 0)
+                ::close(back);
+        }
+        int back;
+        bool entered;
+    };
+    std::unique_ptr<TFrmMain> w;
+    QString message;
+    {
+        const TRemovedWorkingFolder removed(QFile::encodeName(tree.Path("gone")));
+        ASSERT_TRUE(removed.entered);
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                message = box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        w = StartWindow({QStringLiteral("."), tree.Path("a.txt"), fromRoot});
+    }
+    ASSERT_EQ(m_list.Count(), 1);
+    EXPECT_EQ(m_list.GetEntry(0)->GetFullPath(), tree.Path("a.txt"));
+    EXPECT_EQ(message, MsgUnplacedPaths({".", fromRoot}));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace kvl::test {
 namespace {
@@ -202,6 +203,35 @@ TEST_F(StartUpQuestion, AsksOnceAndMovesBack) {
     AskAboutLeftJournals(nullptr);
     QApplication::processEvents();
     EXPECT_TRUE(none.Texts.isEmpty());
+}
+
+// In a log folder that another user may write in, a journal is not read:
+// the question at start is a warning that names the folder and its mode,
+// and nothing moves.
+TEST_F(StartUpQuestion, AFolderOthersMayWriteInIsNotRead) {
+    TempTree tree({"a.txt"});
+    {
+        TKvlFileList list;
+        list.SetShowExt(true);
+        list.Add(tree.Path("a.txt"));
+        list.SetTextStr(QStringLiteral("b.txt"));
+        TBatchJournal journal(TBatchKind::Commit);
+        TRenameJournal record;
+        record.Batch = &journal;
+        const QList<int> lines = list.LinesWithStatus(stChanging);
+        ASSERT_TRUE(
+            PlanMoves(record, list, lines, MovesOf(list, lines, list.NewFullPathsOf(lines)), true));
+        ASSERT_TRUE(RenameAllForward(list, &record));
+    }
+    const QString logDir = Home() + QStringLiteral("/log");
+    ASSERT_EQ(chmod(QFile::encodeName(logDir).constData(), 0777), 0);
+    ButtonClicker clicker({});
+    AskAboutLeftJournals(nullptr);
+    ASSERT_EQ(clicker.Texts.size(), 1);
+    EXPECT_TRUE(clicker.Texts[0].contains(logDir) && clicker.Texts[0].contains("0777"))
+        << clicker.Texts[0].toStdString();
+    EXPECT_EQ(tree.List(), QStringList({"b.txt"}));
+    EXPECT_EQ(QDir(logDir).entryList({"*.journal"}, QDir::Files).size(), 1);
 }
 
 } // namespace

@@ -119,6 +119,7 @@ TEST_F(SettingsDialogTest, TabsGroupsAndControlsReadAsDesigned) {
             EXPECT_TRUE(Check(d, "ChkUseErrorCheck")->isChecked());
             // The version and the link to the README.
             EXPECT_EQ(Control<QLabel>(d, "LblVersion")->text(), "Kavolin ver. 0.7.4");
+            EXPECT_TRUE(Control<QLabel>(d, "LblLicense")->text().contains("GPL"));
             QLabel* link = Control<QLabel>(d, "LblHp");
             EXPECT_TRUE(link->text().endsWith("/README.md"));
             EXPECT_TRUE(QFile::exists(link->text()));

@@ -1,13 +1,16 @@
 #include "rename_dialog_driver.h"
 #include "ui_fixture.h"
 
+#include "core/model/intake.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/instance_message.h"
 #include "ui/dialogs/frm_commit.h"
 #include "ui/mainwindow/action_module.h"
 #include "ui/settings/instance_channel.h"
+#include "ui/widgets/status_panel.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -24,11 +27,26 @@ namespace kvl::test {
 namespace {
 
 // The first instance is this test's window, listening in a runtime folder of
-// the test's own; second instances are the real program started beside it.
+// the test's own on a display of its own; second instances are the real
+// program started beside it.
 class SingleInstanceTest : public UiTest {
 protected:
-    SingleInstanceTest() { qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit()); }
-    ~SingleInstanceTest() override { qunsetenv("XDG_RUNTIME_DIR"); }
+    SingleInstanceTest()
+        : m_display(qgetenv("DISPLAY")), m_waylandDisplay(qgetenv("WAYLAND_DISPLAY")) {
+        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
+        qputenv("DISPLAY", ":91");
+        qunsetenv("WAYLAND_DISPLAY");
+    }
+    ~SingleInstanceTest() override {
+        qunsetenv("XDG_RUNTIME_DIR");
+        for (const auto& [name, value] :
+             {std::pair{"DISPLAY", m_display}, std::pair{"WAYLAND_DISPLAY", m_waylandDisplay}}) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+    }
 
     QString SocketPath() const { return InstanceSocketPath(QStringLiteral("kavolin")); }
 
@@ -39,13 +57,21 @@ protected:
         m_window->ListenTo(&m_server);
     }
 
-    // The program started from the tree's folder with the arguments.
-    std::unique_ptr<QProcess> StartProgram(const QStringList& arguments) {
+    // The program started from the tree's folder with the arguments, in this
+    // process's environment with the changes; inChild runs in the child
+    // before the program starts.
+    std::unique_ptr<QProcess> StartProgram(const QStringList& arguments,
+                                           const QList<QPair<QString, QString>>& changes = {},
+                                           const std::function<void()>& inChild = {}) {
         auto process = std::make_unique<QProcess>();
+        if (inChild)
+            process->setChildProcessModifier(inChild);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
         env.insert(QStringLiteral("KAVOLIN_HOME"), Home());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        for (const auto& [name, value] : changes)
+            env.insert(name, value);
         process->setProcessEnvironment(env);
         process->setWorkingDirectory(m_tree.Path());
         process->start(QStringLiteral(KVL_APP_PATH), arguments);
@@ -77,6 +103,20 @@ protected:
         return socket.readAll() == "1";
     }
 
+    // The sockets in the runtime folder.
+    QStringList Sockets() const {
+        QStringList sockets;
+        for (const QFileInfo& info : QDir(m_runtime.path()).entryInfoList(QDir::System)) {
+            struct stat st;
+            if (::lstat(QFile::encodeName(info.filePath()).constData(), &st) == 0 &&
+                S_ISSOCK(st.st_mode))
+                sockets << info.fileName();
+        }
+        return sockets;
+    }
+
+    QByteArray m_display;
+    QByteArray m_waylandDisplay;
     QTemporaryDir m_runtime;
     TempTree m_tree{{"photo one.jpg", "a,b.txt", "other.txt"}};
     TDtmAction m_module;
@@ -105,6 +145,75 @@ TEST_F(SingleInstanceTest, ASecondStartHandsItsPathsToTheRunningWindowAndEnds) {
     EXPECT_TRUE(EndsWithZero(*bare));
     QApplication::processEvents();
     EXPECT_EQ(m_list.Count(), 2);
+}
+
+TEST_F(SingleInstanceTest, AStartInARemovedFolderHandsOverNoRelativePath) {
+    StartFirst();
+    MainConfig().MsgDispInSbar = true;
+    const QByteArray gone = QFile::encodeName(m_tree.Path("gone"));
+    // "." taken from the root would stand for the root's entries.
+    auto second = StartProgram({QStringLiteral(".")}, {}, [gone] {
+        if (::mkdir(gone.constData(), 0700) != 0 || ::chdir(gone.constData()) != 0 ||
+            ::rmdir(gone.constData()) != 0)
+            ::_exit(99);
+    });
+    EXPECT_TRUE(EndsWithZero(*second)) << second->readAllStandardError().constData();
+    EXPECT_TRUE(WaitUntil(
+        [&] { return m_window->StatusPanel()->Text() == MsgUnplacedPaths({"."}); }, 10000))
+        << m_window->StatusPanel()->Text().toStdString();
+    QApplication::processEvents();
+    EXPECT_EQ(m_list.Count(), 0);
+}
+
+TEST_F(SingleInstanceTest, AStartOnAnotherDisplayOrWithAnotherProgramFolderRunsOnItsOwn) {
+    StartFirst();
+    TempTree otherHome;
+    const struct {
+        const char* what;
+        QList<QPair<QString, QString>> changes;
+    } cases[] = {
+        {"another display", {{"DISPLAY", ":92"}}},
+        {"a Wayland display", {{"WAYLAND_DISPLAY", "wayland-9"}}},
+        {"another program folder", {{"KAVOLIN_HOME", otherHome.Path()}}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Sockets().size(), 1) << c.what;
+        // Its own window listens beside this one.
+        auto second = StartProgram({QStringLiteral("other.txt")}, c.changes);
+        EXPECT_TRUE(WaitUntil(
+            [&] { return Sockets().size() == 2 || second->state() == QProcess::NotRunning; },
+            20000))
+            << c.what;
+        EXPECT_EQ(second->state(), QProcess::Running) << c.what;
+        EXPECT_EQ(Sockets().size(), 2) << c.what;
+        // A start on the second window's display goes to it.
+        auto third = StartProgram({QStringLiteral("a,b.txt")}, c.changes);
+        EXPECT_TRUE(EndsWithZero(*third)) << c.what;
+        QApplication::processEvents();
+        EXPECT_EQ(m_list.Count(), 0) << c.what << ": nothing came to this window";
+        second->terminate();
+        if (!second->waitForFinished(5000)) {
+            second->kill();
+            second->waitForFinished();
+        }
+        for (const QString& socket : Sockets()) {
+            if (m_runtime.filePath(socket) != SocketPath())
+                QFile::remove(m_runtime.filePath(socket));
+        }
+    }
+    // This window's own display and folder still reach it.
+    auto same = StartProgram({QStringLiteral("other.txt")});
+    EXPECT_TRUE(EndsWithZero(*same));
+    EXPECT_TRUE(WaitUntil([&] { return m_list.Count() == 1; }));
+}
+
+TEST_F(SingleInstanceTest, TheLockFileIsNeverOpenedThroughALink) {
+    ASSERT_EQ(::symlink(QFile::encodeName(m_tree.Path("planted")).constData(),
+                        QFile::encodeName(SocketPath() + ".lock").constData()),
+              0);
+    m_window = StartWindow({}, &m_module);
+    EXPECT_FALSE(HandOverOrListen(SocketPath(), QByteArray(), true, m_server));
+    EXPECT_FALSE(m_tree.Exists("planted"));
 }
 
 TEST_F(SingleInstanceTest, WithDoubleCreatableTwoInstancesRunSideBySide) {

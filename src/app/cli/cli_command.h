@@ -11,7 +11,15 @@ namespace kvl::cli {
 struct TCliIo {
     QTextStream& out;
     QTextStream& err;
+    // The subcommand's batch changed the disk (renamed, restored, recovered):
+    // what it printed afterwards does not change its exit status.
+    bool Changed = false;
+    // -q: no progress and no notes, only errors.
+    bool Quiet = false;
 };
+
+// A note on standard error (what is fine but worth knowing), unless -q.
+void PrintNote(TCliIo& io, const QString& text);
 
 // Exit statuses shared by the subcommands.
 enum TExitCode {
@@ -23,9 +31,15 @@ enum TExitCode {
     kExitNotStarted = 5,    // the journal could not be written: nothing was renamed
 };
 
-// Ends the process with the code once both streams are written out, without
-// tearing down what the process built: nothing left is written anywhere, and
-// taking apart a list of many entries costs more than all the exit does.
+// Writes both streams out and returns the exit status: when standard output
+// could not be written, that is reported on standard error and the status
+// is 1 unless it already tells of a failure, or the batch changed the disk
+// (the message then says so, and the batch's own status stands).
+int FinishOutput(TCliIo& io, int code);
+
+// Ends the process with FinishOutput's status, without tearing down what the
+// process built: nothing left is written anywhere, and taking apart a list
+// of many entries costs more than all the exit does.
 [[noreturn]] void ExitNow(TCliIo& io, int code);
 
 using TCliRun = std::function<int(const QStringList& args, TCliIo& io)>;

@@ -1,6 +1,8 @@
 // The commit shared by the subcommands that rename.
 #include "commit_list.h"
 
+#include "batch_progress.h"
+
 #include "core/logs/commit_transaction.h"
 #include "core/platform/memory_use.h"
 #include "core/platform/parallel.h"
@@ -15,14 +17,13 @@ namespace kvl::cli {
 
 namespace {
 
-// A line for each renamed item: its status now, its old and its new path.
-// With many items the lines, and the lookups of the statuses, are made on
-// several threads, a round of them at a time, so that little of the output
-// is held at once; each stretch is written at once, in order.
-void PrintRenamed(const TKvlFileList& list, const QList<QPair<QString, QString>>& renamed,
-                  TCliIo& io) {
+// A line for each renamed item: Renamed, its old and its new path. With many
+// items the lines are made on several threads, a round of them at a time, so
+// that little of the output is held at once; each stretch is written at once,
+// in order.
+void PrintRenamed(const QList<QPair<QString, QString>>& renamed, TCliIo& io) {
     const int n = int(renamed.size());
-    list.PreparePathLookups();
+    const QLatin1String status(StatusNames[stRenamed]);
     io.out.flush();
     constexpr int kRound = 2 * kParallelWorkFrom;
     for (int first = 0; first < n; first += kRound) {
@@ -32,14 +33,8 @@ void PrintRenamed(const TKvlFileList& list, const QList<QPair<QString, QString>>
             QString text;
             for (int k = first + begin; k < first + end; ++k) {
                 const auto& [from, to] = renamed[k];
-                const int i = list.SharedIndexOfPath(to);
-                text.append(QLatin1String(i >= 0 ? StatusNames[list.GetEntry(i)->Status]
-                                                 : StatusNames[stRenamed]))
-                    .append(u'\t')
-                    .append(from)
-                    .append(u'\t')
-                    .append(to)
-                    .append(u'\n');
+                text.append(status).append(u'\t').append(from).append(u'\t').append(to).append(
+                    u'\n');
             }
             parts[size_t(part)] = text.toUtf8();
         });
@@ -51,12 +46,14 @@ void PrintRenamed(const TKvlFileList& list, const QList<QPair<QString, QString>>
 } // namespace
 
 int CommitList(TKvlFileList& list, TCliIo& io, bool justRefreshed) {
+    if (!LogFolderTrusted(io))
+        return kExitRefused;
     if (HasProblems(list)) {
         PrintStatusLines(list, io);
         return StatusExitCode(list);
     }
     if (!HasChanges(list)) {
-        io.err << StatusMessage(stNone) << Qt::endl;
+        PrintNote(io, StatusMessage(stNone));
         return kExitOk;
     }
     TCommitSettings settings = TCommitSettings::From(MainConfig());
@@ -64,7 +61,10 @@ int CommitList(TKvlFileList& list, TCliIo& io, bool justRefreshed) {
     // Taking the items in and checking them left free memory in the
     // threads' heaps; the commit's own peak comes on top of what stays.
     ReturnFreeMemory();
-    const TCommitResult r = CommitRenames(list, settings);
+    const TCommitResult r = [&] {
+        TBatchProgress progress(io, [&list] { return list.LinesWithStatus(stChanging).size(); });
+        return CommitRenames(list, settings);
+    }();
     switch (r.Outcome) {
     case TCommitOutcome::Done:
         break;
@@ -89,7 +89,8 @@ int CommitList(TKvlFileList& list, TCliIo& io, bool justRefreshed) {
         io.err << r.Message() << Qt::endl;
         return kExitProblems;
     }
-    PrintRenamed(list, r.Renamed, io);
+    io.Changed = true;
+    PrintRenamed(r.Renamed, io);
     if (!r.LogFile.isEmpty())
         io.out << r.LogFile << '\n';
     io.out.flush();

@@ -1,6 +1,7 @@
 // kavolin-cli convert: the window's conversion commands over every line.
 #include "commit_list.h"
 #include "list_options.h"
+#include "standard_input.h"
 
 #include "core/text/case_conversion.h"
 #include "core/text/kana_conversion.h"
@@ -40,8 +41,12 @@ int RunConvert(const QStringList& args, TCliIo& io) {
     const QString commit = QStringLiteral("commit");
     parser.addOption(
         {commit, QCoreApplication::translate("Cli", "変換した名前でリネームを実行する")});
-    parser.addPositionalArgument(QStringLiteral("PATH"),
-                                 QCoreApplication::translate("Cli", "ファイルまたはフォルダ"));
+    AddDryRunOption(parser,
+                    QCoreApplication::translate(
+                        "Cli", "--commit があってもリネームせずに各行の状態だけを表示する"));
+    parser.addPositionalArgument(
+        QStringLiteral("PATH"),
+        QCoreApplication::translate("Cli", "ファイルまたはフォルダ (- は標準入力から読むパス)"));
     if (!ParseArguments(parser, QStringLiteral("convert"), args, io))
         return parser.isSet(QStringLiteral("help")) ? kExitOk : kExitRefused;
     // The conversions in the order they were given (one may be given twice).
@@ -57,8 +62,11 @@ int RunConvert(const QStringList& args, TCliIo& io) {
         return kExitRefused;
     }
 
+    const std::optional<QStringList> paths = PathArguments(parser, io);
+    if (!paths)
+        return kExitRefused;
     TKvlFileList list;
-    LoadList(list, ReadListOptions(parser), parser.positionalArguments(), io);
+    LoadList(list, ReadListOptions(parser), *paths, io);
     QStringList lines = list.Lines();
     for (int i = 0; i < lines.size(); ++i) {
         QString converted = lines[i];
@@ -72,7 +80,7 @@ int RunConvert(const QStringList& args, TCliIo& io) {
     io.out.flush();
     if (!PushNames(list, lines.join(u'\n'), io))
         return kExitRefused;
-    if (parser.isSet(commit))
+    if (parser.isSet(commit) && !DryRun(parser))
         return CommitList(list, io);
     PrintStatusLines(list, io);
     return StatusExitCode(list);
@@ -80,9 +88,9 @@ int RunConvert(const QStringList& args, TCliIo& io) {
 
 const TCliRegistrar convertCommand(
     QStringLiteral("convert"),
-    QStringLiteral(
-        "convert [--ext] [--full-path] [--no-separator] [--upper] [--lower] [--proper] "
-        "[--full-width] [--half-width] [--hiragana] [--katakana] [--commit] [--chains] PATH..."),
+    QStringLiteral("convert [--ext] [--full-path] [--no-separator] [--upper] [--lower] [--proper] "
+                   "[--full-width] [--half-width] [--hiragana] [--katakana] [--commit] [--dry-run] "
+                   "[--chains] PATH..."),
     RunConvert);
 
 } // namespace

@@ -1,6 +1,7 @@
 // kavolin-cli list and check: the lines of the paths taken in, and the
 // statuses an edited text of names gives them.
 #include "list_options.h"
+#include "standard_input.h"
 
 #include <QCoreApplication>
 
@@ -13,12 +14,16 @@ int RunList(const QStringList& args, TCliIo& io) {
     parser.setApplicationDescription(
         QCoreApplication::translate("Cli", "パスを取り込み、一行ずつ表示します。"));
     AddListOptions(parser);
-    parser.addPositionalArgument(QStringLiteral("PATH"),
-                                 QCoreApplication::translate("Cli", "ファイルまたはフォルダ"));
+    parser.addPositionalArgument(
+        QStringLiteral("PATH"),
+        QCoreApplication::translate("Cli", "ファイルまたはフォルダ (- は標準入力から読むパス)"));
     if (!ParseArguments(parser, QStringLiteral("list"), args, io))
         return parser.isSet(QStringLiteral("help")) ? kExitOk : kExitRefused;
+    const std::optional<QStringList> paths = PathArguments(parser, io);
+    if (!paths)
+        return kExitRefused;
     TKvlFileList list;
-    LoadList(list, ReadListOptions(parser), parser.positionalArguments(), io);
+    LoadList(list, ReadListOptions(parser), *paths, io);
     for (const QString& line : list.Lines())
         io.out << line << '\n';
     return kExitOk;

@@ -1,5 +1,8 @@
 #include "list_options.h"
 
+#include "standard_input.h"
+
+#include "core/logs/log_folder_trust.h"
 #include "core/logs/recovery.h"
 #include "core/model/intake.h"
 #include "core/platform/collation.h"
@@ -25,6 +28,7 @@ void AddListOptions(QCommandLineParser& parser) {
     parser.addOption(
         {QStringLiteral("no-separator"),
          QCoreApplication::translate("Cli", "行の区切り文字をフォルダの区切りとして扱わない")});
+    AddNullOption(parser);
     parser.addOption({QStringLiteral("natural"),
                       QCoreApplication::translate(
                           "Cli", "数字の並びを数の大きさで並べる (scan2 を scan10 の前に)")});
@@ -36,6 +40,14 @@ void AddChainsOption(QCommandLineParser& parser) {
          QCoreApplication::translate(
              "Cli", "入れ替えや連番のずらし (ほかの行が今持っている名前への変更) を一度に実行する "
                     "(設定 ResolveChains)")});
+}
+
+void AddDryRunOption(QCommandLineParser& parser, const QString& description) {
+    parser.addOption({{QStringLiteral("n"), QStringLiteral("dry-run")}, description});
+}
+
+bool DryRun(const QCommandLineParser& parser) {
+    return parser.isSet(QStringLiteral("dry-run"));
 }
 
 TListOptions ReadListOptions(const QCommandLineParser& parser) {
@@ -56,6 +68,9 @@ bool ParseArguments(QCommandLineParser& parser, const QString& name, const QStri
     // graphical program.
     parser.addOption({{QStringLiteral("h"), QStringLiteral("help")},
                       QCoreApplication::translate("Cli", "このヘルプを表示する")});
+    parser.addOption(
+        {{QStringLiteral("q"), QStringLiteral("quiet")},
+         QCoreApplication::translate("Cli", "進行状況と注意書きを表示しない (エラーは表示する)")});
     const QString program = QStringLiteral("kavolin-cli ") + name;
     if (!parser.parse(QStringList(program) + args)) {
         io.err << parser.errorText() << Qt::endl;
@@ -72,13 +87,14 @@ bool ParseArguments(QCommandLineParser& parser, const QString& name, const QStri
         io.out << help;
         return false;
     }
+    io.Quiet = parser.isSet(QStringLiteral("quiet"));
     // An empty argument names no item; taken as a path it would stand for
     // the working folder.
     if (parser.positionalArguments().contains(QString())) {
         io.err << QCoreApplication::translate("Cli", "空の引数は指定できません") << Qt::endl;
         return false;
     }
-    return true;
+    return AllPathsPlaced(parser.positionalArguments(), io);
 }
 
 void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList& paths,
@@ -120,8 +136,9 @@ void AddNamesOptions(QCommandLineParser& parser) {
     parser.addOption({QStringLiteral("names"),
                       QCoreApplication::translate("Cli", "新しい名前のファイル (- は標準入力)"),
                       QStringLiteral("FILE")});
-    parser.addPositionalArgument(QStringLiteral("PATH"),
-                                 QCoreApplication::translate("Cli", "ファイルまたはフォルダ"));
+    parser.addPositionalArgument(
+        QStringLiteral("PATH"),
+        QCoreApplication::translate("Cli", "ファイルまたはフォルダ (- は標準入力から読むパス)"));
 }
 
 std::optional<int> LoadNamedList(QCommandLineParser& parser, const QString& name,
@@ -133,23 +150,42 @@ std::optional<int> LoadNamedList(QCommandLineParser& parser, const QString& name
         io.err << QCoreApplication::translate("Cli", "--names を指定してください") << Qt::endl;
         return kExitRefused;
     }
-    QString names;
-    if (!ReadNames(parser.value(QStringLiteral("names")), names, io))
+    const QString namesFile = parser.value(QStringLiteral("names"));
+    if (namesFile == QLatin1String("-") && PathsFromStandardInput(parser)) {
+        io.err << QCoreApplication::translate(
+                      "Cli", "--names - と PATH の - は同時に指定できません (標準入力は一つです)")
+               << Qt::endl;
         return kExitRefused;
-    LoadList(list, ReadListOptions(parser), parser.positionalArguments(), io);
-    if (refreshedForMoves && parser.isSet(QStringLiteral("dry-run")))
+    }
+    QString names;
+    if (!ReadNames(namesFile, names, io))
+        return kExitRefused;
+    const std::optional<QStringList> paths = PathArguments(parser, io);
+    if (!paths)
+        return kExitRefused;
+    LoadList(list, ReadListOptions(parser), *paths, io);
+    if (refreshedForMoves && DryRun(parser))
         refreshedForMoves = nullptr;
     if (!PushNames(list, names, io, refreshedForMoves))
         return kExitRefused;
     return std::nullopt;
 }
 
+bool LogFolderTrusted(TCliIo& io) {
+    const QString distrust = LogFolderDistrust();
+    if (!distrust.isEmpty())
+        io.err << distrust << Qt::endl;
+    return distrust.isEmpty();
+}
+
 void PrintLogFolderNotes(const QStringList& skipped, TCliIo& io) {
-    for (const QString& message : skipped)
+    QStringList notes = skipped;
+    OwnRecordFiles(JournalFiles(), &notes);
+    for (const QString& message : notes)
         io.err << EscapeC(message) << Qt::endl;
     QStringList unreadable;
     if (const int left = CountLeftJournals(&unreadable))
-        io.err << MsgLeftJournals(left) << Qt::endl;
+        PrintNote(io, MsgLeftJournals(left));
     for (const QString& reason : unreadable)
         io.err << MsgUnreadableJournal(EscapeC(reason)) << Qt::endl;
 }
@@ -179,28 +215,9 @@ bool ReadNames(const QString& file, QString& text, TCliIo& io) {
                << Qt::endl;
         return false;
     }
-    // Read a block at a time up to the size a log can have: a file that
-    // never ends (a device, an endless pipe) is refused at that bound.
     QByteArray bytes;
-    for (;;) {
-        const QByteArray block = f.read(1024 * 1024);
-        if (block.isEmpty())
-            break;
-        if (block.contains('\0')) {
-            io.err << QCoreApplication::translate("Cli", "%1 はテキストファイルではありません")
-                          .arg(file)
-                   << Qt::endl;
-            return false;
-        }
-        if (bytes.size() + block.size() > kMaxRecordFileSize) {
-            io.err << QCoreApplication::translate("Cli", "%1 は %2 MiB を超えるため使えません")
-                          .arg(file)
-                          .arg(kMaxRecordFileSize / (1024 * 1024))
-                   << Qt::endl;
-            return false;
-        }
-        bytes += block;
-    }
+    if (!ReadBounded(f, file, bytes, true, io))
+        return false;
     // UTF-8, or code page 932 only when it decodes cleanly: a name is never
     // made up of replacement characters.
     const std::optional<QString> decoded = DecodeTextStrictly(bytes);

@@ -24,6 +24,9 @@ struct TListOptions {
 void AddListOptions(QCommandLineParser& parser);
 // --chains, for the subcommands that check new names.
 void AddChainsOption(QCommandLineParser& parser);
+// -n, --dry-run, with what the subcommand does instead of its changes.
+void AddDryRunOption(QCommandLineParser& parser, const QString& description);
+bool DryRun(const QCommandLineParser& parser);
 TListOptions ReadListOptions(const QCommandLineParser& parser);
 
 // Parses the arguments of one subcommand ("kavolin-cli NAME ..."); on a usage
@@ -50,16 +53,20 @@ std::optional<int> LoadNamedList(QCommandLineParser& parser, const QString& name
                                  const QStringList& args, TKvlFileList& list, TCliIo& io,
                                  bool* refreshedForMoves = nullptr);
 
-// The logs ListLogs left out and the journals left behind, on standard
-// error.
+// Whether the log folder may hold logs and journals (see
+// LogFolderDistrust); where it may not, says why on standard error.
+bool LogFolderTrusted(TCliIo& io);
+
+// The logs ListLogs left out, the journals of another owner and the
+// journals left behind, on standard error.
 void PrintLogFolderNotes(const QStringList& skipped, TCliIo& io);
 
 // A failed rename, and a failed move back, on standard error.
 void PrintRenameFailure(const TRenameJournal& forward, TCliIo& io);
 void PrintMoveBackFailure(const TRenameJournal& back, TCliIo& io);
 
-// Reads the text of the names file ("-" is standard input). On failure prints
-// the reason and returns false.
+// Reads the text of the names file ("-" is standard input), bounded as
+// ReadBounded bounds it. On failure prints the reason and returns false.
 bool ReadNames(const QString& file, QString& text, TCliIo& io);
 
 // Pushes the names into the list. A line count that does not match prints the

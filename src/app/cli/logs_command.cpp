@@ -23,6 +23,8 @@ int RunLogs(const QStringList& args, TCliIo& io) {
         return parser.isSet(QStringLiteral("help")) ? kExitOk : kExitRefused;
     TIniFile ini(IniFilePath());
     MainConfig().LoadFromIni(ini);
+    if (!LogFolderTrusted(io))
+        return kExitRefused;
     QStringList skipped;
     const TLogItemList logs = ListLogs(&skipped);
     PrintLogFolderNotes(skipped, io);

@@ -1,5 +1,6 @@
 // kavolin-cli recover: what to do with the journal of a batch that did not
 // end (the process was killed, the machine lost power).
+#include "batch_progress.h"
 #include "list_options.h"
 
 #include "core/logs/recovery.h"
@@ -91,32 +92,47 @@ int RunRecover(const QStringList& args, TCliIo& io) {
     }
     TIniFile ini(IniFilePath());
     MainConfig().LoadFromIni(ini);
-    QStringList errors, unreadable;
+    if (!LogFolderTrusted(io))
+        return kExitRefused;
+    QStringList errors;
+    QList<TUnreadableJournal> unreadable;
     const auto journals = TakeLeftJournals(&errors, &unreadable);
+    for (const QString& e : errors)
+        io.err << EscapeC(e) << Qt::endl;
+    bool problems = !errors.isEmpty();
     if (parser.isSet(QStringLiteral("discard"))) {
         QStringList failures;
         for (const QString& moved : DiscardJournals(unreadable, &failures))
             io.out << EscapeC(moved) << '\n';
         io.out.flush();
-        errors = failures;
-        for (const QString& e : errors)
+        for (const QString& e : failures)
             io.err << EscapeC(e) << Qt::endl;
+        problems = problems || !failures.isEmpty();
     } else {
-        for (const QString& e : errors)
-            io.err << MsgUnreadableJournal(EscapeC(e)) << Qt::endl;
+        for (const TUnreadableJournal& u : unreadable)
+            io.err << MsgUnreadableJournal(EscapeC(u.Path + QLatin1String(": ") + u.Reason))
+                   << Qt::endl;
+        problems = problems || !unreadable.isEmpty();
     }
     if (!keep && !moveBack) {
         for (const auto& j : journals)
             PrintJournal(*j, io);
         if (!journals.empty())
-            io.err << QCoreApplication::translate("Cli", "--keep か --move-back を指定してください")
-                   << Qt::endl;
-        return journals.empty() && errors.isEmpty() ? kExitOk : kExitProblems;
+            PrintNote(
+                io, QCoreApplication::translate("Cli", "--keep か --move-back を指定してください"));
+        return journals.empty() && !problems ? kExitOk : kExitProblems;
     }
-    int code = errors.isEmpty() ? kExitOk : kExitProblems;
+    int code = problems ? kExitProblems : kExitOk;
     for (const auto& j : journals) {
         PrintJournal(*j, io);
-        const TRecoveryResult r = moveBack ? j->MoveBack() : j->Keep();
+        const TRecoveryResult r = [&] {
+            // Keeping moves only the items left at a temporary name.
+            TBatchProgress progress(io, [&j, moveBack] {
+                return j->Count(TRowState::Midway) + (moveBack ? j->Count(TRowState::Done) : 0);
+            });
+            return moveBack ? j->MoveBack() : j->Keep();
+        }();
+        io.Changed = true;
         code = std::max(code, Report(*j, r, moveBack, io));
     }
     io.out.flush();

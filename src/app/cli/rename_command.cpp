@@ -20,14 +20,13 @@ int RunRename(const QStringList& args, TCliIo& io) {
                "予約を置き換える競合は残ります。フォルダはリネームの直前にリネーム先がないことを"
                "確かめるだけです。"));
     AddNamesOptions(parser);
-    parser.addOption(
-        {QStringLiteral("dry-run"),
-         QCoreApplication::translate("Cli", "リネームせずに各行の状態だけを表示する")});
+    AddDryRunOption(parser,
+                    QCoreApplication::translate("Cli", "リネームせずに各行の状態だけを表示する"));
     TKvlFileList list;
     bool refreshed = false;
     if (auto code = LoadNamedList(parser, QStringLiteral("rename"), args, list, io, &refreshed))
         return *code;
-    if (parser.isSet(QStringLiteral("dry-run"))) {
+    if (DryRun(parser)) {
         PrintStatusLines(list, io);
         return StatusExitCode(list);
     }

@@ -2,6 +2,7 @@
 
 #include "commit_list.h"
 #include "list_options.h"
+#include "standard_input.h"
 
 #include "core/search/replace_preview.h"
 #include "core/search/vbs_reg_exp.h"
@@ -53,8 +54,12 @@ int RunReplace(const QStringList& args, TCliIo& io) {
                       QStringLiteral("TEXT")});
     parser.addOption(
         {commit, QCoreApplication::translate("Cli", "置換した名前でリネームを実行する")});
-    parser.addPositionalArgument(QStringLiteral("PATH"),
-                                 QCoreApplication::translate("Cli", "ファイルまたはフォルダ"));
+    AddDryRunOption(parser,
+                    QCoreApplication::translate(
+                        "Cli", "--commit があってもリネームせずに各行の状態だけを表示する"));
+    parser.addPositionalArgument(
+        QStringLiteral("PATH"),
+        QCoreApplication::translate("Cli", "ファイルまたはフォルダ (- は標準入力から読むパス)"));
     if (!ParseArguments(parser, QStringLiteral("replace"), args, io))
         return parser.isSet(QStringLiteral("help")) ? kExitOk : kExitRefused;
     if (parser.value(find).isEmpty() || !parser.isSet(replace)) {
@@ -63,9 +68,12 @@ int RunReplace(const QStringList& args, TCliIo& io) {
         return kExitRefused;
     }
 
+    const std::optional<QStringList> paths = PathArguments(parser, io);
+    if (!paths)
+        return kExitRefused;
     const TListOptions options = ReadListOptions(parser);
     TKvlFileList list;
-    LoadList(list, options, parser.positionalArguments(), io);
+    LoadList(list, options, *paths, io);
 
     TReplaceRequest request;
     request.Search = parser.value(find);
@@ -107,7 +115,7 @@ int RunReplace(const QStringList& args, TCliIo& io) {
     const QString names = changed.join(u'\n');
     if (!PushNames(list, names, io))
         return kExitRefused;
-    if (parser.isSet(commit))
+    if (parser.isSet(commit) && !DryRun(parser))
         return CommitList(list, io);
     PrintStatusLines(list, io);
     return StatusExitCode(list);
@@ -117,9 +125,9 @@ namespace {
 
 const TCliRegistrar replaceCommand(
     QStringLiteral("replace"),
-    QStringLiteral(
-        "replace [--ext] [--full-path] [--no-separator] --find TEXT --replace TEXT "
-        "[--regex] [--case] [--time-format FMT] [--clip TEXT] [--commit] [--chains] PATH..."),
+    QStringLiteral("replace [--ext] [--full-path] [--no-separator] --find TEXT --replace TEXT "
+                   "[--regex] [--case] [--time-format FMT] [--clip TEXT] [--commit] [--dry-run] "
+                   "[--chains] PATH..."),
     RunReplace);
 
 } // namespace

@@ -1,5 +1,6 @@
 // kavolin-cli rollback: restores the names a log recorded, as the rollback
 // dialog does.
+#include "batch_progress.h"
 #include "list_options.h"
 
 #include "core/logs/commit_transaction.h"
@@ -39,12 +40,13 @@ int RunRollback(const QStringList& args, TCliIo& io) {
                       QCoreApplication::translate("Cli", "選択したログ以外のアイテムを隠す")});
     parser.addOption(
         {QStringLiteral("all"), QCoreApplication::translate("Cli", "すべての行を復元する")});
-    parser.addOption({QStringLiteral("dry-run"),
-                      QCoreApplication::translate("Cli", "復元せずに行だけを表示する")});
+    AddDryRunOption(parser, QCoreApplication::translate("Cli", "復元せずに行だけを表示する"));
     if (!ParseArguments(parser, QStringLiteral("rollback"), args, io))
         return parser.isSet(QStringLiteral("help")) ? kExitOk : kExitRefused;
     TIniFile ini(IniFilePath());
     MainConfig().LoadFromIni(ini);
+    if (!LogFolderTrusted(io))
+        return kExitRefused;
     QStringList skipped;
     const TLogItemList logs = ListLogs(&skipped);
     PrintLogFolderNotes(skipped, io);
@@ -65,10 +67,13 @@ int RunRollback(const QStringList& args, TCliIo& io) {
     if (parser.isSet(QStringLiteral("all")))
         checked.fill(true);
     PrintRows(list, checked, io);
-    if (parser.isSet(QStringLiteral("dry-run")))
+    if (DryRun(parser))
         return kExitOk;
-    const TRollbackResult r =
-        kvl::RunRollback(list, checked, LogFileNames(logs, selected), MainConfig().RbLogRewrite);
+    const TRollbackResult r = [&] {
+        TBatchProgress progress(io, [&checked] { return checked.count(true); });
+        return kvl::RunRollback(list, checked, LogFileNames(logs, selected),
+                                MainConfig().RbLogRewrite);
+    }();
     switch (r.Outcome) {
     case TRollbackOutcome::Done:
         break;
@@ -91,6 +96,7 @@ int RunRollback(const QStringList& args, TCliIo& io) {
         }
         return kExitRolledBack;
     }
+    io.Changed = true;
     if (!r.WrittenLog.isEmpty())
         io.out << EscapeC(r.WrittenLog) << '\n';
     io.out.flush();

@@ -1,10 +1,12 @@
 #include "core/logs/batch_journal.h"
 
 #include "core/logs/log_files.h"
+#include "core/logs/log_folder_trust.h"
 #include "core/platform/file_sys.h"
 #include "core/platform/move_file.h"
 #include "core/platform/parallel.h"
 #include "core/platform/path_rules.h"
+#include "core/platform/program_folder.h"
 #include "core/text/c_escape.h"
 #include "core/text/date_format.h"
 
@@ -184,6 +186,12 @@ bool TBatchJournal::Prepare(QString* error) {
     const QString folder = LogFolder();
     if (!MakeLogFolder(folder, error, &m_madeFolders))
         return false;
+    if (const QString distrust = LogFolderDistrust(folder, PortableFolder()); !distrust.isEmpty()) {
+        Abandon();
+        if (error)
+            *error = distrust;
+        return false;
+    }
     QByteArray header = "Kavolin journal 1\nK\t";
     if (m_kind == TBatchKind::Commit) {
         header += "commit\n";
@@ -200,9 +208,18 @@ bool TBatchJournal::Prepare(QString* error) {
     const QString stamp =
         FormatDateTime(QStringLiteral("yymmdd_hhnnss"), QDateTime::currentDateTime()) + u'-' +
         QString::number(getpid());
-    const QString temp = JoinPath(folder, u'.' + stamp + QLatin1String(".journal.tmp"), kStyle);
-    const int fd = open(EncodePath(temp).constData(),
-                        O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // The temporary file is always a new one: a file already there under
+    // its name (a link to some other file) is never opened.
+    QString temp;
+    int fd = -1;
+    for (int n = 1; fd < 0 && n <= 1000; ++n) {
+        const QString name = n == 1 ? stamp : stamp + u'~' + QString::number(n);
+        temp = JoinPath(folder, u'.' + name + QLatin1String(".journal.tmp"), kStyle);
+        fd = open(EncodePath(temp).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                  0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
     if (fd < 0) {
         if (error)
             *error = ErrorText(temp, errno);
@@ -352,16 +369,17 @@ void TBatchJournal::Abandon() {
 }
 
 QStringList JournalFiles() {
-    QList<TSearchRec> found;
-    const QString folder = LogFolder();
-    ListFolder(folder, QStringLiteral("*.journal"), found);
     QStringList paths;
-    for (const TSearchRec& rec : found) {
-        // A FIFO, a folder or a link named like a journal is none.
-        const QString path = JoinPath(folder, rec.Name, kStyle);
-        struct stat st;
-        if (lstat(EncodePath(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
-            paths.append(path);
+    for (const QString& folder : LogFolders()) {
+        QList<TSearchRec> found;
+        ListFolder(folder, QStringLiteral("*.journal"), found);
+        for (const TSearchRec& rec : found) {
+            // A FIFO, a folder or a link named like a journal is none.
+            const QString path = JoinPath(folder, rec.Name, kStyle);
+            struct stat st;
+            if (lstat(EncodePath(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
+                paths.append(path);
+        }
     }
     paths.sort();
     return paths;

@@ -122,7 +122,8 @@ QByteArray TemporaryLine(const QString& old, const QString& temporary);
 // The lines that record a rewrite of logs.
 QByteArray RewriteLines(const TLogRewrite& rewrite);
 
-// The journal files of the log folder (regular files named "*.journal").
+// The journal files ("*.journal", regular files) of the log folders
+// (LogFolders), sorted.
 QStringList JournalFiles();
 
 } // namespace kvl

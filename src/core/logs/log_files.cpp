@@ -1,5 +1,6 @@
 #include "core/logs/log_files.h"
 
+#include "core/logs/log_folder_trust.h"
 #include "core/model/file_list.h"
 #include "core/model/rename_operation.h"
 #include "core/platform/file_sys.h"
@@ -111,13 +112,42 @@ bool WriteAllBytes(int fd, const QByteArray& bytes) {
     return true;
 }
 
+namespace {
+
+// Whether the logs are an installed program's state: the program folder is
+// the user's configuration folder and LogPath keeps its default value.
+bool LogsAreState() {
+    return MainConfig().LogPath == TMainConfig().LogPath && IsInstalledProgramFolder();
+}
+
+} // namespace
+
 QString LogFolder() {
     const QString value = MainConfig().LogPath;
     if (IsAbsolutePath(value, kStyle))
         return ExcludeTrailingSeparator(value, kStyle);
     if (value.isEmpty())
         return ProgramFolder();
+    if (LogsAreState()) {
+        QString state = qEnvironmentVariable("XDG_STATE_HOME");
+        if (!IsAbsolutePath(state, kStyle))
+            state = JoinPath(QDir::homePath(), QStringLiteral(".local/state"), kStyle);
+        return JoinPath(
+            JoinPath(ExcludeTrailingSeparator(state, kStyle), QStringLiteral("kavolin"), kStyle),
+            value, kStyle);
+    }
     return JoinPath(ProgramFolder(), ExcludeTrailingSeparator(value, kStyle), kStyle);
+}
+
+QStringList LogFolders() {
+    QStringList folders{LogFolder()};
+    if (LogsAreState()) {
+        const QString old = JoinPath(ProgramFolder(), MainConfig().LogPath, kStyle);
+        if (old != folders[0] && DirectoryExists(old) &&
+            LogFolderDistrust(old, PortableFolder()).isEmpty())
+            folders.append(old);
+    }
+    return folders;
 }
 
 bool MakeLogFolder(const QString& folder, QString* error, QStringList* made) {
@@ -520,25 +550,26 @@ bool TLogAhead::Place(QString& fileName, QString* error, const QByteArray& tail)
 }
 
 void RemoveLeftTemporaries(const QSet<QString>& keep) {
-    // TemporaryName's names, and the name a journal is made under.
-    static const QRegularExpression temporary(
-        QStringLiteral("^\\..+\\.(\\d+)-\\d+\\.tmp$|^\\.\\d{6}_\\d{6}-(\\d+)\\.journal\\.tmp$"));
-    const QString folder = LogFolder();
-    QList<TSearchRec> found;
-    ListFolder(folder, QStringLiteral(".*.tmp"), found);
-    for (const TSearchRec& rec : found) {
-        const QRegularExpressionMatch m = temporary.match(rec.Name);
-        if (!m.hasMatch())
-            continue;
-        const pid_t pid =
-            pid_t((m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toLongLong());
-        const QString path = JoinPath(folder, rec.Name, kStyle);
-        // A process that still runs (or another that took its number) keeps
-        // its files.
-        if (pid <= 0 || pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH ||
-            keep.contains(path))
-            continue;
-        unlink(EncodePath(path).constData());
+    // TemporaryName's names, and the names a journal is made under.
+    static const QRegularExpression temporary(QStringLiteral(
+        "^\\..+\\.(\\d+)-\\d+\\.tmp$|^\\.\\d{6}_\\d{6}-(\\d+)(?:~\\d+)?\\.journal\\.tmp$"));
+    for (const QString& folder : LogFolders()) {
+        QList<TSearchRec> found;
+        ListFolder(folder, QStringLiteral(".*.tmp"), found);
+        for (const TSearchRec& rec : found) {
+            const QRegularExpressionMatch m = temporary.match(rec.Name);
+            if (!m.hasMatch())
+                continue;
+            const pid_t pid =
+                pid_t((m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toLongLong());
+            const QString path = JoinPath(folder, rec.Name, kStyle);
+            // A process that still runs (or another that took its number)
+            // keeps its files.
+            if (pid <= 0 || pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH ||
+                keep.contains(path) || !OwnRecordFile(path))
+                continue;
+            unlink(EncodePath(path).constData());
+        }
     }
 }
 

@@ -15,9 +15,17 @@ class TKvlFileList;
 // false with errno set when the system refuses.
 bool WriteAllBytes(int fd, const QByteArray& bytes);
 
-// The log folder: the setting LogPath, an absolute path as it is, any other
-// value relative to the program folder.
+// The log folder, where new logs and journals go: the setting LogPath, an
+// absolute path as it is, any other value relative to the program folder;
+// but an installed program (IsInstalledProgramFolder) keeps them as state,
+// in $XDG_STATE_HOME/kavolin/log, while LogPath has its default "log".
 QString LogFolder();
+
+// The folders whose logs are listed and whose journals are dealt with: the
+// log folder, and for an installed program with the default LogPath the
+// program folder's "log" as well, where earlier versions wrote them, when
+// it exists and is trusted (LogFolderDistrust).
+QStringList LogFolders();
 
 // Creates the log folder with every missing folder above it, each readable
 // by the user alone (logs and journals record full paths). False with the

@@ -1,6 +1,7 @@
 #include "core/logs/log_item.h"
 
 #include "core/logs/log_files.h"
+#include "core/logs/log_folder_trust.h"
 #include "core/model/file_helpers.h"
 #include "core/platform/collation.h"
 #include "core/text/text_file.h"
@@ -87,15 +88,17 @@ TLogOrder OrderOf(const QString& name) {
 
 TLogItemList ListLogs(QStringList* skipped) {
     TSearchClsList found;
-    FindFiles(JoinPath(LogFolder(), QStringLiteral("*.log"), NativeStyle()), 63, found, false);
+    for (const QString& folder : LogFolders())
+        FindFiles(JoinPath(folder, QStringLiteral("*.log"), NativeStyle()), 63, found, false);
     const QCollator collator = NameCollator();
     std::vector<const TSearchCls*> files;
     for (const auto& f : found) {
         // A link, a FIFO or a device named like a log is none.
         struct stat st;
-        if (lstat(EncodePath(f->GetFullPath()).constData(), &st) == 0 && S_ISREG(st.st_mode))
-            files.push_back(f.get());
-        else if (skipped && !f->IsDirectory())
+        if (lstat(EncodePath(f->GetFullPath()).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+            if (OwnRecordFile(f->GetFullPath(), skipped))
+                files.push_back(f.get());
+        } else if (skipped && !f->IsDirectory())
             skipped->append(QCoreApplication::translate(
                                 "Log", "ログ %1 は通常のファイルではないため読み込みません。")
                                 .arg(f->GetFullPath()));

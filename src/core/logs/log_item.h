@@ -41,7 +41,8 @@ constexpr int kOfferedLogs = 9;
 // of one second by their number ("~2" before "~10"), its rollback logs
 // after its other logs. Older files
 // stay on disk untouched. Only regular files are logs; one too large to be a
-// log or not decodable is left out, with a message naming it in *skipped.
+// log, not decodable or of another owner (OwnRecordFile) is left out, with a
+// message naming it in *skipped.
 TLogItemList ListLogs(QStringList* skipped = nullptr);
 
 } // namespace kvl

@@ -1,6 +1,7 @@
 #include "core/logs/recovery.h"
 
 #include "core/logs/log_files.h"
+#include "core/logs/log_folder_trust.h"
 #include "core/logs/log_merge.h"
 #include "core/model/move_order.h"
 #include "core/platform/file_sys.h"
@@ -494,14 +495,18 @@ namespace {
 // with the newest stamp of a log that records it.
 QHash<QString, QString> LoggedSince(const QString& stamp) {
     QHash<QString, QString> logged;
-    QList<TSearchRec> found;
-    ListFolder(LogFolder(), QStringLiteral("*.log"), found);
-    for (const TSearchRec& rec : found) {
-        const QString logStamp = StampOf(rec.Name);
+    QStringList paths;
+    for (const QString& folder : LogFolders()) {
+        QList<TSearchRec> found;
+        ListFolder(folder, QStringLiteral("*.log"), found);
+        for (const TSearchRec& rec : found)
+            paths.append(JoinPath(folder, rec.Name, kStyle));
+    }
+    for (const QString& path : OwnRecordFiles(paths)) {
+        const QString logStamp = StampOf(path);
         if (logStamp.isEmpty() || logStamp < stamp)
             continue;
-        const std::optional<QByteArray> bytes =
-            ReadRecordFile(JoinPath(LogFolder(), rec.Name, kStyle));
+        const std::optional<QByteArray> bytes = ReadRecordFile(path);
         const std::optional<QString> text = bytes ? DecodeTextStrictly(*bytes) : std::nullopt;
         if (!text)
             continue;
@@ -518,22 +523,27 @@ QHash<QString, QString> LoggedSince(const QString& stamp) {
 } // namespace
 
 std::vector<std::unique_ptr<TLeftJournal>> TakeLeftJournals(QStringList* errors,
-                                                            QStringList* unreadable) {
+                                                            QList<TUnreadableJournal>* unreadable) {
     std::vector<std::unique_ptr<TLeftJournal>> journals;
-    // Each journal's moves, oldest journal first, held ones included: a
-    // move a later journal planned is that batch's.
+    // Each journal's moves, oldest journal first (by name: by the time it
+    // was made), held ones included: a move a later journal planned is that
+    // batch's.
     std::vector<std::pair<TLeftJournal*, QSet<QString>>> planned;
-    std::vector<std::unique_ptr<TLeftJournal>> held;
-    for (const QString& path : JournalFiles()) {
+    QStringList paths = OwnRecordFiles(JournalFiles(), errors);
+    std::stable_sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
+        return NamePart(a, kStyle) < NamePart(b, kStyle);
+    });
+    for (const QString& path : paths) {
         QString error;
         if (std::unique_ptr<TLeftJournal> j = TLeftJournal::Take(path, &error)) {
             planned.emplace_back(j.get(), j->Records());
             journals.push_back(std::move(j));
         } else if (!error.isEmpty()) {
-            if (errors)
-                errors->append(error);
+            // The error is "path: reason".
             if (unreadable)
-                unreadable->append(path);
+                unreadable->append({path, error.mid(path.size() + 2)});
+            else if (errors)
+                errors->append(error);
         } else if (std::unique_ptr<TLeftJournal> running = TLeftJournal::Peek(path)) {
             planned.emplace_back(nullptr, running->Records());
         }
@@ -569,7 +579,7 @@ std::vector<std::unique_ptr<TLeftJournal>> TakeLeftJournals(QStringList* errors,
 
 int CountLeftJournals(QStringList* unreadable) {
     int count = 0;
-    for (const QString& path : JournalFiles()) {
+    for (const QString& path : OwnRecordFiles(JournalFiles())) {
         const int fd =
             open(EncodePath(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
@@ -586,10 +596,12 @@ int CountLeftJournals(QStringList* unreadable) {
     return count;
 }
 
-QStringList DiscardJournals(const QStringList& paths, QStringList* errors) {
+QStringList DiscardJournals(const QList<TUnreadableJournal>& journals, QStringList* errors) {
     QStringList moved;
-    const QString folder = JoinPath(LogFolder(), QStringLiteral("discarded"), kStyle);
-    for (const QString& path : paths) {
+    for (const TUnreadableJournal& journal : journals) {
+        const QString& path = journal.Path;
+        const QString logFolder = FolderPart(path, kStyle);
+        const QString folder = JoinPath(logFolder, QStringLiteral("discarded"), kStyle);
         QString error;
         if (!MakeLogFolder(folder, &error)) {
             if (errors)
@@ -604,7 +616,7 @@ QStringList DiscardJournals(const QStringList& paths, QStringList* errors) {
             if (err == 0) {
                 moved.append(target);
                 SyncPath(folder);
-                SyncPath(LogFolder());
+                SyncPath(logFolder);
                 break;
             }
             if (err != EEXIST) {

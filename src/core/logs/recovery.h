@@ -48,6 +48,12 @@ struct TRecoveryResult {
     bool JournalRemoved = false;
 };
 
+// A journal that cannot be read, and why.
+struct TUnreadableJournal {
+    QString Path;
+    QString Reason;
+};
+
 // A journal left behind by a batch that did not end (the process was killed,
 // the machine lost power): taken by this process, locked, until it goes.
 class TLeftJournal {
@@ -137,23 +143,25 @@ private:
     QStringList m_folders;
     TLogRewrite m_rewrite;
 
-    friend std::vector<std::unique_ptr<TLeftJournal>> TakeLeftJournals(QStringList*, QStringList*);
+    friend std::vector<std::unique_ptr<TLeftJournal>> TakeLeftJournals(QStringList*,
+                                                                       QList<TUnreadableJournal>*);
     std::vector<TRowState> m_states;
 };
 
-// The journals of the log folder that no process holds, taken (the
-// temporary files ended processes left go first); reasons why
-// one could not be read go to *errors ("path: reason"), their paths to
-// *unreadable.
-std::vector<std::unique_ptr<TLeftJournal>> TakeLeftJournals(QStringList* errors = nullptr,
-                                                            QStringList* unreadable = nullptr);
-// How many journals of the log folder no process holds and can be read
-// (not taken); the reasons why the others cannot go to *unreadable.
+// The journals of the log folders that no process holds, taken (the
+// temporary files ended processes left go first); the journals of another
+// owner go to *errors, as do those that cannot be read ("path: reason"),
+// unless *unreadable takes them.
+std::vector<std::unique_ptr<TLeftJournal>>
+TakeLeftJournals(QStringList* errors = nullptr, QList<TUnreadableJournal>* unreadable = nullptr);
+// How many journals of the log folders no process holds and can be read
+// (not taken); why the others cannot ("path: reason") goes to *unreadable.
 int CountLeftJournals(QStringList* unreadable = nullptr);
 // Moves the journals (that cannot be read) aside into the folder
-// "discarded" of the log folder, never over a file there; returns the
+// "discarded" of their log folder, never over a file there; returns the
 // paths they were given, with the reasons of failures in *errors.
-QStringList DiscardJournals(const QStringList& paths, QStringList* errors = nullptr);
+QStringList DiscardJournals(const QList<TUnreadableJournal>& journals,
+                            QStringList* errors = nullptr);
 
 // "The journal cannot be read; recover --discard moves it aside".
 QString MsgUnreadableJournal(const QString& reason);

@@ -604,8 +604,7 @@ void TKvlFileList::CheckPending(const TPreRead* preRead) {
                 continue;
             const int slot = preRead ? preRead->Slot[size_t(i)] : -1;
             if (slot >= 0 && preRead->Paths[slot] == facts[size_t(i)]->Next) {
-                taken[size_t(i)] =
-                    TakenByKind(m_entries[size_t(i)].get(), preRead->Kinds[size_t(slot)]);
+                taken[size_t(i)] = TargetTaken(preRead->Kinds[size_t(slot)]);
                 continue;
             }
             paths.append(facts[size_t(i)]->Next);
@@ -613,7 +612,7 @@ void TKvlFileList::CheckPending(const TPreRead* preRead) {
         }
         const std::vector<TItemKind> kinds = ItemKinds(paths);
         for (size_t k = 0; k < asked.size(); ++k)
-            taken[size_t(asked[k])] = TakenByKind(m_entries[size_t(asked[k])].get(), kinds[k]);
+            taken[size_t(asked[k])] = TargetTaken(kinds[k]);
         for (int i = 0; i < n; ++i) {
             TKvlFile* e = m_entries[size_t(i)].get();
             if (e->StatusValid)

@@ -36,13 +36,6 @@ public:
     TKvlFile* GetEntry(int i) const { return m_entries[i].get(); }
     QList<TKvlFile*> Entries() const;
     int IndexOfPath(const QString& path) const;
-    // IndexOfPath that several threads may ask at once while the list is
-    // unchanged, once PreparePathLookups has been called since the last
-    // change.
-    void PreparePathLookups() const { m_currentPaths.PrepareLookups(); }
-    int SharedIndexOfPath(const QString& path) const {
-        return m_currentPaths.IndexOfOther(path, -1);
-    }
     // The lines whose entries have the status, in line order.
     QList<int> LinesWithStatus(quint8 status) const;
     // Line i's entry's full path, as the list's table holds it (shared).

@@ -9,7 +9,6 @@
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <QCoreApplication>
-#include <QDir>
 #include <algorithm>
 #include <numeric>
 #include <optional>
@@ -51,8 +50,10 @@ TIntakeItems FolderItems(const QString& folder, PathStyle style, int* skipped,
 } // namespace
 
 TIntakeItems ExpandIntake(const QStringList& paths, int* skipped, PathStyle style,
-                          QStringList* unreadable, const TIntakeOptions& options) {
-    const QString base = QDir::currentPath();
+                          QStringList* unreadable, const TIntakeOptions& options,
+                          QStringList* unplaced) {
+    // Without a working folder, relative paths come out empty.
+    const QString base = options.FromWorkingFolder ? WorkingFolder() : QString();
     // Each path made absolute and cleaned (on several threads when there
     // are many), or left empty when it is passed over.
     const int n = int(paths.size());
@@ -80,6 +81,11 @@ TIntakeItems ExpandIntake(const QStringList& paths, int* skipped, PathStyle styl
         if (refused[size_t(k)]) {
             if (skipped)
                 ++*skipped;
+            continue;
+        }
+        if (out[k].isEmpty()) {
+            if (unplaced)
+                unplaced->append(paths[k]);
             continue;
         }
         candidates.append(std::move(out[k]));
@@ -114,6 +120,18 @@ QString MsgSkippedNames(int count) {
 QString MsgUnreadableFolder(const QString& folder) {
     return QCoreApplication::translate("Intake", "フォルダ %1 の内容を読み込めません。")
         .arg(folder);
+}
+
+QString MsgUnplacedPaths(const QStringList& paths) {
+    if (paths.size() == 1)
+        return QCoreApplication::translate(
+                   "Intake", "作業フォルダのパスを取得できないため、相対パス %1 は取り込めません。")
+            .arg(paths.first());
+    return QCoreApplication::translate(
+               "Intake",
+               "作業フォルダのパスを取得できないため、相対パス %1 など %2 個は取り込めません。")
+        .arg(paths.first())
+        .arg(paths.size());
 }
 
 namespace {

@@ -18,6 +18,10 @@ struct TIntakeOptions {
     bool ExpandSingleFolder = true;
     // Entries whose names start with a dot are taken with the others.
     bool LoadHidden = true;
+    // Relative paths are taken from the working folder (this process's own
+    // command line); off, they name no item (paths from another process,
+    // whose working folder is not this one's).
+    bool FromWorkingFolder = true;
 };
 
 // What an intake takes in: each path with the reading of its item made when
@@ -31,10 +35,12 @@ using TIntakeItems = std::vector<TPathReading>;
 // only path is replaced by the folder's entries, as the options say. Paths
 // given one by one are read grouped by folder, relative to it. Entries whose
 // names cannot be shown on a line are left out and counted in *skipped. A
-// folder that cannot be listed is named in *unreadable.
+// folder that cannot be listed is named in *unreadable. Relative paths with
+// no working folder to take them from (see WorkingFolder and the options)
+// are left out and named in *unplaced.
 TIntakeItems ExpandIntake(const QStringList& paths, int* skipped = nullptr,
                           PathStyle style = NativeStyle(), QStringList* unreadable = nullptr,
-                          const TIntakeOptions& options = {});
+                          const TIntakeOptions& options = {}, QStringList* unplaced = nullptr);
 // ExpandIntake of the lines of a text; the paths kept, joined with CR LF.
 QString ExpandDropPaths(const QString& text, int* skipped = nullptr,
                         PathStyle style = NativeStyle(), QStringList* unreadable = nullptr,
@@ -44,6 +50,9 @@ QString ExpandDropPaths(const QString& text, int* skipped = nullptr,
 QString MsgSkippedNames(int count);
 // The message for a folder whose contents cannot be listed.
 QString MsgUnreadableFolder(const QString& folder);
+// The message for relative paths left out for want of a working folder: the
+// first is named, and the count given when there are more.
+QString MsgUnplacedPaths(const QStringList& paths);
 
 // Sorts the items by their paths in ascending case-insensitive locale order
 // (natural: digit runs by their value); equal paths keep their order.

@@ -336,6 +336,7 @@ bool RenameStandingForward(TKvlFile* entry, const QString& target, const TKvlFil
             return false;
         if (fd >= 0 && renameat2(fd, TPathBytes(entry->SearchRec.Name).Data(), fd,
                                  TPathBytes(*name).Data(), RENAME_NOREPLACE) == 0) {
+            CountMove();
             Touch(journal, entry->Path);
             entry->Status = stRenamed;
             return true;
@@ -372,6 +373,7 @@ bool RenameBackInFolder(TKvlFile* entry, const QString& target,
             return false;
         if (fd >= 0 && renameat2(fd, TPathBytes(*name).Data(), fd,
                                  TPathBytes(entry->SearchRec.Name).Data(), RENAME_NOREPLACE) == 0) {
+            CountMove();
             Touch(journal, entry->Path);
             entry->Status = stChanging;
             entry->MoveOrder = 0;

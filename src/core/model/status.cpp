@@ -96,34 +96,57 @@ bool IsInvalidWindowsText(const QString& t, bool relative, bool allowSeparator) 
     return false;
 }
 
+// Whether a component is "." or "..".
+bool IsDotComponent(QStringView part) {
+    return (part.size() == 1 || (part.size() == 2 && part[1] == u'.')) && part[0] == u'.';
+}
+
+// Whether the entry's new path gets an extension after its line.
+bool HidesExtension(const TKvlFile* entry) {
+    const TKvlFileList* list = entry->Owner;
+    return list && !list->ShowExt() && !entry->IsDirectory() && !entry->GetExtension().isEmpty();
+}
+
 // On Linux every character but "/" and NUL is legal in a name; what cannot be
-// shown on one line or named by the system is refused.
-bool IsInvalidPosixText(const QString& t, bool relative, bool allowSeparator) {
-    if (!relative && !t.startsWith(u'/'))
-        return true;
+// shown on one line or named by the system is refused. So is a component "."
+// or "..": the system resolves it at the folder the text before it reaches,
+// through symbolic links, so the line would not say where the item goes (and
+// a "." or ".." name is the folder itself or its parent). Cleaning it away as
+// text would move the item elsewhere than the system would.
+TLineFault PosixLineFault(const TKvlFile* entry, const QString& t, bool relative,
+                          bool allowSeparator) {
+    // A full path starts at the root; a line below its folder names a path
+    // under it and never starts with a separator.
+    if (t.startsWith(u'/') == relative)
+        return TLineFault::Forbidden;
     // A line ending in "/" names no item (with extensions hidden it would
     // name a file called by its extension inside a new folder).
     if (t.endsWith(u'/'))
-        return true;
-    // One pass: separators where they may not be, control characters, and
+        return TLineFault::Forbidden;
+    // One pass: separators where they may not be, control characters,
     // components too long for the system (one of up to 85 UTF-16 units has
-    // at most 255 bytes in UTF-8).
+    // at most 255 bytes in UTF-8) and dot components.
     const QStringView view(t);
+    bool dots = false;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= view.size(); ++i) {
         if (i < view.size() && view[i] != u'/') {
             if (view[i].unicode() < 0x20 || view[i].unicode() == 0x7F)
-                return true;
+                return TLineFault::Forbidden;
             continue;
         }
         if (i < view.size() && (!allowSeparator || (i + 1 < view.size() && view[i + 1] == u'/')))
-            return true;
+            return TLineFault::Forbidden;
         const QStringView part = view.sliced(start, i - start);
         if (part.size() > 85 && part.toUtf8().size() > 255)
-            return true;
+            return TLineFault::Forbidden;
+        // The last component gets the hidden extension: "." becomes "..txt",
+        // a name.
+        if (IsDotComponent(part) && (i < view.size() || !HidesExtension(entry)))
+            dots = true;
         start = i + 1;
     }
-    return false;
+    return dots ? TLineFault::DotName : TLineFault::None;
 }
 
 // True when the new path names the item itself: a change of letter case only
@@ -132,16 +155,6 @@ bool IsItemItself(const QString& cur, const QString& next) {
     if (cur.toLower() != next.toLower())
         return false;
     return SameEntryByCase(cur, next);
-}
-
-// Whether the new name a valid Posix line gives (its last component, with a
-// hidden extension) is "." or "..".
-bool IsDotName(const TKvlFile* entry, const QString& t) {
-    const QStringView name = QStringView(t).sliced(t.lastIndexOf(u'/') + 1);
-    if (name != u"." && name != u"..")
-        return false;
-    const TKvlFileList* list = entry->Owner;
-    return !list || list->ShowExt() || entry->IsDirectory() || entry->GetExtension().isEmpty();
 }
 
 } // namespace
@@ -161,9 +174,7 @@ TLineFault LineFault(const TKvlFile* entry, const QString& t, bool allowSeparato
     if (entry->Style() == PathStyle::Windows)
         return IsInvalidWindowsText(t, relative, allowSeparator) ? TLineFault::Forbidden
                                                                  : TLineFault::None;
-    if (IsInvalidPosixText(t, relative, allowSeparator))
-        return TLineFault::Forbidden;
-    return IsDotName(entry, t) ? TLineFault::DotName : TLineFault::None;
+    return PosixLineFault(entry, t, relative, allowSeparator);
 }
 
 QString StatusMessageOf(const TKvlFile* entry) {
@@ -203,10 +214,6 @@ bool AsksDisk(const TKvlFile* entry, const QString& next) {
     return !IsJoinedPath(next, entry->Path, entry->SearchRec.Name, entry->Style());
 }
 
-bool TakenOnDisk(const TKvlFile* entry, const QString& next) {
-    return entry->IsDirectory() ? DirectoryExists(next) : FileExists(next);
-}
-
 } // namespace
 
 TCheckFacts GatherCheckFacts(const TKvlFile* entry, const QString& line,
@@ -232,6 +239,10 @@ TCheckFacts GatherCheckFacts(const TKvlFile* entry, const QString& line,
     return facts;
 }
 
+bool TargetTaken(TItemKind kind) {
+    return kind != TItemKind::Missing;
+}
+
 bool TakenByKind(const TKvlFile* entry, TItemKind kind) {
     return kind == (entry->IsDirectory() ? TItemKind::Folder : TItemKind::File);
 }
@@ -251,16 +262,12 @@ void Check(TKvlFile* entry, std::optional<bool> taken) {
 namespace {
 
 // Whether another entry of the list, by its current path as the target's
-// folder compares names, is an item of the entry's kind at the target (the
-// disk answers for the exact name and, on a file system that folds names,
-// for the others too).
+// folder compares names, is an item at the target (the disk answers for the
+// exact name and, on a file system that folds names, for the others too).
 bool HeldUnderFolding(const TKvlFile* entry, const QString& next) {
     const TKvlFileList* list = entry->Owner;
     const int holder = list->FoldedHolder(entry->GetIndex(), next);
-    if (holder < 0)
-        return false;
-    const TKvlFile* other = list->GetEntry(holder);
-    return other->Exists && other->IsDirectory() == entry->IsDirectory();
+    return holder >= 0 && list->GetEntry(holder)->Exists;
 }
 
 // The last line other than the entry's own and skip whose new path is next
@@ -283,7 +290,8 @@ quint8 ValidStatus(TKvlFile* entry, const TCheckFacts& facts, std::optional<bool
                    bool* held) {
     TKvlFileList* list = entry->Owner;
     const bool folds = list && list->FoldsNames(facts.Next, entry);
-    *held = facts.AsksDisk && (taken ? *taken : TakenOnDisk(entry, facts.Next)) &&
+    // Anything at the target holds its name (TargetTaken).
+    *held = facts.AsksDisk && (taken ? *taken : FileOrDirExists(facts.Next)) &&
             !IsItemItself(entry->GetFullPath(), facts.Next);
     if (!*held && folds && facts.AsksDisk)
         *held = HeldUnderFolding(entry, facts.Next);

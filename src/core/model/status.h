@@ -63,13 +63,17 @@ TCheckFacts GatherCheckFacts(const TKvlFile* entry, const QString& line,
                              const QString& likelyNext = QString());
 
 // Recomputes the entry's status (called by the file list only). taken, when
-// given, is TakenByReading's answer for the entry's line of a moment ago,
-// used instead of asking the disk again.
+// given, is TargetTaken's answer for the entry's line of a moment ago, used
+// instead of asking the disk again.
 void Check(TKvlFile* entry, std::optional<bool> taken = std::nullopt);
 // Check with the facts of the entry's current line gathered a moment ago.
 void CheckWithFacts(TKvlFile* entry, const TCheckFacts& facts, std::optional<bool> taken);
-// Check's answer from what stands at the facts' new path (or a reading of
-// it): whether it is an item of the entry's kind.
+// Check's answer from what stands at the facts' new path: whether anything
+// does. A name holds one item of any kind, so a file cannot take a folder's
+// name, nor a folder a file's, nor either the name of a link.
+bool TargetTaken(TItemKind kind);
+// Whether what stands at a path (or a reading of it) is an item of the
+// entry's kind: the entry's item after its rename, or still before it.
 bool TakenByKind(const TKvlFile* entry, TItemKind kind);
 bool TakenByReading(const TKvlFile* entry, const std::optional<TSearchRec>& reading);
 bool IsInvalidText(const TKvlFile* entry, bool allowSeparator);
@@ -81,7 +85,8 @@ enum class TLineFault : quint8 {
     None,
     Forbidden, // the general reason: an empty text, a character or separator
                // where it may not stand
-    DotName,   // the new name is "." or ".." (the folder itself or its parent)
+    DotName,   // a component of the new path is "." or ".." (the folder itself
+               // or its parent, found through links)
 };
 TLineFault LineFault(const TKvlFile* entry, const QString& text, bool allowSeparator);
 // The message for the entry's status; for an Error line, its own reason.

@@ -3,7 +3,9 @@
 #include "core/platform/file_sys.h"
 
 #include <QStringList>
+#include <climits>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kvl {
 
@@ -40,6 +42,8 @@ QString JoinComponents(const QStringList& parts) {
 QString MakeIntakePath(const QString& path, const QString& base, PathStyle style) {
     if (style != PathStyle::Posix || path.isEmpty())
         return path;
+    if (!path.startsWith(u'/') && base.isEmpty())
+        return QString();
     const QString absolute = path.startsWith(u'/') ? path : base + QLatin1Char('/') + path;
     if (IsClean(absolute))
         return absolute;
@@ -64,6 +68,16 @@ QString MakeIntakePath(const QString& path, const QString& base, PathStyle style
         parts.append(part);
     }
     return JoinComponents(parts);
+}
+
+QString WorkingFolder() {
+    // getcwd fails for a removed folder and for a path longer than the
+    // buffer, which holds as much as a path may.
+    char buffer[PATH_MAX];
+    if (!::getcwd(buffer, sizeof buffer) || buffer[0] != '/')
+        return QString();
+    const QByteArray path(buffer);
+    return IsRepresentableName(path) ? QString::fromUtf8(path) : QString();
 }
 
 } // namespace kvl

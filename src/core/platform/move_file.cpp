@@ -147,14 +147,26 @@ bool DiffersInCaseOnly(const QString& a, const QString& b) {
     return a != b && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+std::atomic<quint64> movesMade{0};
+
 } // namespace
+
+quint64 MovesMade() {
+    return movesMade.load(std::memory_order_relaxed);
+}
+
+void CountMove() {
+    movesMade.fetch_add(1, std::memory_order_relaxed);
+}
 
 int MoveNoReplace(const QString& source, const QString& target) {
     if (source.isEmpty() || target.isEmpty())
         return ENOENT;
-    const int err = MoveBytes(EncodePath(source), EncodePath(target));
+    int err = MoveBytes(EncodePath(source), EncodePath(target));
     if (err == EEXIST && DiffersInCaseOnly(source, target) && SameEntryByCase(source, target))
-        return MoveCaseOnly(source, target);
+        err = MoveCaseOnly(source, target);
+    if (err == 0)
+        CountMove();
     return err;
 }
 

@@ -21,6 +21,13 @@ namespace kvl {
 // the check that the target is absent just before its rename.
 int MoveNoReplace(const QString& source, const QString& target);
 
+// How many moves this process has made (each one MoveNoReplace made, and each
+// one counted with CountMove), for a display of a batch's progress on another
+// thread.
+quint64 MovesMade();
+// Counts a move made without MoveNoReplace.
+void CountMove();
+
 // A name in the folder of path where an item may stay while a cycle of moves
 // is broken (a swap): hidden, naming this process, and held by no item when
 // it is made. A move onto it still fails rather than replace an item that

@@ -14,6 +14,10 @@ namespace kvl {
 // a trailing separator.
 QString ProgramFolder();
 
+// The program folder when it is a portable install's (rule 2 above), else
+// empty.
+QString PortableFolder();
+
 // The folder of the running executable; without an application object (a
 // test program) the kernel's link to the running executable names it.
 QString ExecutableFolder();
@@ -21,12 +25,18 @@ QString ExecutableFolder();
 // The name of the marker file of a portable install.
 extern const char* const kPortableMarker;
 
+// Whether the program folder is the user's configuration folder (no
+// KAVOLIN_HOME, no portable install), as for an installed program, whose
+// logs and journals are state and whose work file is a runtime file.
+bool IsInstalledProgramFolder();
+
 // The ini file that kavolin and kavolin-cli share: "kavolin.ini" in the
 // program folder.
 QString IniFilePath();
 
 // The file through which the text goes to an external editor and back:
-// "kvl_work.txt" in the program folder.
+// "kvl_work.txt" in the program folder; for an installed program in
+// $XDG_RUNTIME_DIR, else in $XDG_CACHE_HOME/kavolin.
 QString WorkFilePath();
 
 } // namespace kvl

@@ -35,8 +35,13 @@ QByteArray InstanceRecord(quint32 type, const QString& text) {
 QString HandOverText(const QStringList& arguments, const QString& workingFolder) {
     QStringList paths;
     paths.reserve(arguments.size());
-    for (const QString& argument : arguments)
-        paths.append(MakeIntakePath(argument, workingFolder, NativeStyle()));
+    for (const QString& argument : arguments) {
+        // Without a working folder a relative path goes as it was given: the
+        // running instance refuses it by name, as it never takes a handed-over
+        // path from its own working folder.
+        const QString path = MakeIntakePath(argument, workingFolder, NativeStyle());
+        paths.append(path.isEmpty() ? argument : path);
+    }
     return DelimitedText(paths, QLatin1Char(' '));
 }
 

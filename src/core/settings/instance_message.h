@@ -26,9 +26,10 @@ QByteArray InstanceRecord(quint32 type, const QString& text);
 
 // The text of the command line handed over: the arguments after the program
 // path, each made absolute from the second instance's working folder and
-// cleaned as the program's intake takes paths, joined as a delimited list
-// with the delimiter " " (an argument holding a blank or a double quote in
-// double quotes, inner quotes doubled).
+// cleaned as the program's intake takes paths (a relative one left as it is
+// when workingFolder is empty: the folder has no name), joined as a
+// delimited list with the delimiter " " (an argument holding a blank or a
+// double quote in double quotes, inner quotes doubled).
 QString HandOverText(const QStringList& arguments, const QString& workingFolder);
 // The paths of a handed-over text, one per line.
 QString HandedOverPaths(const QString& text);

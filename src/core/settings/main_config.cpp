@@ -8,7 +8,6 @@ namespace {
 
 const QString kMainSection = QStringLiteral("MainConfig");
 const QString kMutexSection = QStringLiteral("MutexForm");
-const QString kFontSection = QStringLiteral("FrmMainConfig");
 
 QString Quoted(const QString& text) {
     return u'"' + text + u'"';
@@ -88,25 +87,9 @@ void TMainConfig::SaveToIni(TIniFile& ini) const {
     ini.WriteBool(s, QStringLiteral("ResolveChains"), ResolveChains);
 }
 
-void TMainFont::LoadFromIni(const TIniFile& ini) {
-    const TMainFont d;
-    Name = ini.ReadString(kFontSection, QStringLiteral("MainFont_Name"), d.Name);
-    Size = ini.ReadInteger(kFontSection, QStringLiteral("MainFont_Size"), d.Size);
-}
-
-void TMainFont::SaveToIni(TIniFile& ini) const {
-    ini.WriteString(kFontSection, QStringLiteral("MainFont_Name"), Name);
-    ini.WriteInteger(kFontSection, QStringLiteral("MainFont_Size"), Size);
-}
-
 TMainConfig& MainConfig() {
     static TMainConfig config;
     return config;
-}
-
-TMainFont& MainFont() {
-    static TMainFont font;
-    return font;
 }
 
 } // namespace kvl

@@ -64,10 +64,14 @@ public:
 };
 
 // The text area's font: face name and point size, keys MainFont_Name and
-// MainFont_Size in section "FrmMainConfig". The default face is a fixed-pitch
-// font that covers Japanese.
+// MainFont_Size in section "FrmMainConfig". The default face is the
+// fixed-pitch font that fontconfig chooses for Japanese, asked once a run.
+// Defined in main_font.cpp, so that a program without fonts never loads
+// fontconfig.
 struct TMainFont {
-    QString Name = QStringLiteral("Noto Sans Mono CJK JP");
+    static QString DefaultName();
+
+    QString Name = DefaultName();
     int Size = 10;
 
     void LoadFromIni(const TIniFile& ini);

@@ -2,6 +2,8 @@
 
 #include "core/model/file_helpers.h"
 #include "core/platform/path_rules.h"
+#include "core/platform/program_folder.h"
+#include "core/platform/readme_file.h"
 #include "core/settings/ini_file.h"
 #include "core/text/date_format.h"
 #include "ui/dialogs/font_chooser.h"
@@ -70,9 +72,8 @@ QPixmap ProgramPicture() {
     return picture;
 }
 
-// The README beside the program, which the build puts there.
 QString ReadmePath() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/README.md");
+    return ReadmeFile(ExecutableFolder());
 }
 
 } // namespace
@@ -309,6 +310,13 @@ QWidget* TFrmMainConfig::CreateVersionTab() {
     notice->setObjectName(QStringLiteral("LblNotice"));
     notice->setWordWrap(true);
     layout->addWidget(notice);
+    auto* licence =
+        new QLabel(tr("このプログラムはフリーソフトウェアです。GNU 一般公衆利用許諾書 (GPL) "
+                      "バージョン 3 またはそれ以降のバージョンの条件のもとで再配布・改変できます。"
+                      "無保証です。"));
+    licence->setObjectName(QStringLiteral("LblLicense"));
+    licence->setWordWrap(true);
+    layout->addWidget(licence);
     m_lblHp = new QLabel(ReadmePath());
     m_lblHp->setObjectName(QStringLiteral("LblHp"));
     QPalette palette = m_lblHp->palette();

@@ -1,5 +1,6 @@
 #include "ui/dialogs/recovery_prompt.h"
 
+#include "core/logs/log_folder_trust.h"
 #include "core/logs/recovery.h"
 
 #include <QCoreApplication>
@@ -11,10 +12,10 @@ namespace kvl {
 namespace {
 
 // Offers to move the journals that cannot be read aside.
-void OfferDiscard(QWidget* parent, const QStringList& errors, const QStringList& unreadable) {
+void OfferDiscard(QWidget* parent, const QList<TUnreadableJournal>& unreadable) {
     QStringList reasons;
-    for (const QString& e : errors)
-        reasons << MsgUnreadableJournal(e);
+    for (const TUnreadableJournal& u : unreadable)
+        reasons << MsgUnreadableJournal(u.Path + QLatin1String(": ") + u.Reason);
     QMessageBox box(QMessageBox::Warning, QString(), reasons.join(u'\n'), QMessageBox::NoButton,
                     parent);
     QPushButton* discard =
@@ -36,13 +37,20 @@ void OfferDiscard(QWidget* parent, const QStringList& errors, const QStringList&
 } // namespace
 
 void AskAboutLeftJournals(QWidget* parent) {
-    QStringList errors, unreadable;
+    if (const QString distrust = LogFolderDistrust(); !distrust.isEmpty()) {
+        QMessageBox::warning(parent, QString(), distrust);
+        return;
+    }
+    QStringList errors;
+    QList<TUnreadableJournal> unreadable;
     const auto journals = TakeLeftJournals(&errors, &unreadable);
     if (!unreadable.isEmpty())
-        OfferDiscard(parent, errors, unreadable);
-    errors.clear();
-    if (journals.empty())
+        OfferDiscard(parent, unreadable);
+    if (journals.empty()) {
+        if (!errors.isEmpty())
+            QMessageBox::warning(parent, QString(), errors.join(u'\n'));
         return;
+    }
     int done = 0, notDone = 0, unknown = 0, midway = 0, recorded = 0;
     for (const auto& j : journals) {
         done += j->Count(TRowState::Done);

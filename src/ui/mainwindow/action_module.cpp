@@ -1,6 +1,7 @@
 #include "ui/mainwindow/action_module.h"
 
 #include "core/logs/commit_transaction.h"
+#include "core/logs/log_folder_trust.h"
 #include "core/model/file_list.h"
 #include "core/platform/program_folder.h"
 #include "core/search/escape_double.h"
@@ -28,6 +29,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -44,7 +46,8 @@ constexpr const char* kHrCaption = "-";
 TDtmAction::TDtmAction(QObject* parent) : QObject(parent), m_editorWorkFile(WorkFilePath()) {
     setObjectName(QStringLiteral("DtmAction"));
     CreateActions();
-    m_scnEditByEditor = new TShellChangeNotifier(ProgramFolder(), this);
+    // The folder of the work file, where an editor's save shows.
+    m_scnEditByEditor = new TShellChangeNotifier(QFileInfo(m_editorWorkFile).absolutePath(), this);
     m_scnEditByEditor->setObjectName(QStringLiteral("ScnEditByEditor"));
     connect(m_scnEditByEditor, &TShellChangeNotifier::OnChange, this,
             &TDtmAction::ScnEditByEditorChange);
@@ -529,10 +532,17 @@ void TDtmAction::ActFileQuitExecute() {
         m_window->close();
 }
 
+bool TDtmAction::LogFolderTrusted() const {
+    const QString distrust = LogFolderDistrust();
+    if (!distrust.isEmpty())
+        m_window->ShowMsg(distrust, mtWarning);
+    return distrust.isEmpty();
+}
+
 void TDtmAction::ActExeCommitExecute() {
     // The handler checks everything itself: it may run while disabled through
     // a stale shortcut or a direct call.
-    if (!m_window)
+    if (!m_window || !LogFolderTrusted())
         return;
     // With UseConfirm on the renames run in the commit dialog, which takes
     // the list's change notification over from the window while it is open;
@@ -556,7 +566,7 @@ void TDtmAction::ActExeCommitExecute() {
 }
 
 void TDtmAction::ActExeRollbackExecute() {
-    if (!m_window)
+    if (!m_window || !LogFolderTrusted())
         return;
     // Paths a second instance hands over and the external editor's saves
     // wait until the rollback has ended.

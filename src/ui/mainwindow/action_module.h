@@ -174,6 +174,9 @@ private:
     int CaretLine() const;
     void Select(const TSelectionEnds& ends);
     void ReleaseSort();
+    // Whether the log folder may hold logs and journals; where it may not,
+    // the window says why.
+    bool LogFolderTrusted() const;
 
     QList<QAction*> m_actions;
     QPointer<TFrmMain> m_window;

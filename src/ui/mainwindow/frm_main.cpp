@@ -312,7 +312,7 @@ void TFrmMain::AfterCreate() {
             .ReadInteger(objectName(), QStringLiteral("WindowState"), StoredWindowState()));
     {
         TUpdateScope update(m_list);
-        AddFiles(GetParamText(m_arguments));
+        AddFiles(GetParamText(m_arguments), true, true);
     }
     ArrangeColumns();
     UpdateEmptyHint();
@@ -389,19 +389,25 @@ int TFrmMain::ShowMsg(const QString& text, TMsgDlgType type, QMessageBox::Standa
     return 0;
 }
 
-void TFrmMain::AddFiles(const QString& paths, bool expandFolder) {
-    if (const std::optional<TIntakeItems> items = IntakeItems(paths, expandFolder))
+void TFrmMain::AddFiles(const QString& paths, bool expandFolder, bool fromWorkingFolder) {
+    if (const std::optional<TIntakeItems> items =
+            IntakeItems(paths, expandFolder, fromWorkingFolder))
         AddItems(*items);
 }
 
-std::optional<TIntakeItems> TFrmMain::IntakeItems(const QString& paths, bool expandFolder) {
+std::optional<TIntakeItems> TFrmMain::IntakeItems(const QString& paths, bool expandFolder,
+                                                  bool fromWorkingFolder) {
     int skipped = 0;
     QStringList unreadable;
+    QStringList unplaced;
     TIntakeOptions options;
     options.ExpandSingleFolder = expandFolder;
     options.LoadHidden = MainConfig().LoadHidden;
+    options.FromWorkingFolder = fromWorkingFolder;
     TIntakeItems items =
-        ExpandIntake(SplitLines(paths), &skipped, m_list.Style(), &unreadable, options);
+        ExpandIntake(SplitLines(paths), &skipped, m_list.Style(), &unreadable, options, &unplaced);
+    if (!unplaced.isEmpty())
+        ShowMsg(MsgUnplacedPaths(unplaced), mtWarning);
     if (skipped > 0)
         ShowMsg(MsgSkippedNames(skipped), mtWarning);
     if (!unreadable.isEmpty()) {

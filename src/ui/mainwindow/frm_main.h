@@ -59,8 +59,11 @@ public:
                 QMessageBox::StandardButtons buttons = QMessageBox::Ok) override;
 
     // The one intake of paths, one per line. A folder given alone stands for
-    // its entries unless expandFolder is off.
-    void AddFiles(const QString& paths, bool expandFolder = true);
+    // its entries unless expandFolder is off. Relative paths are taken from
+    // the working folder only with fromWorkingFolder (the program's own
+    // command line); else, or when that folder has no name, they are left
+    // out with a message.
+    void AddFiles(const QString& paths, bool expandFolder = true, bool fromWorkingFolder = false);
     // A second instance handed over its command line (a delimited list with
     // the delimiter " "): the window comes to the front, and the paths are
     // added as command-line paths are, once no hold is left (a commit or
@@ -156,7 +159,8 @@ private:
     void AddHandedOverPaths();
     // The sorted items an intake adds, once its questions are answered;
     // nothing when the user cancels or a folder cannot be listed.
-    std::optional<TIntakeItems> IntakeItems(const QString& paths, bool expandFolder);
+    std::optional<TIntakeItems> IntakeItems(const QString& paths, bool expandFolder,
+                                            bool fromWorkingFolder = false);
     void AddItems(const TIntakeItems& items);
     void TreeFrameHide();
     void TreeFramePathChange(const QString& newPath);

@@ -1,9 +1,12 @@
 #include "ui/settings/instance_channel.h"
 
 #include "core/platform/file_sys.h"
+#include "core/platform/program_folder.h"
 #include "core/settings/instance_message.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -33,8 +36,11 @@ constexpr char kAnswer = '1';
 // Holds an exclusive lock on a file for its life; without the file, no lock.
 class TFileLock {
 public:
+    // A link in the file's place is never followed (to create or lock
+    // another file).
     explicit TFileLock(const QString& path)
-        : m_fd(::open(EncodePath(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        : m_fd(::open(EncodePath(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
+                      0600)) {
         if (m_fd >= 0)
             ::flock(m_fd, LOCK_EX);
     }
@@ -55,13 +61,29 @@ bool IsPrivateFolder(const QString& folder) {
            S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
 }
 
+// What tells the instances of one user apart: the display they show on and
+// the program folder whose settings and logs they use (reached by whatever
+// path), as a short hash, since a socket path holds at most 108 bytes.
+QString InstanceKey() {
+    const QString folder = ProgramFolder();
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    QByteArray identity;
+    for (const QByteArray& part : {qgetenv("WAYLAND_DISPLAY"), qgetenv("DISPLAY"),
+                                   EncodePath(canonical.isEmpty() ? folder : canonical)}) {
+        identity += part;
+        identity += '\0';
+    }
+    return QString::fromLatin1(
+        QCryptographicHash::hash(identity, QCryptographicHash::Sha256).left(8).toHex());
+}
+
 } // namespace
 
 QString InstanceSocketPath(const QString& executableName) {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (!IsPrivateFolder(folder) || executableName.isEmpty())
         return QString();
-    return folder + QLatin1Char('/') + executableName;
+    return folder + QLatin1Char('/') + executableName + QLatin1Char('-') + InstanceKey();
 }
 
 qint64 PeerUid(const QLocalSocket& socket) {

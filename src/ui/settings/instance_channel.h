@@ -13,8 +13,11 @@ namespace kvl {
 // The socket through which a second instance of the program hands its
 // command line to the running one: in the user's private runtime folder
 // ($XDG_RUNTIME_DIR, which only its owner may enter), named after the
-// executable's file name. Empty when that folder is not private to this
-// user: the program then runs without the single-instance rule.
+// executable's file name and a short hash of the display ($WAYLAND_DISPLAY
+// and $DISPLAY) and the program folder, so that only a start on the same
+// display with the same program folder hands over to it. Empty when that
+// folder is not private to this user: the program then runs without the
+// single-instance rule.
 QString InstanceSocketPath(const QString& executableName);
 
 // The running instance's end of the socket. Every connection is checked:
@@ -53,7 +56,8 @@ private:
 };
 
 // The single-instance check of a starting program, made under a lock beside
-// the socket so that two programs starting at once never both take it:
+// the socket (socketPath + ".lock", never opened through a link) so that two
+// programs starting at once never both take it:
 // - an instance of this user answers at socketPath: with handOver set, the
 //   message goes to it, and the result is true (the caller ends at once
 //   without showing a window); without, this one runs beside it;

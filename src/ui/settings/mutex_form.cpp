@@ -1,12 +1,12 @@
 #include "ui/settings/mutex_form.h"
 
+#include "core/platform/intake_path.h"
 #include "core/platform/program_folder.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/instance_message.h"
 #include "ui/settings/instance_channel.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QtDebug>
@@ -37,7 +37,7 @@ bool HandOverToRunningInstance(const QStringList& arguments, const QString& acti
         TIniFile(IniFilePath())
             .ReadBool(QStringLiteral("MutexForm"), QStringLiteral("DoubleCreatable"), false);
     const QByteArray paths =
-        InstanceRecord(irArguments, HandOverText(arguments.mid(1), QDir::currentPath()));
+        InstanceRecord(irArguments, HandOverText(arguments.mid(1), WorkingFolder()));
     if (!doubleCreatable && paths.size() - kInstanceRecordHeader > qsizetype(kMaxInstanceRecord))
         qWarning().noquote() << QCoreApplication::translate(
             "TMutexForm", "パスが多すぎるため、実行中のウィンドウに渡せません。");

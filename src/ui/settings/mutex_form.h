@@ -35,7 +35,8 @@ private:
 };
 
 // The single-instance check at program start, before any window exists.
-// When an instance of the program runs for this user and DoubleCreatable
+// When an instance of the program runs for this user on this display with
+// this program folder (see InstanceSocketPath) and DoubleCreatable
 // (section "MutexForm" of the ini file) is off, the arguments (the program
 // first) go to it, made absolute from this process's working folder, and the
 // result is true: the process then ends with status 0 without showing a

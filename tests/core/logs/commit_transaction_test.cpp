@@ -128,9 +128,10 @@ TEST_F(Commit, AFailedBatchIsMovedBack) {
         int error;
         QString failed;
     } cases[] = {
-        // The first creates folder sub; the second (checked Changing, a file
-        // onto a folder passes the check) finds its target taken.
-        {"target appeared", "sub/a.txt\nsub\nd2", EEXIST, "b.txt"},
+        // The first creates folder sub; the second (checked Changing while
+        // sub was free) finds its target taken and is refused before any
+        // move of its own.
+        {"target appeared", "sub/a.txt\nsub\nd2", 0, "b.txt"},
         {"move into a new subfolder", "a2.txt\nb2.txt\nd/sub/d", EINVAL, "d"},
     };
     for (const Case& c : cases) {
@@ -251,7 +252,7 @@ TEST_F(Commit, AFailedMoveBackLeavesTheRestRenamed) {
 TEST_F(Commit, MovingBackKeepsTheFoldersThatWereThere) {
     tree.Make({"empty/"});
     Load({"a.txt", "b.txt", "c.txt"});
-    list.SetTextStr("empty/a.txt\nnew/deeper/b.txt\nd");
+    list.SetTextStr("empty/a.txt\nnew/deeper/b.txt\nd/x/c.txt");
     ASSERT_EQ(Statuses(), QList<quint8>({stChanging, stChanging, stChanging}));
     const TCommitResult r = CommitRenames(list, {});
     EXPECT_EQ(r.Outcome, TCommitOutcome::MovedBack);

@@ -1,5 +1,6 @@
 #include "core/logs/log_files.h"
 
+#include "core/logs/batch_journal.h"
 #include "core/logs/log_item.h"
 #include "core/logs/rollback.h"
 #include "core/model/rename_operation.h"
@@ -38,6 +39,30 @@ TEST_F(LogFiles, FolderFollowsLogPath) {
     EXPECT_EQ(LogFolder(), "/var/renlog");
     MainConfig().LogPath = "a/b";
     EXPECT_EQ(LogFolder(), home.path() + "/a/b");
+}
+
+// An installed program keeps its logs and journals as state; those that
+// earlier versions left among the settings are still found, while LogPath
+// keeps its default.
+TEST_F(LogFiles, AnInstalledProgramKeepsItsLogsAsState) {
+    const QByteArray own = qgetenv("KAVOLIN_HOME");
+    qunsetenv("KAVOLIN_HOME");
+    qputenv("XDG_CONFIG_HOME", tree.Path("config").toUtf8());
+    qputenv("XDG_STATE_HOME", tree.Path("state").toUtf8());
+    const QString state = tree.Path("state/kavolin/log");
+    const QString old = tree.Path("config/kavolin/log");
+    EXPECT_EQ(LogFolder(), state);
+    EXPECT_EQ(LogFolders(), QStringList({state}));
+    tree.Make(
+        {"config/kavolin/log/090305_140709.journal", "state/kavolin/log/270101_000000.journal"});
+    EXPECT_EQ(LogFolders(), QStringList({state, old}));
+    EXPECT_EQ(JournalFiles(),
+              QStringList({old + "/090305_140709.journal", state + "/270101_000000.journal"}));
+    MainConfig().LogPath = "history";
+    EXPECT_EQ(LogFolders(), QStringList({tree.Path("config/kavolin/history")}));
+    qputenv("KAVOLIN_HOME", own);
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_STATE_HOME");
 }
 
 TEST_F(LogFiles, NamesFollowThePatternAndNeverRepeat) {

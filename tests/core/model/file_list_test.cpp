@@ -225,7 +225,10 @@ TEST_F(FileListTest, DotNamesAreErrorsWithTheirOwnReason) {
         {".\nplain\na.txt", {stError, stNone, stNone}},
         {"dir\n..\na.txt", {stNone, stError, stNone}},
         {"dir\nplain\nsub/..", {stNone, stNone, stError}},
-        {"dir\nplain\n./z.txt", {stNone, stNone, stChanging}},
+        // A component "." or ".." anywhere is never cleaned away as text.
+        {"dir\nplain\n./z.txt", {stNone, stNone, stError}},
+        {"dir/.\nsub/./plain\nsub/../z.txt", {stError, stError, stError}},
+        {"dir\n../plain\n..a.txt/.../z", {stNone, stError, stChanging}},
         {"dir\n.plain\n..a.txt", {stNone, stChanging, stChanging}},
     };
     for (const auto& c : cases) {
@@ -233,12 +236,63 @@ TEST_F(FileListTest, DotNamesAreErrorsWithTheirOwnReason) {
         EXPECT_EQ(Statuses(), c.statuses) << c.lines;
     }
     list.SetTextStr(".\nplain\na.txt");
-    EXPECT_NE(StatusMessageOf(list.GetEntry(0)), StatusMessage(stError));
+    const QString dotReason = StatusMessageOf(list.GetEntry(0));
+    EXPECT_NE(dotReason, StatusMessage(stError));
     EXPECT_EQ(StatusMessageOf(list.GetEntry(1)), StatusMessage(stNone));
-    // With the extension hidden, "." is the start of a new name "..txt".
+    list.SetTextStr("dir\nplain\nsub/../z.txt");
+    EXPECT_EQ(StatusMessageOf(list.GetEntry(2)), dotReason);
+    // With the extension hidden, "." is the start of a new name "..txt" and
+    // ".." of "...txt"; before a separator they stay components.
     list.SetShowExt(false);
     list.SetTextStr("dir\nplain\n.");
     EXPECT_EQ(Statuses(), QList<int>({stNone, stNone, stChanging}));
+    EXPECT_EQ(list.GetEntry(2)->GetNewFullPath(), tree.Path("..txt"));
+    list.SetTextStr("dir\nplain\n..");
+    EXPECT_EQ(Statuses(), QList<int>({stNone, stNone, stChanging}));
+    EXPECT_EQ(list.GetEntry(2)->GetNewFullPath(), tree.Path("...txt"));
+    list.SetTextStr("dir\nplain\n../z");
+    EXPECT_EQ(Statuses(), QList<int>({stNone, stNone, stError}));
+}
+
+// Through a symbolic link ".." is the link target's parent, not the folder
+// holding the link: a line naming a path through it would move the item
+// elsewhere than the text reads, so it is refused as written.
+TEST_F(FileListTest, DotDotThroughALinkIsAnError) {
+    tree.Make({"other/deep/"});
+    ASSERT_EQ(::symlink(qPrintable(tree.Path("other/deep")), qPrintable(tree.Path("link"))), 0);
+    Load({"a.txt"});
+    list.SetTextStr("link/../b");
+    EXPECT_EQ(list.GetEntry(0)->Status, stError);
+    list.SetTextStr("link/b");
+    EXPECT_EQ(list.GetEntry(0)->Status, stChanging);
+}
+
+// A line of a name starts below its folder: a leading separator is no way to
+// name a full path there (it gave the folder, two separators and the line).
+// A line showing the full path must start with one, and may move the item
+// anywhere, but not through "." or "..".
+TEST_F(FileListTest, LeadingSeparatorOnlyInFullPathLines) {
+    Load({"a.txt", "b.txt"});
+    list.SetTextStr("/etc/b1\nb");
+    EXPECT_EQ(Statuses(), QList<int>({stError, stNone}));
+    EXPECT_EQ(StatusMessageOf(list.GetEntry(0)), StatusMessage(stError));
+    list.GetEntry(1)->SetLevel(PathDepth(tree.Path("b.txt"), PathStyle::Posix));
+    ASSERT_EQ(list.Strings(1), tree.Path("b"));
+    const struct {
+        QString line;
+        int status;
+    } cases[] = {
+        {"/etc/b1", stChanging},           {tree.Path("sub/b1"), stChanging},
+        {tree.Path("sub/../b1"), stError}, {tree.Path("./b1"), stError},
+        {"/../b1", stError},
+        {tree.Path("b/.."), stChanging}, // the name "...txt" in a new folder b      {"b1", stError},
+    };
+    for (const auto& c : cases) {
+        list.SetTextStr("a\n" + c.line);
+        EXPECT_EQ(Statuses(), QList<int>({stNone, c.status})) << c.line.toStdString();
+    }
+    list.SetTextStr("a\n/etc/b1");
+    EXPECT_EQ(list.GetEntry(1)->GetNewFullPath(), "/etc/b1.txt");
 }
 
 TEST_F(FileListTest, MovedItemsAreFollowedWithTheLevelsTheyShowed) {
@@ -330,18 +384,13 @@ TEST(FileListCheck, ALongListIsCheckedAsOneByOne) {
             auto expected = [](int i, bool changed) -> int {
                 if (changed && i % 7 == 0)
                     return stNotExists;
-                if (changed && i == 1)
-                    return stExists; // now a folder, like the one in its way
                 switch (i % 6) {
-                case 0:
-                case 4:
-                    return stExists; // taken by an item of the same kind
                 case 2:
                     return stDouble;
                 case 3:
                     return stNone;
                 default:
-                    return stChanging; // an item of the other kind is in the way
+                    return stExists; // taken by an item of either kind
                 }
             };
             list.SetTextStr(lines.join(u'\n'));
@@ -426,15 +475,24 @@ TEST_F(FileListTest, FoldersAndLevelsOnDisk) {
     EXPECT_EQ(list.Strings(0), "inner");
 }
 
-TEST_F(FileListTest, ExistsDependsOnTheKindOfItem) {
+// A name holds one item, whatever its kind: a file line naming an existing
+// folder, or a folder line naming an existing file, is Exists before the
+// commit rather than a rename the system then refuses.
+TEST_F(FileListTest, AnItemOfEitherKindInTheWayIsExists) {
+    tree.Make({"sub/"});
+    ASSERT_EQ(::symlink("gone", qPrintable(tree.Path("link"))), 0);
     Load({"a.txt", "dir.d"});
-    list.SetTextStr("dir\ndir.d");
-    // A file line naming an existing folder passes the existence rule.
     list.SetShowExt(true);
     list.SetTextStr("dir.d\ndir.d");
-    EXPECT_EQ(list.GetEntry(0)->Status, stDouble);
-    list.SetTextStr("a.txt\nb.txt");
-    EXPECT_EQ(list.GetEntry(1)->Status, stChanging); // a folder onto a file's name
+    EXPECT_EQ(Statuses(), QList<int>({stExists, stNone}));
+    list.SetTextStr("sub\nb.txt");
+    EXPECT_EQ(Statuses(), QList<int>({stExists, stExists}));
+    list.SetTextStr("link\nlink"); // a dangling link holds its name too
+    EXPECT_EQ(Statuses(), QList<int>({stExists, stExists}));
+    list.SetTextStr("a.txt\ndir.e");
+    EXPECT_EQ(Statuses(), QList<int>({stNone, stChanging}));
+    list.Put(1, "b.txt"); // checked at once, on its own
+    EXPECT_EQ(Statuses(), QList<int>({stNone, stExists}));
 }
 
 TEST(FileHelpers, DeleteGoesToTheTrashNeverToTheWorkingFolder) {
@@ -524,6 +582,9 @@ TEST(Intake, PathsAreMadeAbsoluteAndCleaned) {
     EXPECT_EQ(MakeIntakePath("/../..//", base, PathStyle::Posix), "/");
     EXPECT_EQ(MakeIntakePath("/usr/./lib//", base, PathStyle::Posix), "/usr/lib");
     EXPECT_EQ(MakeIntakePath("", base, PathStyle::Posix), "");
+    // Without a base a relative path names nothing, never an item below "/".
+    EXPECT_EQ(MakeIntakePath("usr", "", PathStyle::Posix), "");
+    EXPECT_EQ(MakeIntakePath("/usr/", "", PathStyle::Posix), "/usr");
 
     // The intake takes a folder given with a trailing separator as the folder.
     EXPECT_EQ(ExpandDropPaths(tree.Path("dir/") + "\n" + tree.Path("a.txt") + "\n\n"),

@@ -434,7 +434,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangedSinceCase{"FolderAppearedAtAFileTarget",
                                        {"a2.txt", "b2.txt", "c.txt", "d"},
                                        [](TempTree& t) { QDir(t.Path("")).mkdir("b2.txt"); },
-                                       {stRenamed, stChanging, stNone, stNone},
+                                       {stRenamed, stExists, stNone, stNone},
                                        {"a2.txt", "b.txt", "b2.txt/", "c.txt", "d/", "d/x"}},
                       ChangedSinceCase{"SourceVanished",
                                        {"a2.txt", "b2.txt", "c2.txt", "d"},
@@ -449,6 +449,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangedSinceCase{"MovesIntoANewFolderThenOn",
                                        {"n/a.txt", "n", "c2.txt", "d"},
                                        nullptr,
-                                       {stRenamed, stChanging, stChanging, stNone},
+                                       {stRenamed, stExists, stChanging, stNone},
                                        {"b.txt", "c.txt", "d/", "d/x", "n/", "n/a.txt"}}),
     [](const auto& info) { return std::string(info.param.name); });

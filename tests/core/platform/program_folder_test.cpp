@@ -67,7 +67,31 @@ TEST(ProgramFolder, WithoutKavolinHomeOrMarkerTheUsersConfigFolder) {
         EXPECT_EQ(ProgramFolder(), tree.Path("config/kavolin"));
         EXPECT_TRUE(QFileInfo(tree.Path("config/kavolin")).isDir());
         EXPECT_EQ(IniFilePath(), tree.Path("config/kavolin/kavolin.ini"));
+        EXPECT_TRUE(IsInstalledProgramFolder());
     }
+}
+
+// An installed program's work file is a runtime file: in the user's runtime
+// folder, else in a private folder of the cache; a program folder of its own
+// keeps it.
+TEST(ProgramFolder, TheWorkFileOfAnInstalledProgramIsARuntimeFile) {
+    test::TempTree tree({"run/"});
+    ScopedEnv home("KAVOLIN_HOME", std::nullopt);
+    ScopedEnv config("XDG_CONFIG_HOME", tree.Path("config"));
+    ScopedEnv cache("XDG_CACHE_HOME", tree.Path("cache"));
+    {
+        ScopedEnv runtime("XDG_RUNTIME_DIR", tree.Path("run"));
+        EXPECT_EQ(WorkFilePath(), tree.Path("run/kvl_work.txt"));
+    }
+    {
+        ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+        EXPECT_EQ(WorkFilePath(), tree.Path("cache/kavolin/kvl_work.txt"));
+        EXPECT_EQ(QFileInfo(tree.Path("cache/kavolin")).permissions() & 0x0077, 0)
+            << "private to the user";
+    }
+    ScopedEnv own("KAVOLIN_HOME", tree.Path("home"));
+    EXPECT_FALSE(IsInstalledProgramFolder());
+    EXPECT_EQ(WorkFilePath(), tree.Path("home/kvl_work.txt"));
 }
 
 } // namespace

@@ -47,6 +47,10 @@ TEST(InstanceMessageTest, PathsWithBlanksCommasAndQuotesArriveWhole) {
               QStringList({work + "/photo one.jpg", work + "/a,b.txt", "/abs/say \"hi\".txt",
                            work + "/sub"})
                   .join('\n'));
+
+    // A working folder without a name leaves relative paths as they were
+    // given, for the running instance to refuse.
+    EXPECT_EQ(HandOverText({".", "/abs/./x"}, QString()), ". /abs/x");
 }
 
 TEST(InstanceMessageTest, TheReaderRefusesWhatIsNoMessage) {

@@ -236,3 +236,33 @@ TEST_F(StartUpQuestion, AFolderOthersMayWriteInIsNotRead) {
 
 } // namespace
 } // namespace kvl::test
+
+namespace kvl::test {
+namespace {
+
+// An empty journal (a power cut before its header reached the disk) was
+// mentioned at every start; the question at start offers to move it aside,
+// and then it is asked about no more. Later means it stays.
+TEST_F(StartUpQuestion, AnUnreadableJournalIsMovedAsideOnRequest) {
+    const QString logDir = Home() + QStringLiteral("/log");
+    QDir().mkpath(logDir);
+    QFile empty(logDir + QStringLiteral("/200101_000000-1.journal"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    for (const QString& answer :
+         {QStringLiteral("後で"), QStringLiteral("discarded フォルダに移す")}) {
+        ButtonClicker clicker({answer});
+        AskAboutLeftJournals(nullptr);
+        ASSERT_EQ(clicker.Texts.size(), 1);
+        EXPECT_TRUE(clicker.Texts[0].contains(empty.fileName())) << clicker.Texts[0].toStdString();
+    }
+    EXPECT_FALSE(empty.exists());
+    EXPECT_TRUE(QFile::exists(logDir + QStringLiteral("/discarded/200101_000000-1.journal")));
+    ButtonClicker none({});
+    AskAboutLeftJournals(nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(none.Texts.isEmpty());
+}
+
+} // namespace
+} // namespace kvl::test

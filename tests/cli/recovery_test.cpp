@@ -102,12 +102,13 @@ TEST_F(RecoverCli, KilledCommitsAreKeptOrMovedBack) {
         }
         EXPECT_EQ(r.Code, 1);
         const QStringList fields = r.Out.trimmed().split('\t');
-        ASSERT_EQ(fields.size(), 6) << r.Out.toStdString();
+        ASSERT_EQ(fields.size(), 7) << r.Out.toStdString();
         EXPECT_EQ(fields[1], "commit");
         EXPECT_EQ(fields[2].toInt(), c.moved);
         EXPECT_EQ(fields[3].toInt(), kFiles - c.moved);
         EXPECT_EQ(fields[4].toInt(), 0);
         EXPECT_EQ(fields[5].toInt(), 0);
+        EXPECT_EQ(fields[6].toInt(), 0);
         r = cli.Run({"logs"});
         EXPECT_TRUE(r.Err.contains("recover")) << r.Err.toStdString();
 
@@ -160,6 +161,13 @@ TEST_F(RecoverCli, AJournalOfABatchThatMovedNothingNeverUndoesALaterBatch) {
         r = cli.Run(rename, NewNames());
         ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
         ASSERT_EQ(InLogDir("*.log").size(), 1);
+        if (r.Code == 0 && !InLogDir("*.journal").isEmpty()) {
+            // Done by the later batch, whose log records them.
+            const QStringList fields = cli.Run({"recover"}).Out.trimmed().split('\t');
+            ASSERT_EQ(fields.size(), 7);
+            EXPECT_EQ(fields[2].toInt(), 0);
+            EXPECT_EQ(fields[6].toInt(), kFiles);
+        }
         for (const char* action : {"--move-back", "--keep"}) {
             r = cli.Run({"recover", action});
             EXPECT_EQ(r.Code, 0) << r.Err.toStdString();

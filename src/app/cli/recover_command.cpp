@@ -18,7 +18,8 @@ namespace {
 void PrintJournal(const TLeftJournal& j, TCliIo& io) {
     io.out << EscapeC(j.Path()) << '\t' << (j.Kind() == TBatchKind::Commit ? "commit" : "rollback")
            << '\t' << j.Count(TRowState::Done) << '\t' << j.Count(TRowState::NotDone) << '\t'
-           << j.Count(TRowState::Unknown) << '\t' << j.Count(TRowState::Midway) << '\n';
+           << j.Count(TRowState::Unknown) << '\t' << j.Count(TRowState::Midway) << '\t'
+           << j.Count(TRowState::Recorded) << '\n';
 }
 
 int Report(const TLeftJournal& j, const TRecoveryResult& r, bool moveBack, TCliIo& io) {

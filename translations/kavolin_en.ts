@@ -329,11 +329,17 @@ Paths read from logs are escaped in C style (\\ \t \r \n, other control characte
         <source>中断されたリネーム (プロセスの終了や停電) のジャーナルを処理します。
 指定がなければ、残っているジャーナルを一行ずつ表示します: パス、種類 (commit または rollback)、完了した行、完了していない行、どちらでもない行の数。
 --keep は完了した行を新しい名前のままログに記録し (あとで rollback で戻せます)、--move-back は元の名前に戻します。どちらの場合もジャーナルは削除されます。
+--discard は読み込めないジャーナルをログフォルダの &quot;discarded&quot; フォルダに移します。
 パスは C の形式でエスケープされます (\\ \t \r \n、その他の制御文字は \xHH)。</source>
         <translation>Deals with the journal of an interrupted rename (a killed process, a power loss).
 Without an option, prints each journal left behind on one line: path, kind (commit or rollback), rows done, rows not done, rows in neither state.
 --keep records the rows done in a log under their new names (rollback can undo them later); --move-back moves them back to their old names. Either way the journal is removed.
+--discard moves the journals that cannot be read into the folder &quot;discarded&quot; of the log folder.
 Paths are escaped in C style (\\ \t \r \n, other control characters as \xHH).</translation>
+    </message>
+    <message>
+        <source>読み込めないジャーナルを discarded フォルダに移す</source>
+        <translation>Move the journals that cannot be read into the folder discarded</translation>
     </message>
     <message>
         <source>完了した行をログに記録する</source>
@@ -368,6 +374,10 @@ Paths are escaped in C style (\\ \t \r \n, other control characters as \xHH).</t
 </context>
 <context>
     <name>Commit</name>
+    <message>
+        <source>ジャーナルとログが読み込める大きさ (%1 MiB) を超えます。一度にリネームできるのは %2 個までです。</source>
+        <translation>The journal and the log would exceed the size that can be read (%1 MiB). At most %2 items can be renamed at once.</translation>
+    </message>
     <message>
         <source>ジャーナルを書き込めないため、リネームを実行しませんでした。
 %1</source>
@@ -570,6 +580,20 @@ Keep the new names and record them in a log (they can be restored later), or mov
     <message>
         <source>%1 個の項目をログに記録しました:</source>
         <translation>%1 items were recorded in a log:</translation>
+    </message>
+    <message>
+        <source>ジャーナルを読み込めません: %1
+kavolin-cli recover --discard で &quot;discarded&quot; フォルダに移せます。</source>
+        <translation>A journal cannot be read: %1
+kavolin-cli recover --discard moves it into the folder &quot;discarded&quot;.</translation>
+    </message>
+    <message>
+        <source>discarded フォルダに移す</source>
+        <translation>Move into the folder discarded</translation>
+    </message>
+    <message>
+        <source>%1 個の項目はログか後のリネームが記録しているため、そのままにしました。</source>
+        <translation>%1 items are recorded by a log or a later rename and were left as they are.</translation>
     </message>
     <message>
         <source>%1 個の項目はどちらの名前にもないため、そのままにしました。</source>

@@ -104,12 +104,13 @@ TEST_F(RecoverCli, KilledCommitsAreKeptOrMovedBack) {
         }
         EXPECT_EQ(r.Code, 1);
         const QStringList fields = r.Out.trimmed().split('\t');
-        ASSERT_EQ(fields.size(), 6) << r.Out.toStdString();
+        ASSERT_EQ(fields.size(), 7) << r.Out.toStdString();
         EXPECT_EQ(fields[1], "commit");
         EXPECT_EQ(fields[2].toInt(), c.moved);
         EXPECT_EQ(fields[3].toInt(), kFiles - c.moved);
         EXPECT_EQ(fields[4].toInt(), 0);
         EXPECT_EQ(fields[5].toInt(), 0);
+        EXPECT_EQ(fields[6].toInt(), 0);
         r = cli.Run({"logs"});
         EXPECT_TRUE(r.Err.contains("recover")) << r.Err.toStdString();
 
@@ -123,7 +124,7 @@ TEST_F(RecoverCli, KilledCommitsAreKeptOrMovedBack) {
             EXPECT_EQ(AtNewNames(tree), c.moved);
             ASSERT_EQ(logs.size(), 1);
             const QByteArray log = ReadLog(logs[0]);
-            EXPECT_EQ(log.count("\r\n"), c.moved);
+            EXPECT_EQ(log.count("\t"), c.moved);
             EXPECT_TRUE(log.startsWith(
                 (tree.Path("d/" + Name("f", 0)) + "\t" + tree.Path("d/" + Name("g", 0)) + "\r\n")
                     .toUtf8()));
@@ -135,6 +136,213 @@ TEST_F(RecoverCli, KilledCommitsAreKeptOrMovedBack) {
         EXPECT_EQ(r.Code, 0);
         EXPECT_TRUE(r.Out.isEmpty());
     }
+}
+
+// A journal left by a batch that moved nothing (the disk was full while it
+// was written, or the batch was killed before its first move) used to turn
+// into "done" rows once the same rename succeeded later: recovery moved
+// back a batch its log records. Neither may it undo nor log again what a
+// later batch did and logged.
+TEST_F(RecoverCli, AJournalOfABatchThatMovedNothingNeverUndoesALaterBatch) {
+    const QList<QPair<QString, QString>> failures[] = {
+        {{"KVL_SHIM_JOURNAL_FULL", "3000"}},
+        {{"KVL_SHIM_KILL_AFTER", "1"}},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure[0].first.toStdString());
+        QDir(LogDir()).removeRecursively();
+        TempTree tree;
+        MakeFiles(tree);
+        const QStringList rename = {"rename", "--ext", "--names", "-", tree.Path("d")};
+        TCliResult r = cli.Run(rename, NewNames(), failure, true);
+        EXPECT_TRUE(r.Code == 5 || r.Code == -1) << r.Code;
+        EXPECT_EQ(AtNewNames(tree), 0);
+        if (r.Code == 5) {
+            EXPECT_TRUE(InLogDir("*.journal").isEmpty());
+        }
+        r = cli.Run(rename, NewNames());
+        ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+        ASSERT_EQ(InLogDir("*.log").size(), 1);
+        if (r.Code == 0 && !InLogDir("*.journal").isEmpty()) {
+            // Done by the later batch, whose log records them.
+            const QStringList fields = cli.Run({"recover"}).Out.trimmed().split('\t');
+            ASSERT_EQ(fields.size(), 7);
+            EXPECT_EQ(fields[2].toInt(), 0);
+            EXPECT_EQ(fields[6].toInt(), kFiles);
+        }
+        for (const char* action : {"--move-back", "--keep"}) {
+            r = cli.Run({"recover", action});
+            EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+            EXPECT_EQ(AtNewNames(tree), kFiles);
+            EXPECT_EQ(InLogDir("*.log").size(), 1);
+            EXPECT_TRUE(InLogDir("*.journal").isEmpty());
+        }
+    }
+}
+
+// Killed after its log is placed but before its journal goes: a commit, or
+// recover --keep itself. The next recover writes no second log of the rows
+// and moves back none of them.
+TEST_F(RecoverCli, WhatALogRecordsIsNeitherLoggedAgainNorMovedBack) {
+    struct Case {
+        int moved; // by the commit (killed after these moves when fewer than all)
+        bool keep; // how the journal is recovered after the second kill
+    } cases[] = {{kFiles, true}, {kFiles, false}, {777, true}, {777, false}};
+    const QList<QPair<QString, QString>> atJournalEnd = {{"KVL_SHIM_KILL_AT_UNLINK", ".journal"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moved);
+        QDir(LogDir()).removeRecursively();
+        TempTree tree;
+        MakeFiles(tree);
+        const QStringList rename = {"rename", "--ext", "--names", "-", tree.Path("d")};
+        TCliResult r;
+        if (c.moved == kFiles) {
+            r = cli.Run(rename, NewNames(), atJournalEnd, true);
+        } else {
+            r = cli.Run(rename, NewNames(), {{"KVL_SHIM_KILL_AFTER", QString::number(1 + c.moved)}},
+                        true);
+            ASSERT_EQ(r.Code, -1);
+            r = cli.Run({"recover", "--keep"}, {}, atJournalEnd, true);
+        }
+        ASSERT_EQ(r.Code, -1);
+        ASSERT_EQ(InLogDir("*.journal").size(), 1);
+        ASSERT_EQ(InLogDir("*.log").size(), 1);
+        r = cli.Run({"recover", c.keep ? "--keep" : "--move-back"});
+        EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+        EXPECT_EQ(AtNewNames(tree), c.moved);
+        const QStringList logs = InLogDir("*.log");
+        ASSERT_EQ(logs.size(), 1);
+        EXPECT_EQ(ReadLog(logs[0]).count("\t"), c.moved);
+        EXPECT_TRUE(InLogDir("*.journal").isEmpty());
+    }
+}
+
+// A rollback that rewrites the logs (RbLogRewrite) sent the commit's only
+// log to the trash and was then killed before its journal went: recover
+// --move-back moved the items back to names no log recorded. Once the
+// rewrite is recorded the rollback is over, and recovery only finishes it.
+TEST_F(RecoverCli, ARollbackKilledWhileItRewritesTheLogsIsFinished) {
+    const QList<QPair<QString, QString>> kills[] = {
+        {{"KVL_SHIM_KILL_AT_UNLINK", ".journal"}},
+        {{"KVL_SHIM_KILL_AFTER", QString::number(1 + kFiles)}},
+    };
+    for (const auto& kill : kills) {
+        for (const char* action : {"--move-back", "--keep"}) {
+            SCOPED_TRACE(kill[0].first.toStdString() + action);
+            QDir(LogDir()).removeRecursively();
+            TempTree tree;
+            MakeFiles(tree);
+            QFile ini(cli.Home() + "/kavolin.ini");
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write("[MainConfig]\nRbLogRewrite=1\n");
+            ini.close();
+            TCliResult r = cli.Run({"rename", "--ext", "--names", "-", tree.Path("d")}, NewNames());
+            ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+            r = cli.Run({"rollback"}, {}, kill, true);
+            ASSERT_EQ(r.Code, -1);
+            r = cli.Run({"recover", action});
+            EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+            EXPECT_EQ(AtNewNames(tree), 0);
+            EXPECT_TRUE(InLogDir("*.log").isEmpty());
+            EXPECT_TRUE(InLogDir("*.journal").isEmpty());
+            EXPECT_TRUE(QDir(LogDir()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
+        }
+    }
+    QFile::remove(cli.Home() + "/kavolin.ini");
+}
+
+// The journal was put in place before its header reached the disk: a power
+// cut right after could leave an empty journal. Nothing is renamed into
+// place before its bytes are flushed.
+TEST_F(RecoverCli, NothingIsPutInPlaceBeforeItIsFlushed) {
+    TempTree tree;
+    MakeFiles(tree);
+    QTemporaryDir record;
+    const TCliResult r = cli.Run(
+        {"rename", "--ext", "--names", "-", tree.Path("d")}, NewNames(),
+        {{"KVL_SHIM_CHECK_SYNC", "1"}, {"KVL_SHIM_RECORD", record.path() + "/record"}}, true);
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    QFile f(record.path() + "/record");
+    EXPECT_FALSE(f.exists()) << (f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : "");
+}
+
+// An empty journal was reported by every command for ever, with a way out
+// (--keep, --move-back) that could not take it; a FIFO or a folder named
+// like a journal counted as one. recover --discard moves an unreadable
+// journal aside.
+TEST_F(RecoverCli, AnUnreadableJournalIsReportedWithAWayOut) {
+    QDir().mkpath(LogDir() + "/200101_000000-1.journal");
+    ASSERT_EQ(mkfifo(QFile::encodeName(LogDir() + "/200101_000001-1.journal").constData(), 0600),
+              0);
+    QFile empty(LogDir() + "/200101_000002-1.journal");
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    for (const QStringList& command : {QStringList{"logs"}, QStringList{"recover"}}) {
+        const TCliResult r = cli.Run(command);
+        EXPECT_EQ(r.Err.count("200101_000002-1.journal"), 1) << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.contains("recover --discard")) << r.Err.toStdString();
+        EXPECT_FALSE(r.Err.contains("200101_000000-1")) << r.Err.toStdString();
+        EXPECT_FALSE(r.Err.contains("200101_000001-1")) << r.Err.toStdString();
+        EXPECT_FALSE(r.Err.contains("--keep")) << r.Err.toStdString();
+    }
+    TCliResult r = cli.Run({"recover", "--discard"});
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_TRUE(QFile::exists(LogDir() + "/discarded/200101_000002-1.journal"));
+    EXPECT_FALSE(empty.exists());
+    for (const QStringList& command : {QStringList{"logs"}, QStringList{"recover"}}) {
+        r = cli.Run(command);
+        EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.isEmpty()) << r.Err.toStdString();
+    }
+}
+
+// What a killed batch or a killed recover leaves in the log folder goes with
+// the next recover: the log it was writing (not written ahead), and the
+// empty folders the batch created. A rewrite of two logs kept by recover
+// names them without a literal "\n".
+TEST_F(RecoverCli, RecoverLeavesNoLeftovers) {
+    auto hidden = [this] {
+        return QDir(LogDir()).entryList({".*.tmp"}, QDir::Files | QDir::Hidden);
+    };
+    TempTree tree({"a.txt", "b.txt", "c.txt"});
+    const QStringList rename = {
+        "rename",           "--ext",           "--names", "-", tree.Path("a.txt"),
+        tree.Path("b.txt"), tree.Path("c.txt")};
+    // The journal, three moves, then the log is killed as it is named.
+    TCliResult r =
+        cli.Run(rename, "a2.txt\nb2.txt\nc2.txt\n", {{"KVL_SHIM_KILL_AFTER", "4"}}, true);
+    ASSERT_EQ(r.Code, -1);
+    ASSERT_EQ(hidden().size(), 1);
+    // recover --keep is killed as it names its own log.
+    r = cli.Run({"recover", "--keep"}, {}, {{"KVL_SHIM_KILL_AFTER", "0"}}, true);
+    ASSERT_EQ(r.Code, -1);
+    r = cli.Run({"recover", "--keep"});
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(hidden(), QStringList());
+    EXPECT_EQ(InLogDir("*.log").size(), 1);
+
+    // The journal, the move tried, its folder made: killed at the move.
+    r = cli.Run({"rename", "--ext", "--names", "-", tree.Path("a2.txt")}, "new/deeper/a.txt\n",
+                {{"KVL_SHIM_KILL_AFTER", "2"}}, true);
+    ASSERT_EQ(r.Code, -1);
+    ASSERT_TRUE(tree.Exists("new/deeper"));
+    r = cli.Run({"recover", "--keep"});
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_FALSE(tree.Exists("new"));
+
+    QFile ini(cli.Home() + "/kavolin.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[MainConfig]\nRbLogRewrite=1\n");
+    ini.close();
+    ASSERT_EQ(cli.Run({"rename", "--ext", "--names", "-", tree.Path("b2.txt")}, "b3.txt\n").Code,
+              0);
+    r = cli.Run({"rollback", "--log", "1"}, {}, {{"KVL_SHIM_KILL_AFTER", "2"}}, true);
+    ASSERT_EQ(r.Code, -1);
+    r = cli.Run({"recover", "--keep"});
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_FALSE(r.Out.contains("\\n")) << r.Out.toStdString();
+    EXPECT_TRUE(r.Out.contains(InLogDir("*.log").value(0))) << r.Out.toStdString();
+    QFile::remove(cli.Home() + "/kavolin.ini");
 }
 
 // A rollback killed half-way: recover --keep writes its "R" log for what it
@@ -155,7 +363,7 @@ TEST_F(RecoverCli, AnInterruptedRollbackIsFinishedByRunningItAgain) {
     ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
     const QStringList rollbackLogs = InLogDir("*R.log");
     ASSERT_EQ(rollbackLogs.size(), 1);
-    EXPECT_EQ(ReadLog(rollbackLogs[0]).count("\r\n"), 600);
+    EXPECT_EQ(ReadLog(rollbackLogs[0]).count("\t"), 600);
 
     // The commit's log is now the second newest.
     r = cli.Run({"rollback", "--log", "1"});
@@ -218,7 +426,7 @@ TEST_F(RecoverCli, OnFatEveryMovedFileIsRecoveredAndNoReservationStays) {
         const QStringList logs = InLogDir("*.log");
         EXPECT_EQ(logs.size(), keep ? 1 : 0);
         if (keep && !logs.isEmpty())
-            EXPECT_EQ(ReadLog(logs[0]).count("\r\n"), kMoved);
+            EXPECT_EQ(ReadLog(logs[0]).count("\t"), kMoved);
     }
 }
 
@@ -386,9 +594,10 @@ TEST(RaceCli, WhatCannotGoBackIsLoggedAtOnce) {
     ASSERT_EQ(logs.size(), 1);
     QFile log(logDir + "/" + logs[0]);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_EQ(log.readAll(), (tree.Path("a.txt") + "\t" + tree.Path("a2.txt") + "\r\n" +
-                              tree.Path("b.txt") + "\t" + tree.Path("b2.txt") + "\r\n")
-                                 .toUtf8());
+    EXPECT_EQ(log.readAll(),
+              (tree.Path("a.txt") + "\t" + tree.Path("a2.txt") + "\r\n" + tree.Path("b.txt") +
+               "\t" + tree.Path("b2.txt") + "\r\n" + "#folders 0\r\n")
+                  .toUtf8());
     EXPECT_TRUE(QDir(logDir).entryList({"*.journal"}, QDir::Files).isEmpty());
     // Logs and journals name full paths: the user's alone.
     struct stat st;

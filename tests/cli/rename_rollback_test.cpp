@@ -38,7 +38,8 @@ TEST_F(RenameCli, RenamesPrintsTheNewLinesAndTheLog) {
     EXPECT_EQ(out[1], LogDir() + "/" + Logs()[0]);
     QFile log(out[1]);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_EQ(log.readAll(), (tree.Path("a.txt") + "\t" + tree.Path("x.txt") + "\r\n").toUtf8());
+    EXPECT_EQ(log.readAll(),
+              (tree.Path("a.txt") + "\t" + tree.Path("x.txt") + "\r\n#folders 0\r\n").toUtf8());
     EXPECT_EQ(tree.List(), QStringList({"b.txt", "sub/", "sub/c.txt", "x.txt"}));
 
     // A second commit in the same second keeps both logs.

@@ -122,7 +122,7 @@ TEST_F(KilledWindow, AtTheStopQuestionTheJournalAccountsForEveryFile) {
     QFile log(r.LogFile);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray bytes = log.readAll();
-    EXPECT_EQ(bytes.count("\r\n"), renamed);
+    EXPECT_EQ(bytes.count("\t"), renamed);
     for (int i = 0; i < kFiles; ++i) {
         const QByteArray line =
             (tree.Path(Name("f", i)) + u'\t' + tree.Path(Name("g", i)) + "\r\n").toUtf8();
@@ -232,6 +232,36 @@ TEST_F(StartUpQuestion, AFolderOthersMayWriteInIsNotRead) {
         << clicker.Texts[0].toStdString();
     EXPECT_EQ(tree.List(), QStringList({"b.txt"}));
     EXPECT_EQ(QDir(logDir).entryList({"*.journal"}, QDir::Files).size(), 1);
+}
+
+} // namespace
+} // namespace kvl::test
+
+namespace kvl::test {
+namespace {
+
+// An empty journal (a power cut before its header reached the disk) was
+// mentioned at every start; the question at start offers to move it aside,
+// and then it is asked about no more. Later means it stays.
+TEST_F(StartUpQuestion, AnUnreadableJournalIsMovedAsideOnRequest) {
+    const QString logDir = Home() + QStringLiteral("/log");
+    QDir().mkpath(logDir);
+    QFile empty(logDir + QStringLiteral("/200101_000000-1.journal"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    for (const QString& answer :
+         {QStringLiteral("後で"), QStringLiteral("discarded フォルダに移す")}) {
+        ButtonClicker clicker({answer});
+        AskAboutLeftJournals(nullptr);
+        ASSERT_EQ(clicker.Texts.size(), 1);
+        EXPECT_TRUE(clicker.Texts[0].contains(empty.fileName())) << clicker.Texts[0].toStdString();
+    }
+    EXPECT_FALSE(empty.exists());
+    EXPECT_TRUE(QFile::exists(logDir + QStringLiteral("/discarded/200101_000000-1.journal")));
+    ButtonClicker none({});
+    AskAboutLeftJournals(nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(none.Texts.isEmpty());
 }
 
 } // namespace

@@ -59,12 +59,13 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return d.RunState() != rsRunning; }));
     }
 
+    // The lines of the log that record moves.
     static QStringList LogLines(const QString& file) {
         QFile f(file);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        QString text = QString::fromUtf8(f.readAll());
-        text.chop(2);
-        return text.split(QStringLiteral("\r\n"));
+        QStringList moves = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+        moves.removeIf([](const QString& line) { return !line.contains('\t'); });
+        return moves;
     }
 
     TempTree m_tree;

@@ -38,9 +38,17 @@ protected:
         f.write(text.toUtf8());
     }
 
+    // The lines of the log that record moves.
     QString ReadLog(const QString& name) const {
         QFile f(LogFolder() + '/' + name);
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        QString moves;
+        if (f.open(QIODevice::ReadOnly)) {
+            for (const QString& line : QString::fromUtf8(f.readAll()).split("\r\n")) {
+                if (line.contains('\t'))
+                    moves += line + "\r\n";
+            }
+        }
+        return moves;
     }
 
     static QStringList LogRows(const TFrmRollback& d) {

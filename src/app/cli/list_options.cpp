@@ -183,8 +183,11 @@ void PrintLogFolderNotes(const QStringList& skipped, TCliIo& io) {
     OwnRecordFiles(JournalFiles(), &notes);
     for (const QString& message : notes)
         io.err << EscapeC(message) << Qt::endl;
-    if (const int left = CountLeftJournals())
+    QStringList unreadable;
+    if (const int left = CountLeftJournals(&unreadable))
         PrintNote(io, MsgLeftJournals(left));
+    for (const QString& reason : unreadable)
+        io.err << MsgUnreadableJournal(EscapeC(reason)) << Qt::endl;
 }
 
 void PrintRenameFailure(const TRenameJournal& forward, TCliIo& io) {

@@ -29,8 +29,7 @@ int RunLogs(const QStringList& args, TCliIo& io) {
     const TLogItemList logs = ListLogs(&skipped);
     PrintLogFolderNotes(skipped, io);
     for (std::size_t i = 0; i < logs.size(); ++i)
-        io.out << i << '\t' << EscapeC(logs[i]->GetName()) << '\t' << logs[i]->Lines().size()
-               << '\n';
+        io.out << i << '\t' << EscapeC(logs[i]->GetName()) << '\t' << logs[i]->MoveCount() << '\n';
     return kExitOk;
 }
 

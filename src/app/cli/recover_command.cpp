@@ -18,7 +18,8 @@ namespace {
 void PrintJournal(const TLeftJournal& j, TCliIo& io) {
     io.out << EscapeC(j.Path()) << '\t' << (j.Kind() == TBatchKind::Commit ? "commit" : "rollback")
            << '\t' << j.Count(TRowState::Done) << '\t' << j.Count(TRowState::NotDone) << '\t'
-           << j.Count(TRowState::Unknown) << '\t' << j.Count(TRowState::Midway) << '\n';
+           << j.Count(TRowState::Unknown) << '\t' << j.Count(TRowState::Midway) << '\t'
+           << j.Count(TRowState::Recorded) << '\n';
 }
 
 int Report(const TLeftJournal& j, const TRecoveryResult& r, bool moveBack, TCliIo& io) {
@@ -26,11 +27,18 @@ int Report(const TLeftJournal& j, const TRecoveryResult& r, bool moveBack, TCliI
         io.out
             << QCoreApplication::translate("Cli", "%1 個の項目を元に戻しました。").arg(r.MovedBack)
             << '\n';
-    if (r.Logged > 0 && !r.LogFile.isEmpty())
+    QStringList logs;
+    for (const QString& log : r.Rewritten)
+        logs << EscapeC(log);
+    if (!r.LogFile.isEmpty())
+        logs << EscapeC(r.LogFile);
+    if (r.Logged > 0 && !logs.isEmpty())
         io.out << QCoreApplication::translate("Cli", "%1 個の項目をログに記録しました: %2")
                       .arg(r.Logged)
-                      .arg(EscapeC(r.LogFile))
+                      .arg(logs.join(QLatin1String(", ")))
                << '\n';
+    if (const int recorded = j.Count(TRowState::Recorded))
+        io.err << MsgRecordedElsewhere(recorded) << Qt::endl;
     for (const auto& [from, to] : r.Unknown)
         io.err << QCoreApplication::translate(
                       "Cli",
@@ -65,11 +73,15 @@ int RunRecover(const QStringList& args, TCliIo& io) {
         "(commit または rollback)、完了した行、完了していない行、どちらでもない行の数。\n"
         "--keep は完了した行を新しい名前のままログに記録し (あとで rollback で戻せます)、"
         "--move-back は元の名前に戻します。どちらの場合もジャーナルは削除されます。\n"
+        "--discard は読み込めないジャーナルをログフォルダの \"discarded\" フォルダに移します。\n"
         "パスは C の形式でエスケープされます (\\\\ \\t \\r \\n、その他の制御文字は \\xHH)。"));
     parser.addOption(
         {QStringLiteral("keep"), QCoreApplication::translate("Cli", "完了した行をログに記録する")});
     parser.addOption({QStringLiteral("move-back"),
                       QCoreApplication::translate("Cli", "完了した行を元の名前に戻す")});
+    parser.addOption(
+        {QStringLiteral("discard"),
+         QCoreApplication::translate("Cli", "読み込めないジャーナルを discarded フォルダに移す")});
     if (!ParseArguments(parser, QStringLiteral("recover"), args, io))
         return parser.isSet(QStringLiteral("help")) ? kExitOk : kExitRefused;
     const bool keep = parser.isSet(QStringLiteral("keep"));
@@ -84,18 +96,34 @@ int RunRecover(const QStringList& args, TCliIo& io) {
     if (!LogFolderTrusted(io))
         return kExitRefused;
     QStringList errors;
-    const auto journals = TakeLeftJournals(&errors);
+    QList<TUnreadableJournal> unreadable;
+    const auto journals = TakeLeftJournals(&errors, &unreadable);
     for (const QString& e : errors)
         io.err << EscapeC(e) << Qt::endl;
+    bool problems = !errors.isEmpty();
+    if (parser.isSet(QStringLiteral("discard"))) {
+        QStringList failures;
+        for (const QString& moved : DiscardJournals(unreadable, &failures))
+            io.out << EscapeC(moved) << '\n';
+        io.out.flush();
+        for (const QString& e : failures)
+            io.err << EscapeC(e) << Qt::endl;
+        problems = problems || !failures.isEmpty();
+    } else {
+        for (const TUnreadableJournal& u : unreadable)
+            io.err << MsgUnreadableJournal(EscapeC(u.Path + QLatin1String(": ") + u.Reason))
+                   << Qt::endl;
+        problems = problems || !unreadable.isEmpty();
+    }
     if (!keep && !moveBack) {
         for (const auto& j : journals)
             PrintJournal(*j, io);
         if (!journals.empty())
             PrintNote(
                 io, QCoreApplication::translate("Cli", "--keep か --move-back を指定してください"));
-        return journals.empty() && errors.isEmpty() ? kExitOk : kExitProblems;
+        return journals.empty() && !problems ? kExitOk : kExitProblems;
     }
-    int code = errors.isEmpty() ? kExitOk : kExitProblems;
+    int code = problems ? kExitProblems : kExitOk;
     for (const auto& j : journals) {
         PrintJournal(*j, io);
         const TRecoveryResult r = [&] {
@@ -113,7 +141,8 @@ int RunRecover(const QStringList& args, TCliIo& io) {
 }
 
 const TCliRegistrar recoverCommand(QStringLiteral("recover"),
-                                   QStringLiteral("recover [--keep | --move-back]"), RunRecover);
+                                   QStringLiteral("recover [--keep | --move-back] [--discard]"),
+                                   RunRecover);
 
 } // namespace
 

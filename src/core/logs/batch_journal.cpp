@@ -10,6 +10,7 @@
 #include "core/text/c_escape.h"
 #include "core/text/date_format.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QHash>
 #include <QStringEncoder>
@@ -17,6 +18,7 @@
 #include <charconv>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kvl {
@@ -111,6 +113,23 @@ QByteArray TemporaryLine(const QString& old, const QString& temporary) {
     return line;
 }
 
+QByteArray RewriteLines(const TLogRewrite& rewrite) {
+    QByteArray lines;
+    for (const auto& [temp, log] : rewrite.Replacements) {
+        lines += "W\t";
+        AppendPath(lines, temp);
+        lines += '\t';
+        AppendPath(lines, log);
+        lines += '\n';
+    }
+    for (const QString& log : rewrite.Emptied) {
+        lines += "X\t";
+        AppendPath(lines, log);
+        lines += '\n';
+    }
+    return lines;
+}
+
 namespace {
 
 // A batch's lines, made in stretches on several threads when there are many.
@@ -161,10 +180,34 @@ QString ErrorText(const QString& path, int err) {
     return path + QLatin1String(": ") + SystemErrorText(err);
 }
 
+// How many of the moves' rows, with the line that begins their batch, fit
+// in room bytes.
+int FittingRows(const QList<QPair<QString, QString>>& moves, const TBatchRecord::TItemOf& itemOf,
+                qint64 room) {
+    qint64 size = 2;
+    for (int k = 0; k < moves.size(); ++k) {
+        TJournalBytes row(0);
+        row.Move(moves[k].first, moves[k].second, itemOf(k));
+        size += row.Bytes().size();
+        if (size > room)
+            return k;
+    }
+    return int(moves.size());
+}
+
+QString MsgBatchTooLarge(qint64 limit, int fit) {
+    return QCoreApplication::translate("Commit",
+                                       "ジャーナルとログが読み込める大きさ (%1 MiB) を超えます。"
+                                       "一度にリネームできるのは %2 個までです。")
+        .arg(limit / (1024 * 1024))
+        .arg(fit);
+}
+
 } // namespace
 
-TBatchJournal::TBatchJournal(TBatchKind kind, const QStringList& logFiles, bool rewrite)
-    : m_kind(kind), m_logFiles(logFiles), m_rewrite(rewrite) {}
+TBatchJournal::TBatchJournal(TBatchKind kind, const QStringList& logFiles, bool rewrite,
+                             qint64 sizeLimit)
+    : m_kind(kind), m_logFiles(logFiles), m_rewrite(rewrite), m_sizeLimit(sizeLimit) {}
 
 TBatchJournal::~TBatchJournal() {
     if (m_fd >= 0)
@@ -216,7 +259,9 @@ bool TBatchJournal::Prepare(QString* error) {
             *error = ErrorText(temp, errno);
         return false;
     }
-    if (flock(fd, LOCK_EX) != 0 || !WriteAllBytes(fd, header)) {
+    // Flushed before it is named: a journal that appears holds its header.
+    m_size = header.size();
+    if (flock(fd, LOCK_EX) != 0 || !WriteAllBytes(fd, header) || fdatasync(fd) != 0) {
         const int err = errno;
         close(fd);
         unlink(EncodePath(temp).constData());
@@ -251,7 +296,10 @@ bool TBatchJournal::Prepare(QString* error) {
 }
 
 bool TBatchJournal::Append(const QByteArray& bytes) {
-    return m_fd >= 0 && WriteAllBytes(m_fd, bytes);
+    if (m_fd < 0 || !WriteAllBytes(m_fd, bytes))
+        return false;
+    m_size += bytes.size();
+    return true;
 }
 
 bool TBatchJournal::Append(const std::vector<QByteArray>& parts) {
@@ -265,20 +313,47 @@ bool TBatchJournal::Append(const std::vector<QByteArray>& parts) {
 bool TBatchJournal::Plan(const QList<QPair<QString, QString>>& moves, const TItemOf& itemOf,
                          bool undo, QString* error,
                          const QList<QPair<QString, QString>>& temporaries) {
-    if (!Prepare(error))
-        return false;
-    if (!Append(BatchBytes(moves, itemOf, undo)) || !Append(TemporaryLines(temporaries)) ||
-        fdatasync(m_fd) != 0) {
-        if (error)
-            *error = ErrorText(m_path, errno);
+    if (!Prepare(error)) {
+        Abandon();
         return false;
     }
-    return true;
+    const std::vector<QByteArray> batch = BatchBytes(moves, itemOf, undo);
+    const QByteArray temporaryLines = TemporaryLines(temporaries);
+    qint64 size = m_size + temporaryLines.size();
+    for (const QByteArray& part : batch)
+        size += part.size();
+    // A part of the room is kept for the lines that follow the moves (the
+    // folders created, a rewrite). Each row is longer than the line the log
+    // gives its move, so the log of a batch that fits fits as well.
+    const qint64 room = m_sizeLimit - m_sizeLimit / 64;
+    if (size > room) {
+        if (error)
+            *error = MsgBatchTooLarge(m_sizeLimit, FittingRows(moves, itemOf, room - m_size));
+    } else if (!Append(batch) || !Append(temporaryLines) || fdatasync(m_fd) != 0) {
+        if (error)
+            *error = ErrorText(m_path, errno);
+    } else {
+        m_planned = true;
+        return true;
+    }
+    // A journal of no batch, written in part, goes.
+    if (!m_planned)
+        Abandon();
+    return false;
+}
+
+bool TBatchJournal::Ended(const TLogRewrite& rewrite, QString* error) {
+    if (Append(RewriteLines(rewrite)) && fdatasync(m_fd) == 0)
+        return true;
+    if (error)
+        *error = ErrorText(m_path, errno);
+    return false;
 }
 
 void TBatchJournal::FolderCreated(const QString& folder) {
     std::lock_guard lock(m_mutex);
     m_created.insert(folder);
+    m_createdInOrder.append(folder);
     QByteArray line = "D\t";
     AppendPath(line, folder);
     line += '\n';
@@ -288,6 +363,27 @@ void TBatchJournal::FolderCreated(const QString& folder) {
 bool TBatchJournal::Created(const QString& folder) const {
     std::lock_guard lock(m_mutex);
     return m_created.contains(folder);
+}
+
+bool TBatchJournal::MayRemoveEmptied(const QString& folder) const {
+    return !m_keepFolders || m_removable.contains(folder) || Created(folder);
+}
+
+QStringList TBatchJournal::CreatedFolders() const {
+    QStringList created;
+    {
+        std::lock_guard lock(m_mutex);
+        created = m_createdInOrder;
+    }
+    // Those removed again (their move failed, or moving back emptied them)
+    // are gone.
+    created.removeIf([](const QString& folder) { return !DirectoryExists(folder); });
+    return created;
+}
+
+void TBatchJournal::KeepFoldersBut(const QSet<QString>& created) {
+    m_keepFolders = true;
+    m_removable = created;
 }
 
 void TBatchJournal::Finish() {
@@ -311,8 +407,13 @@ QStringList JournalFiles() {
     for (const QString& folder : LogFolders()) {
         QList<TSearchRec> found;
         ListFolder(folder, QStringLiteral("*.journal"), found);
-        for (const TSearchRec& rec : found)
-            paths.append(JoinPath(folder, rec.Name, kStyle));
+        for (const TSearchRec& rec : found) {
+            // A FIFO, a folder or a link named like a journal is none.
+            const QString path = JoinPath(folder, rec.Name, kStyle);
+            struct stat st;
+            if (lstat(EncodePath(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
+                paths.append(path);
+        }
     }
     paths.sort();
     return paths;

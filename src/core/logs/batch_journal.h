@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/logs/log_merge.h"
 #include "core/model/rename_operation.h"
 #include "core/platform/item_identity.h"
+#include "core/text/text_file.h"
 
 #include <QList>
 #include <QPair>
@@ -33,6 +35,11 @@ enum class TBatchKind : quint8 {
 // The file: the line "Kavolin journal 1", then "K", TAB, "commit", or "K",
 // TAB, "rollback", TAB, "rewrite" or "log" (the RbLogRewrite of the run),
 // then one "L", TAB, path line per log the rollback undoes (newest first).
+// A rollback that rewrites the logs ends its moves with the rewrite it is
+// about to make, flushed before any log changes: per changed log "W",
+// TAB, the flushed file of its new content, TAB, the log, or "X", TAB, the
+// log that goes to the trash. Once they are there the batch's moves are
+// final: recovery makes what is left of the rewrite and nothing else.
 // Each batch is a line "B" (renames) or "U" (moving back) and its moves:
 // "I", dev, ino, old path, new path, birth time in nanoseconds (0 when not
 // known; a journal of an older version ends the line at the new path),
@@ -46,7 +53,10 @@ enum class TBatchKind : quint8 {
 class TBatchJournal : public TBatchRecord {
 public:
     // logFiles and rewrite: the logs a rollback undoes and how it finishes.
-    explicit TBatchJournal(TBatchKind kind, const QStringList& logFiles = {}, bool rewrite = false);
+    // sizeLimit: the largest journal the readers take (those of the logs
+    // as well).
+    explicit TBatchJournal(TBatchKind kind, const QStringList& logFiles = {}, bool rewrite = false,
+                           qint64 sizeLimit = kMaxRecordFileSize);
     // Closes the journal; unless Finish ran, the file stays behind.
     ~TBatchJournal() override;
     TBatchJournal(const TBatchJournal&) = delete;
@@ -55,7 +65,9 @@ public:
     // Writes a batch's planned moves (old, new full path) and their items,
     // creating the journal first, and flushes them to the disk. False with
     // the path and the system's reason in *error when it cannot (nothing may
-    // then be moved).
+    // then be moved); the journal of a first batch then goes. A batch too
+    // large for the readers (with the lines that follow) is refused before
+    // any of it is written.
     bool Plan(const QList<QPair<QString, QString>>& moves, const TItemOf& itemOf, bool undo = false,
               QString* error = nullptr,
               const QList<QPair<QString, QString>>& temporaries = {}) override;
@@ -65,6 +77,16 @@ public:
     // Records a folder the batch created (written at once, not flushed).
     void FolderCreated(const QString& folder) override;
     bool Created(const QString& folder) const override;
+    bool MayRemoveEmptied(const QString& folder) const override;
+    // The folders created that are still there, in the order made.
+    QStringList CreatedFolders() const;
+    // A rollback that undoes logs which record the folders their batches
+    // created removes only those (and the ones it creates itself) when it
+    // empties them.
+    void KeepFoldersBut(const QSet<QString>& created);
+    // Records the rewrite of the logs a rollback ends with (RewriteLines)
+    // and flushes it; false with the reason in *error.
+    bool Ended(const TLogRewrite& rewrite, QString* error = nullptr);
     // Removes the journal: the batch's log is on disk, or nothing is moved.
     void Finish();
     // Removes the journal of a batch that moved nothing, and the log
@@ -82,18 +104,29 @@ private:
     TBatchKind m_kind;
     QStringList m_logFiles;
     bool m_rewrite;
+    qint64 m_sizeLimit;
+    // The bytes written so far.
+    qint64 m_size = 0;
+    // Whether a batch was planned in full.
+    bool m_planned = false;
     QString m_path;
     int m_fd = -1;
     QStringList m_madeFolders;
     // Folders created, as recorded; guarded, as a worker thread records them.
     mutable std::mutex m_mutex;
     QSet<QString> m_created;
+    QStringList m_createdInOrder;
+    bool m_keepFolders = false;
+    QSet<QString> m_removable;
 };
 
 // The line that records the temporary name an item goes through.
 QByteArray TemporaryLine(const QString& old, const QString& temporary);
+// The lines that record a rewrite of logs.
+QByteArray RewriteLines(const TLogRewrite& rewrite);
 
-// The journal files ("*.journal") of the log folders (LogFolders), sorted.
+// The journal files ("*.journal", regular files) of the log folders
+// (LogFolders), sorted.
 QStringList JournalFiles();
 
 } // namespace kvl

@@ -172,7 +172,10 @@ void LogThenFinish(bool empty, Write write, TBatchJournal& journal, TCommitResul
     }
 }
 
-void LogThenFinish(const QByteArray& content, TBatchJournal& journal, TCommitResult& result) {
+// content: the moves' lines, which the folders the batch created follow.
+void LogThenFinish(QByteArray& content, TBatchJournal& journal, TCommitResult& result) {
+    if (!content.isEmpty())
+        content += FoldersLines(journal.CreatedFolders());
     LogThenFinish(
         content.isEmpty(),
         [&content](QString& file, QString* error) { return WriteLogContent(content, file, error); },
@@ -277,7 +280,9 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
         if (ahead) {
             LogThenFinish(
                 false,
-                [&logAhead](QString& file, QString* error) { return logAhead.Place(file, error); },
+                [&logAhead, &journal](QString& file, QString* error) {
+                    return logAhead.Place(file, error, FoldersLines(journal.CreatedFolders()));
+                },
                 journal, result);
         } else {
             LogThenFinish(logContent, journal, result);
@@ -309,6 +314,8 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
         result.Renamed = RenamedMoves(list, readings.Lines, readings.Targets);
         if (!journalMade || !PlanMoves(result.Forward, list, readings.Lines, result.Renamed, true,
                                        &journalError, &chain)) {
+            // A journal made or written in part records no batch: it goes.
+            journal.Abandon();
             list.RefreshAll();
             result = TCommitResult();
             result.Outcome = TCommitOutcome::NotStarted;
@@ -389,7 +396,8 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
         const QList<QPair<QString, QString>> stayed =
             WhereTheyStand(RenamedMoves(list), moved, &result.LeftOut);
         result.StayedRenamed = int(stayed.size()) + result.LeftOut;
-        LogThenFinish(LogContentOf(stayed), journal, result);
+        QByteArray content = LogContentOf(stayed);
+        LogThenFinish(content, journal, result);
     }
     list.RefreshAll();
     result.Outcome = back ? TCommitOutcome::MovedBack : TCommitOutcome::MoveBackFailed;

@@ -17,6 +17,7 @@
 #include <QStringEncoder>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <numeric>
 #include <sys/stat.h>
@@ -221,6 +222,17 @@ bool PlaceTemporary(const QString& temp, const QString& fileName, TSaveMode mode
     return true;
 }
 
+// The bytes SaveTextFile writes for a text: its lines, each ended by CR LF.
+QByteArray TextFileContent(const QString& text) {
+    QString content;
+    content.reserve(text.size() + text.size() / 16);
+    for (const QString& line : SplitLines(text)) {
+        content += line;
+        content += QLatin1String("\r\n");
+    }
+    return content.toUtf8();
+}
+
 // SaveTextFile for content that is already in its final form.
 bool SaveContent(const QByteArray& content, const QString& fileName, TSaveMode mode, QString* error,
                  bool* exists) {
@@ -248,13 +260,18 @@ bool SaveTextFile(const QString& text, const QString& fileName, TSaveMode mode, 
         *exists = false;
     if (IsBlank(text))
         return true;
-    QString content;
-    content.reserve(text.size() + text.size() / 16);
-    for (const QString& line : SplitLines(text)) {
-        content += line;
-        content += QLatin1String("\r\n");
-    }
-    return SaveContent(content.toUtf8(), fileName, mode, error, exists);
+    return SaveContent(TextFileContent(text), fileName, mode, error, exists);
+}
+
+QString WriteTextTemporary(const QString& text, const QString& fileName, QString* error) {
+    const QString temp = WriteTemporary(fileName, TextFileContent(text));
+    if (temp.isEmpty() && error)
+        *error = ErrorText(fileName, errno);
+    return temp;
+}
+
+bool PlaceTextFile(const QString& temp, const QString& fileName, QString* error) {
+    return PlaceTemporary(temp, fileName, TSaveMode::Replace, error, nullptr);
 }
 
 QList<QPair<QString, QString>> RenamedMoves(const TKvlFileList& list) {
@@ -321,12 +338,48 @@ QString LogTextOf(const QList<QPair<QString, QString>>& moves) {
     return text;
 }
 
-bool WriteLog(const TKvlFileList& list, QString& fileName, QString* error) {
-    return WriteLog(RenamedMoves(list), fileName, error);
+bool WriteLog(const TKvlFileList& list, QString& fileName, QString* error,
+              const QStringList* created) {
+    return WriteLog(RenamedMoves(list), fileName, error, created);
 }
 
-bool WriteLog(const QList<QPair<QString, QString>>& moves, QString& fileName, QString* error) {
-    return WriteLogContent(LogContentOf(moves), fileName, error);
+bool WriteLog(const QList<QPair<QString, QString>>& moves, QString& fileName, QString* error,
+              const QStringList* created) {
+    if (moves.isEmpty())
+        return true;
+    QByteArray content = LogContentOf(moves);
+    if (created)
+        content += FoldersLines(*created);
+    return WriteLogContent(content, fileName, error);
+}
+
+namespace {
+
+const QLatin1String kFoldersLine("#folders ");
+const QLatin1String kFolderLine("#folder ");
+
+} // namespace
+
+QByteArray FoldersLines(const QStringList& created) {
+    QByteArray lines =
+        QByteArray(kFoldersLine.data()) + QByteArray::number(created.size()) + "\r\n";
+    for (const QString& folder : created)
+        lines += QByteArray(kFolderLine.data()) + folder.toUtf8() + "\r\n";
+    return lines;
+}
+
+std::optional<QStringList> FoldersCreatedIn(const QString& logText) {
+    bool says = false;
+    QStringList folders;
+    for (const QString& line : SplitLines(logText)) {
+        if (line.contains(u'\t'))
+            continue;
+        if (line.startsWith(kFolderLine))
+            folders.append(line.mid(kFolderLine.size()));
+        else if (line.startsWith(kFoldersLine))
+            says = true;
+    }
+    return says ? std::optional<QStringList>(folders) : std::nullopt;
 }
 
 namespace {
@@ -472,15 +525,52 @@ bool TLogAhead::Write(const QList<QPair<QString, QString>>& moves, QString* erro
     return true;
 }
 
-bool TLogAhead::Place(QString& fileName, QString* error) {
+bool TLogAhead::Place(QString& fileName, QString* error, const QByteArray& tail) {
     if (m_temp.isEmpty())
         return false;
+    if (!tail.isEmpty()) {
+        const int fd =
+            open(EncodePath(m_temp).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+        const bool ok = fd >= 0 && WriteAllBytes(fd, tail) && fdatasync(fd) == 0;
+        const int err = errno;
+        if (fd >= 0)
+            close(fd);
+        if (!ok) {
+            if (error)
+                *error = ErrorText(m_temp, err);
+            return false;
+        }
+    }
     const bool placed = AtFreeLogName(fileName, [&](const QString& name, bool* exists) {
         return PlaceTemporary(m_temp, name, TSaveMode::CreateNew, error, exists);
     });
     if (placed)
         m_temp.clear();
     return placed;
+}
+
+void RemoveLeftTemporaries(const QSet<QString>& keep) {
+    // TemporaryName's names, and the names a journal is made under.
+    static const QRegularExpression temporary(QStringLiteral(
+        "^\\..+\\.(\\d+)-\\d+\\.tmp$|^\\.\\d{6}_\\d{6}-(\\d+)(?:~\\d+)?\\.journal\\.tmp$"));
+    for (const QString& folder : LogFolders()) {
+        QList<TSearchRec> found;
+        ListFolder(folder, QStringLiteral(".*.tmp"), found);
+        for (const TSearchRec& rec : found) {
+            const QRegularExpressionMatch m = temporary.match(rec.Name);
+            if (!m.hasMatch())
+                continue;
+            const pid_t pid =
+                pid_t((m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toLongLong());
+            const QString path = JoinPath(folder, rec.Name, kStyle);
+            // A process that still runs (or another that took its number)
+            // keeps its files.
+            if (pid <= 0 || pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH ||
+                keep.contains(path) || !OwnRecordFile(path))
+                continue;
+            unlink(EncodePath(path).constData());
+        }
+    }
 }
 
 void RemoveLogsAheadOf(qint64 pid) {

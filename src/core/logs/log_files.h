@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace kvl {
 
@@ -54,6 +56,13 @@ enum class TSaveMode { Replace, CreateNew };
 bool SaveTextFile(const QString& text, const QString& fileName, TSaveMode mode = TSaveMode::Replace,
                   QString* error = nullptr, bool* exists = nullptr);
 
+// SaveTextFile in two steps, for a file replaced as part of a larger change:
+// the text's bytes written to a new flushed file beside fileName (its path
+// returned; empty with the path and the reason in *error), and that file
+// put in place of fileName, with the folder flushed.
+QString WriteTextTemporary(const QString& text, const QString& fileName, QString* error = nullptr);
+bool PlaceTextFile(const QString& temp, const QString& fileName, QString* error = nullptr);
+
 // The list's Renamed entries in line order: (current full path, new full path);
 // moves made in an order of their own (a chained batch, the runs of a
 // dialog) in that order, and an item left at a temporary name with that
@@ -69,14 +78,25 @@ QString LogTextOf(const TKvlFileList& list);
 // The same for moves (from, to).
 QString LogTextOf(const QList<QPair<QString, QString>>& moves);
 
+// What a log records besides its moves, after them, in lines without a TAB
+// (which a reader that knows only moves passes over): "#folders N", then
+// per folder its batch created "#folder " and the folder's full path. A
+// log without "#folders" (an older one) says nothing of its folders.
+QByteArray FoldersLines(const QStringList& created);
+// The folders a log's text records as created by its batch; nothing when
+// the log does not say.
+std::optional<QStringList> FoldersCreatedIn(const QString& logText);
+
 // Writes the log of the list's Renamed entries (nothing when there is none).
 // It never replaces a file: when the name was taken in the meantime, the next
 // free name of the same second is used and fileName follows. On failure
 // returns false with the path and reason in *error.
-bool WriteLog(const TKvlFileList& list, QString& fileName, QString* error = nullptr);
+// With created, FoldersLines of those folders follow the moves.
+bool WriteLog(const TKvlFileList& list, QString& fileName, QString* error = nullptr,
+              const QStringList* created = nullptr);
 // The same for moves (from, to) already gathered.
 bool WriteLog(const QList<QPair<QString, QString>>& moves, QString& fileName,
-              QString* error = nullptr);
+              QString* error = nullptr, const QStringList* created = nullptr);
 // The two steps of WriteLog for moves: the bytes of the log (LogTextOf in
 // UTF-8), and writing them (nothing when they are empty).
 QByteArray LogContentOf(const QList<QPair<QString, QString>>& moves);
@@ -100,9 +120,10 @@ public:
     // nothing left behind, when it cannot.
     bool Write(const QList<QPair<QString, QString>>& moves, QString* error = nullptr);
     bool Written() const { return !m_temp.isEmpty(); }
-    // Names the written file as WriteLogContent names a new log (fileName,
+    // Appends tail (the lines that follow the moves) and flushes it, then
+    // names the written file as WriteLogContent names a new log (fileName,
     // or the next free name of its second) and flushes the folder.
-    bool Place(QString& fileName, QString* error = nullptr);
+    bool Place(QString& fileName, QString* error = nullptr, const QByteArray& tail = {});
 
 private:
     QString m_temp;
@@ -110,5 +131,9 @@ private:
 // Removes what process pid was writing ahead and never named: the log of a
 // batch that was interrupted, whose journal is being recovered.
 void RemoveLogsAheadOf(qint64 pid);
+// Removes the temporary files of logs and journals that processes which
+// have ended left in the log folder (they were killed while writing them),
+// except those in keep (the new contents of a rewrite a journal records).
+void RemoveLeftTemporaries(const QSet<QString>& keep);
 
 } // namespace kvl

@@ -7,7 +7,9 @@
 #include "core/text/text_file.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <algorithm>
+#include <numeric>
 #include <sys/stat.h>
 
 namespace kvl {
@@ -54,6 +56,36 @@ QStringList TLogItem::Lines() const {
     return SplitLines(LogText);
 }
 
+qsizetype TLogItem::MoveCount() const {
+    const QStringList lines = Lines();
+    return std::count_if(lines.begin(), lines.end(),
+                         [](const QString& line) { return line.contains(u'\t'); });
+}
+
+namespace {
+
+// Where a log's name puts it among the logs: its name without the number
+// of a later log of the same second ("~2") and the rollback mark ("R").
+struct TLogOrder {
+    QString Base;
+    bool Rollback = false;
+    qint64 Number = 1;
+};
+
+TLogOrder OrderOf(const QString& name) {
+    static const QRegularExpression pattern(QStringLiteral("^(.*?)(?:~(\\d{1,9}))?(R?)\\.log$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = pattern.match(name);
+    if (!m.hasMatch())
+        return {name};
+    TLogOrder order{m.captured(1), !m.captured(3).isEmpty(), 1};
+    if (!m.captured(2).isEmpty())
+        order.Number = m.captured(2).toLongLong();
+    return order;
+}
+
+} // namespace
+
 TLogItemList ListLogs(QStringList* skipped) {
     TSearchClsList found;
     for (const QString& folder : LogFolders())
@@ -71,9 +103,28 @@ TLogItemList ListLogs(QStringList* skipped) {
                                 "Log", "ログ %1 は通常のファイルではないため読み込みません。")
                                 .arg(f->GetFullPath()));
     }
-    std::stable_sort(files.begin(), files.end(), [&](const TSearchCls* a, const TSearchCls* b) {
-        return collator.compare(a->GetName(), b->GetName()) < 0;
+    // By time, then the plain logs of a second before its rollback logs,
+    // each kind by the number a later log of the same second gets.
+    std::vector<TLogOrder> keys;
+    keys.reserve(files.size());
+    for (const TSearchCls* f : files)
+        keys.push_back(OrderOf(f->GetName()));
+    std::vector<std::size_t> order(files.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const TLogOrder& x = keys[a];
+        const TLogOrder& y = keys[b];
+        if (const int c = collator.compare(x.Base, y.Base))
+            return c < 0;
+        if (x.Rollback != y.Rollback)
+            return y.Rollback;
+        return x.Number < y.Number;
     });
+    std::vector<const TSearchCls*> sorted;
+    sorted.reserve(files.size());
+    for (std::size_t i : order)
+        sorted.push_back(files[i]);
+    files.swap(sorted);
     TLogItemList logs;
     const std::size_t first = files.size() > kOfferedLogs ? files.size() - kOfferedLogs : 0;
     for (std::size_t i = files.size(); i > first; --i) {

@@ -24,6 +24,8 @@ public:
     QString LogText;
 
     QStringList Lines() const;
+    // How many of the lines record a move (hold a TAB).
+    qsizetype MoveCount() const;
 
     // Why the file was not read (empty when it was).
     QString Refusal;
@@ -35,7 +37,9 @@ using TLogItemList = std::vector<std::unique_ptr<TLogItem>>;
 constexpr int kOfferedLogs = 9;
 
 // The logs of the log folder the rollback offers: the nine last by file name
-// in the locale's collation (letter case ignored), newest first. Older files
+// in the locale's collation (letter case ignored), newest first; the logs
+// of one second by their number ("~2" before "~10"), its rollback logs
+// after its other logs. Older files
 // stay on disk untouched. Only regular files are logs; one too large to be a
 // log, not decodable or of another owner (OwnRecordFile) is left out, with a
 // message naming it in *skipped.

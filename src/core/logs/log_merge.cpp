@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <unistd.h>
 #include <vector>
 
 namespace kvl {
@@ -116,6 +117,15 @@ struct TLogLines {
         return line;
     }
 
+    // Whether a line that records a move is left.
+    bool HoldsMoves() const {
+        for (int i = 0; i < Raw.size(); ++i) {
+            if (!Removed[i] && Raw[i].contains(u'\t'))
+                return true;
+        }
+        return false;
+    }
+
     QString RemainingText() const {
         QStringList kept;
         for (int i = 0; i < Raw.size(); ++i) {
@@ -126,14 +136,11 @@ struct TLogLines {
     }
 };
 
-bool IsBlankText(const QString& text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0x20; });
-}
-
 } // namespace
 
-bool RewriteLogs(const QStringList& fileNames, const QList<TRestoredItem>& items,
-                 QStringList* errors) {
+bool PrepareRewrite(const QStringList& fileNames, const QList<TRestoredItem>& items,
+                    TLogRewrite& rewrite, QStringList* errors) {
+    rewrite = TLogRewrite();
     std::vector<TLogLines> logs;
     for (const QString& name : fileNames) {
         TLogLines log;
@@ -155,27 +162,56 @@ bool RewriteLogs(const QStringList& fileNames, const QList<TRestoredItem>& items
                 break;
         }
     }
-    bool ok = true;
     for (const TLogLines& log : logs) {
         if (!log.Changed)
             continue;
-        const QString text = log.RemainingText();
-        QString error;
-        if (IsBlankText(text)) {
-            if (!DeleteFileOrDir(log.FileName)) {
-                error = log.FileName + QLatin1String(": ") +
-                        QCoreApplication::translate("Log", "ごみ箱に移動できません");
-            }
-        } else {
-            SaveTextFile(text, log.FileName, TSaveMode::Replace, &error);
+        if (!log.HoldsMoves()) {
+            rewrite.Emptied.append(log.FileName);
+            continue;
         }
-        if (!error.isEmpty()) {
-            ok = false;
+        QString error;
+        const QString temp = WriteTextTemporary(log.RemainingText(), log.FileName, &error);
+        if (temp.isEmpty()) {
             if (errors)
                 errors->append(error);
+            DiscardRewrite(rewrite);
+            rewrite = TLogRewrite();
+            return false;
         }
+        rewrite.Replacements.append({temp, log.FileName});
+    }
+    return true;
+}
+
+bool ApplyRewrite(const TLogRewrite& rewrite, QStringList* errors) {
+    bool ok = true;
+    auto fail = [&](const QString& error) {
+        ok = false;
+        if (errors)
+            errors->append(error);
+    };
+    for (const auto& [temp, log] : rewrite.Replacements) {
+        QString error;
+        if (FileOrDirExists(temp) && !PlaceTextFile(temp, log, &error))
+            fail(error);
+    }
+    for (const QString& log : rewrite.Emptied) {
+        if (FileOrDirExists(log) && !DeleteFileOrDir(log))
+            fail(log + QLatin1String(": ") +
+                 QCoreApplication::translate("Log", "ごみ箱に移動できません"));
     }
     return ok;
+}
+
+void DiscardRewrite(const TLogRewrite& rewrite) {
+    for (const auto& replacement : rewrite.Replacements)
+        unlink(EncodePath(replacement.first).constData());
+}
+
+bool RewriteLogs(const QStringList& fileNames, const QList<TRestoredItem>& items,
+                 QStringList* errors) {
+    TLogRewrite rewrite;
+    return PrepareRewrite(fileNames, items, rewrite, errors) && ApplyRewrite(rewrite, errors);
 }
 
 bool RewriteLogs(const QStringList& fileNames, const QString& current, const QString& restored,

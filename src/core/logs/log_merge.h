@@ -44,6 +44,25 @@ struct TRestoredItem {
 // could not be written or trashed, with the paths and reasons in *errors.
 bool RewriteLogs(const QStringList& fileNames, const QList<TRestoredItem>& items,
                  QStringList* errors = nullptr);
+
+// RewriteLogs in two steps, so that a journal can record the change before
+// any log is touched. Prepared: the new content of each changed log in a
+// flushed file beside it, and the logs left without lines.
+struct TLogRewrite {
+    QList<QPair<QString, QString>> Replacements; // (new content's file, log)
+    QStringList Emptied;
+    bool IsEmpty() const { return Replacements.isEmpty() && Emptied.isEmpty(); }
+};
+// False with the paths and reasons in *errors when a file could not be
+// written; nothing is then left behind.
+bool PrepareRewrite(const QStringList& fileNames, const QList<TRestoredItem>& items,
+                    TLogRewrite& rewrite, QStringList* errors = nullptr);
+// Each new content's file still there takes the place of its log, and each
+// emptied log still there goes to the trash: made again after an
+// interruption, it finishes what was left.
+bool ApplyRewrite(const TLogRewrite& rewrite, QStringList* errors = nullptr);
+// Removes the prepared files of a rewrite that is not to be made.
+void DiscardRewrite(const TLogRewrite& rewrite);
 bool RewriteLogs(const QStringList& fileNames, const QString& current, const QString& restored,
                  QStringList* errors = nullptr);
 

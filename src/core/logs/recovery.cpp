@@ -27,6 +27,14 @@ namespace {
 
 const PathStyle kStyle = NativeStyle();
 
+// The time stamp a journal's or a log's name begins with ("yymmdd_hhnnss"),
+// empty when it has none.
+QString StampOf(const QString& path) {
+    static const QRegularExpression stamp(QStringLiteral("^\\d{6}_\\d{6}"));
+    const QRegularExpressionMatch m = stamp.match(NamePart(path, kStyle));
+    return m.hasMatch() ? m.captured(0) : QString();
+}
+
 // The fields of a journal line; paths unescaped. False for a malformed line.
 bool ParseMove(const QList<QStringView>& f, TJournalRow& row) {
     bool ok1 = false, ok2 = false;
@@ -93,6 +101,17 @@ std::unique_ptr<TLeftJournal> TLeftJournal::Take(const QString& path, QString* e
         close(fd);
         return nullptr;
     }
+    std::unique_ptr<TLeftJournal> journal = Read(path, fd, error);
+    if (journal)
+        journal->Classify();
+    return journal;
+}
+
+std::unique_ptr<TLeftJournal> TLeftJournal::Peek(const QString& path, QString* error) {
+    return Read(path, -1, error);
+}
+
+std::unique_ptr<TLeftJournal> TLeftJournal::Read(const QString& path, int fd, QString* error) {
     std::unique_ptr<TLeftJournal> journal(new TLeftJournal);
     journal->m_path = path;
     journal->m_fd = fd;
@@ -108,7 +127,6 @@ std::unique_ptr<TLeftJournal> TLeftJournal::Take(const QString& path, QString* e
                      ? QCoreApplication::translate("Recovery", "ジャーナルではありません")
                      : reason;
     } else {
-        journal->Classify();
         return journal;
     }
     if (error)
@@ -139,7 +157,7 @@ bool TLeftJournal::Parse(const QByteArray& bytes, QString* error) {
         m_kind = TBatchKind::Commit;
     } else if (kind.size() == 3 && kind[0] == u"K" && kind[1] == u"rollback") {
         m_kind = TBatchKind::Rollback;
-        m_rewrite = kind[2] == u"rewrite";
+        m_rewriteLogs = kind[2] == u"rewrite";
     } else {
         return false;
     }
@@ -171,6 +189,22 @@ bool TLeftJournal::Parse(const QByteArray& bytes, QString* error) {
             const quint64 id = f[2].toULongLong(&ok2);
             if (ok1 && ok2)
                 systems.insert(device, id);
+            else
+                ++malformed;
+            continue;
+        }
+        if (f[0] == u"W" && f.size() == 3) {
+            const std::optional<QString> temp = UnescapeC(f[1]);
+            const std::optional<QString> log = UnescapeC(f[2]);
+            if (temp && log && !temp->isEmpty() && !log->isEmpty())
+                m_rewrite.Replacements.append({*temp, *log});
+            else
+                ++malformed;
+            continue;
+        }
+        if (f[0] == u"X" && f.size() == 2) {
+            if (const std::optional<QString> log = UnescapeC(f[1]); log && !log->isEmpty())
+                m_rewrite.Emptied.append(*log);
             else
                 ++malformed;
             continue;
@@ -212,31 +246,38 @@ bool TLeftJournal::Parse(const QByteArray& bytes, QString* error) {
 void TLeftJournal::Classify() {
     m_states.assign(size_t(m_rows.size()), TRowState::Unknown);
     for (qsizetype k = 0; k < m_rows.size(); ++k) {
-        const TJournalRow& row = m_rows[k];
         TRowState& state = m_states[size_t(k)];
-        // A temporary name is this item's alone, and the item leaves it at
-        // the cycle's last step: where one holds the item, the cycle was
-        // under way, whatever the old and new paths hold (items known by
-        // their attributes may look alike there).
-        if (!MidwayPath(k).isEmpty()) {
-            state = TRowState::Midway;
-            continue;
-        }
-        const bool atNew = m_identities.Shows(row.Item, row.New);
-        const bool atOld = m_identities.Shows(row.Item, row.Old);
-        if (atNew && atOld && DiffersInCaseOnly(row.Old, row.New))
-            // Both names reach one entry (a file system that ignores case):
-            // its name as listed tells which.
-            state = SameEntryByCase(row.Old, row.New) ? TRowState::NotDone : TRowState::Done;
-        else if (atNew && atOld && row.Item.By == TItemIdentity::ByAttributes)
-            // Two items alike in kind, size and time (a swap that had not
-            // begun, or had ended): nothing tells which is the row's.
-            continue;
-        else if (atNew)
-            state = TRowState::Done;
-        else if (atOld)
-            state = TRowState::NotDone;
+        state = StateOf(k);
+        // A batch that was rewriting the logs had ended its moves: the
+        // rewrite records them.
+        if (Ended() && state != TRowState::Unknown)
+            state = TRowState::Recorded;
     }
+}
+
+TRowState TLeftJournal::StateOf(qsizetype k) const {
+    const TJournalRow& row = m_rows[k];
+    // A temporary name is this item's alone, and the item leaves it at the
+    // cycle's last step: where one holds the item, the cycle was under way,
+    // whatever the old and new paths hold (items known by their attributes
+    // may look alike there).
+    if (!MidwayPath(k).isEmpty())
+        return TRowState::Midway;
+    const bool atNew = m_identities.Shows(row.Item, row.New);
+    const bool atOld = m_identities.Shows(row.Item, row.Old);
+    if (atNew && atOld && DiffersInCaseOnly(row.Old, row.New))
+        // Both names reach one entry (a file system that ignores case): its
+        // name as listed tells which.
+        return SameEntryByCase(row.Old, row.New) ? TRowState::NotDone : TRowState::Done;
+    if (atNew && atOld && row.Item.By == TItemIdentity::ByAttributes)
+        // Two items alike in kind, size and time (a swap that had not begun,
+        // or had ended): nothing tells which is the row's.
+        return TRowState::Unknown;
+    if (atNew)
+        return TRowState::Done;
+    if (atOld)
+        return TRowState::NotDone;
+    return TRowState::Unknown;
 }
 
 void TLeftJournal::RemoveReservations() const {
@@ -280,21 +321,58 @@ int TLeftJournal::MoveRow(qsizetype k, const QString& from, const QString& to) {
     return err;
 }
 
-bool TLeftJournal::RecordTemporary(qsizetype k, const QString& temporary) {
+bool TLeftJournal::Record(const QByteArray& lines) {
     const int fd =
         open(EncodePath(m_path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return false;
-    const bool ok =
-        WriteAllBytes(fd, TemporaryLine(m_rows[k].Old, temporary)) && fdatasync(fd) == 0;
+    const bool ok = WriteAllBytes(fd, lines) && fdatasync(fd) == 0;
+    const int err = errno;
     close(fd);
+    errno = err;
+    return ok;
+}
+
+bool TLeftJournal::RecordTemporary(qsizetype k, const QString& temporary) {
+    const bool ok = Record(TemporaryLine(m_rows[k].Old, temporary));
     if (ok)
         m_rows[k].Via.append(temporary);
     return ok;
 }
 
+TRecoveryResult TLeftJournal::FinishRewrite() {
+    TRecoveryResult result;
+    if (ApplyRewrite(m_rewrite, &result.Errors)) {
+        result.Rewritten = m_logFiles;
+        Remove(result);
+    }
+    return result;
+}
+
 int TLeftJournal::Count(TRowState state) const {
     return int(std::count(m_states.begin(), m_states.end(), state));
+}
+
+QString TLeftJournal::Stamp() const {
+    return StampOf(m_path);
+}
+
+QSet<QString> TLeftJournal::Records() const {
+    QSet<QString> records;
+    records.reserve(m_rows.size());
+    for (const TJournalRow& row : m_rows)
+        records.insert(row.Old + u'\t' + row.New);
+    return records;
+}
+
+void TLeftJournal::MarkRecorded(const QSet<QString>& records) {
+    if (records.isEmpty())
+        return;
+    for (qsizetype k = 0; k < m_rows.size(); ++k) {
+        TRowState& state = m_states[size_t(k)];
+        if (state != TRowState::Unknown && records.contains(m_rows[k].Old + u'\t' + m_rows[k].New))
+            state = TRowState::Recorded;
+    }
 }
 
 bool TLeftJournal::LogRows(const QList<QPair<QString, QString>>& moves, TRecoveryResult& result) {
@@ -302,19 +380,24 @@ bool TLeftJournal::LogRows(const QList<QPair<QString, QString>>& moves, TRecover
         return true;
     QString error;
     bool ok;
-    if (m_kind == TBatchKind::Rollback && m_rewrite) {
+    if (m_kind == TBatchKind::Rollback && m_rewriteLogs) {
         QList<TRestoredItem> items;
         for (const auto& [from, to] : moves)
             items.append({from, to});
-        QStringList errors;
-        ok = RewriteLogs(m_logFiles, items, &errors);
-        result.Errors += errors;
+        // Recorded before any log changes, as the rollback records it.
+        ok = PrepareRewrite(m_logFiles, items, m_rewrite, &result.Errors);
+        if (ok && !m_rewrite.IsEmpty() && !Record(RewriteLines(m_rewrite))) {
+            result.Errors.append(m_path + QLatin1String(": ") + SystemErrorText(errno));
+            DiscardRewrite(m_rewrite);
+            ok = false;
+        }
+        ok = ok && ApplyRewrite(m_rewrite, &result.Errors);
         if (ok)
-            result.LogFile = m_logFiles.join(u'\n');
+            result.Rewritten = m_logFiles;
     } else {
         result.LogFile =
             m_kind == TBatchKind::Rollback ? NewRollbackLogFileName() : NewLogFileName();
-        ok = WriteLog(moves, result.LogFile, &error);
+        ok = WriteLog(moves, result.LogFile, &error, &m_folders);
         if (!ok) {
             result.LogFile.clear();
             result.Errors.append(error);
@@ -341,6 +424,8 @@ void TLeftJournal::Remove(TRecoveryResult& result) {
 
 TRecoveryResult TLeftJournal::Keep() {
     RemoveReservations();
+    if (Ended())
+        return FinishRewrite();
     TRecoveryResult result;
     QList<QPair<QString, QString>> done;
     for (qsizetype k = 0; k < m_rows.size(); ++k) {
@@ -367,13 +452,26 @@ TRecoveryResult TLeftJournal::Keep() {
             }
         }
     }
+    RemoveEmptyFolders();
     if (LogRows(done, result))
         Remove(result);
     return result;
 }
 
+void TLeftJournal::RemoveEmptyFolders() {
+    // Deepest first; a folder that existed before is never among them.
+    QStringList folders = m_folders;
+    std::sort(folders.begin(), folders.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& folder : folders)
+        rmdir(EncodePath(folder).constData());
+    m_folders.removeIf([](const QString& folder) { return !DirectoryExists(folder); });
+}
+
 TRecoveryResult TLeftJournal::MoveBack() {
     RemoveReservations();
+    if (Ended())
+        return FinishRewrite();
     TRecoveryResult result;
     // The rows to bring back, last first: where each item stands and where
     // it goes.
@@ -442,43 +540,165 @@ TRecoveryResult TLeftJournal::MoveBack() {
             stayed.append({m_rows[k].Old, at[qsizetype(m)]});
         }
     }
-    // The folders the batches created, deepest first, as far as they are
-    // empty now; a folder that existed before is never among them.
-    QStringList folders = m_folders;
-    std::sort(folders.begin(), folders.end(),
-              [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    for (const QString& folder : folders)
-        rmdir(EncodePath(folder).constData());
+    RemoveEmptyFolders();
     result.Stayed = int(stayed.size());
     if (LogRows(stayed, result))
         Remove(result);
     return result;
 }
 
-std::vector<std::unique_ptr<TLeftJournal>> TakeLeftJournals(QStringList* errors) {
+namespace {
+
+// The moves (old TAB new) of the logs placed at or after the stamp, each
+// with the newest stamp of a log that records it.
+QHash<QString, QString> LoggedSince(const QString& stamp) {
+    QHash<QString, QString> logged;
+    QStringList paths;
+    for (const QString& folder : LogFolders()) {
+        QList<TSearchRec> found;
+        ListFolder(folder, QStringLiteral("*.log"), found);
+        for (const TSearchRec& rec : found)
+            paths.append(JoinPath(folder, rec.Name, kStyle));
+    }
+    for (const QString& path : OwnRecordFiles(paths)) {
+        const QString logStamp = StampOf(path);
+        if (logStamp.isEmpty() || logStamp < stamp)
+            continue;
+        const std::optional<QByteArray> bytes = ReadRecordFile(path);
+        const std::optional<QString> text = bytes ? DecodeTextStrictly(*bytes) : std::nullopt;
+        if (!text)
+            continue;
+        for (const QString& line : SplitLines(*text)) {
+            if (!line.contains(u'\t'))
+                continue;
+            QString& newest = logged[line];
+            newest = std::max(newest, logStamp);
+        }
+    }
+    return logged;
+}
+
+} // namespace
+
+std::vector<std::unique_ptr<TLeftJournal>> TakeLeftJournals(QStringList* errors,
+                                                            QList<TUnreadableJournal>* unreadable) {
     std::vector<std::unique_ptr<TLeftJournal>> journals;
-    for (const QString& path : OwnRecordFiles(JournalFiles(), errors)) {
+    // Each journal's moves, oldest journal first (by name: by the time it
+    // was made), held ones included: a move a later journal planned is that
+    // batch's.
+    std::vector<std::pair<TLeftJournal*, QSet<QString>>> planned;
+    QStringList paths = OwnRecordFiles(JournalFiles(), errors);
+    std::stable_sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
+        return NamePart(a, kStyle) < NamePart(b, kStyle);
+    });
+    for (const QString& path : paths) {
         QString error;
-        if (std::unique_ptr<TLeftJournal> j = TLeftJournal::Take(path, &error))
+        if (std::unique_ptr<TLeftJournal> j = TLeftJournal::Take(path, &error)) {
+            planned.emplace_back(j.get(), j->Records());
             journals.push_back(std::move(j));
-        else if (!error.isEmpty() && errors)
-            errors->append(error);
+        } else if (!error.isEmpty()) {
+            // The error is "path: reason".
+            if (unreadable)
+                unreadable->append({path, error.mid(path.size() + 2)});
+            else if (errors)
+                errors->append(error);
+        } else if (std::unique_ptr<TLeftJournal> running = TLeftJournal::Peek(path)) {
+            planned.emplace_back(nullptr, running->Records());
+        }
+    }
+    QSet<QString> rewriting;
+    for (const auto& j : journals) {
+        for (const auto& replacement : j->m_rewrite.Replacements)
+            rewriting.insert(replacement.first);
+    }
+    RemoveLeftTemporaries(rewriting);
+    if (journals.empty())
+        return journals;
+    QString oldest = journals.front()->Stamp();
+    for (const auto& j : journals)
+        oldest = std::min(oldest, j->Stamp());
+    const QHash<QString, QString> logged = LoggedSince(oldest);
+    QSet<QString> later;
+    for (auto it = planned.rbegin(); it != planned.rend(); ++it) {
+        if (TLeftJournal* j = it->first) {
+            QSet<QString> records = later;
+            const QString stamp = j->Stamp();
+            for (const QString& move : it->second) {
+                const auto found = logged.constFind(move);
+                if (found != logged.cend() && found.value() >= stamp)
+                    records.insert(move);
+            }
+            j->MarkRecorded(records);
+        }
+        later.unite(it->second);
     }
     return journals;
 }
 
-int CountLeftJournals() {
+int CountLeftJournals(QStringList* unreadable) {
     int count = 0;
     for (const QString& path : OwnRecordFiles(JournalFiles())) {
         const int fd =
             open(EncodePath(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
-        if (flock(fd, LOCK_SH | LOCK_NB) == 0)
-            ++count;
+        if (flock(fd, LOCK_SH | LOCK_NB) == 0) {
+            QString error;
+            if (TLeftJournal::Peek(path, &error))
+                ++count;
+            else if (unreadable)
+                unreadable->append(error);
+        }
         close(fd);
     }
     return count;
+}
+
+QStringList DiscardJournals(const QList<TUnreadableJournal>& journals, QStringList* errors) {
+    QStringList moved;
+    for (const TUnreadableJournal& journal : journals) {
+        const QString& path = journal.Path;
+        const QString logFolder = FolderPart(path, kStyle);
+        const QString folder = JoinPath(logFolder, QStringLiteral("discarded"), kStyle);
+        QString error;
+        if (!MakeLogFolder(folder, &error)) {
+            if (errors)
+                errors->append(error);
+            break;
+        }
+        const QString name = NamePart(path, kStyle);
+        for (int n = 1; n < 1000; ++n) {
+            const QString target =
+                JoinPath(folder, n == 1 ? name : name + u'~' + QString::number(n), kStyle);
+            const int err = MoveNoReplace(path, target);
+            if (err == 0) {
+                moved.append(target);
+                SyncPath(folder);
+                SyncPath(logFolder);
+                break;
+            }
+            if (err != EEXIST) {
+                if (errors)
+                    errors->append(path + QLatin1String(": ") + SystemErrorText(err));
+                break;
+            }
+        }
+    }
+    return moved;
+}
+
+QString MsgUnreadableJournal(const QString& reason) {
+    return QCoreApplication::translate("Recovery", "ジャーナルを読み込めません: %1\n"
+                                                   "kavolin-cli recover --discard で \"discarded\" "
+                                                   "フォルダに移せます。")
+        .arg(reason);
+}
+
+QString MsgRecordedElsewhere(int count) {
+    return QCoreApplication::translate(
+               "Recovery",
+               "%1 個の項目はログか後のリネームが記録しているため、そのままにしました。")
+        .arg(count);
 }
 
 QString MsgLeftJournals(int count) {

@@ -95,6 +95,19 @@ QList<bool> FillRollback(TKvlFileList& list, const TLogItemList& logs, int selec
     return checked;
 }
 
+void KeepFolders(TBatchJournal& journal, const QStringList& logTexts) {
+    QSet<QString> created;
+    for (const QString& text : logTexts) {
+        const std::optional<QStringList> folders = FoldersCreatedIn(text);
+        // A log that does not say which folders its batch created.
+        if (!folders)
+            return;
+        for (const QString& folder : *folders)
+            created.insert(folder);
+    }
+    journal.KeepFoldersBut(created);
+}
+
 bool UndoRun(TKvlFileList& list, TRenameJournal* journal) {
     const bool ok = RenameAllBack(list, journal);
     list.RefreshAll();
@@ -102,7 +115,7 @@ bool UndoRun(TKvlFileList& list, TRenameJournal* journal) {
 }
 
 bool FinishLog(const TKvlFileList& list, const QStringList& logFiles, bool rewrite,
-               QString* writtenLog, QStringList* errors) {
+               QString* writtenLog, QStringList* errors, TBatchJournal* journal) {
     if (rewrite) {
         QList<TRestoredItem> items;
         for (int i = 0; i < list.Count(); ++i) {
@@ -110,13 +123,26 @@ bool FinishLog(const TKvlFileList& list, const QStringList& logFiles, bool rewri
             if (e->Status == stRenamed)
                 items.append({e->GetFullPath(), e->GetNewFullPath()});
         }
-        return RewriteLogs(logFiles, items, errors);
+        TLogRewrite change;
+        if (!PrepareRewrite(logFiles, items, change, errors))
+            return false;
+        // Recorded first: a log that goes to the trash is then never the
+        // only record of items that recovery could move again.
+        QString error;
+        if (journal && !change.IsEmpty() && !journal->Ended(change, &error)) {
+            DiscardRewrite(change);
+            if (errors)
+                errors->append(error);
+            return false;
+        }
+        return ApplyRewrite(change, errors);
     }
     if (LogTextOf(list).isEmpty())
         return true;
     QString name = NewRollbackLogFileName();
     QString error;
-    if (!WriteLog(list, name, &error)) {
+    const QStringList created = journal ? journal->CreatedFolders() : QStringList();
+    if (!WriteLog(list, name, &error, journal ? &created : nullptr)) {
         if (errors)
             errors->append(error);
         return false;
@@ -127,8 +153,8 @@ bool FinishLog(const TKvlFileList& list, const QStringList& logFiles, bool rewri
 }
 
 bool AcceptRollback(TKvlFileList& list, const QStringList& logFiles, bool rewrite,
-                    QString* writtenLog, QStringList* errors) {
-    const bool logged = FinishLog(list, logFiles, rewrite, writtenLog, errors);
+                    QString* writtenLog, QStringList* errors, TBatchJournal* journal) {
+    const bool logged = FinishLog(list, logFiles, rewrite, writtenLog, errors, journal);
     {
         TUpdateScope update(list);
         AcceptRenamed(list);
@@ -160,6 +186,10 @@ TRollbackResult RunRollback(TKvlFileList& list, const QList<bool>& checked,
         return result;
     }
     TBatchJournal journal(TBatchKind::Rollback, logFiles, rewrite);
+    QStringList texts;
+    for (const QString& file : logFiles)
+        texts.append(TLogItem(file).LogText);
+    KeepFolders(journal, texts);
     result.Forward.Batch = &journal;
     result.Back.Batch = &journal;
     const QStringList targets = list.NewFullPathsOf(lines);
@@ -188,7 +218,7 @@ TRollbackResult RunRollback(TKvlFileList& list, const QList<bool>& checked,
         } else {
             // What stays restored is logged as a completed run logs it.
             result.StayedRenamed = int(list.LinesWithStatus(stRenamed).size());
-            if (FinishLog(list, logFiles, rewrite, &result.WrittenLog, &result.LogErrors))
+            if (FinishLog(list, logFiles, rewrite, &result.WrittenLog, &result.LogErrors, &journal))
                 journal.Finish();
         }
         return result;
@@ -196,7 +226,7 @@ TRollbackResult RunRollback(TKvlFileList& list, const QList<bool>& checked,
     QString syncError;
     if (!result.Forward.SyncFolders(&syncError))
         result.LogErrors.append(syncError);
-    if (AcceptRollback(list, logFiles, rewrite, &result.WrittenLog, &result.LogErrors))
+    if (AcceptRollback(list, logFiles, rewrite, &result.WrittenLog, &result.LogErrors, &journal))
         journal.Finish();
     return result;
 }

@@ -10,6 +10,7 @@
 
 namespace kvl {
 
+class TBatchJournal;
 class TKvlFile;
 class TKvlFileList;
 
@@ -35,21 +36,29 @@ QList<bool> FillRollback(TKvlFileList& list, const TLogItemList& logs, int selec
 // The log files of rows 0 to selected, newest first.
 QStringList LogFileNames(const TLogItemList& logs, int selected);
 
+// Makes the rollback's journal keep the folders it empties unless the
+// undone logs (their texts) record that their batches created them; when
+// one of the logs does not say, every folder a restore empties goes.
+void KeepFolders(TBatchJournal& journal, const QStringList& logTexts);
+
 // Renames back what the rollback renamed (every Renamed entry), then
 // refreshes; true when all moves back succeeded.
 bool UndoRun(TKvlFileList& list, TRenameJournal* journal = nullptr);
 
 // After a completed run: with rewrite on, the restored items' chains are
-// removed from the given logs; with it off, a rollback log of the run is
+// removed from the given logs (the rewrite recorded in the run's journal
+// first, when it has one); with it off, a rollback log of the run is
 // written (its path in *writtenLog). False with the paths and reasons in
 // *errors when a log could not be written.
 bool FinishLog(const TKvlFileList& list, const QStringList& logFiles, bool rewrite,
-               QString* writtenLog = nullptr, QStringList* errors = nullptr);
+               QString* writtenLog = nullptr, QStringList* errors = nullptr,
+               TBatchJournal* journal = nullptr);
 
 // The completion of a run: FinishLog, then the restored entries are rebound
 // to their restored paths (AcceptRenamed), then the list is refreshed.
 bool AcceptRollback(TKvlFileList& list, const QStringList& logFiles, bool rewrite,
-                    QString* writtenLog = nullptr, QStringList* errors = nullptr);
+                    QString* writtenLog = nullptr, QStringList* errors = nullptr,
+                    TBatchJournal* journal = nullptr);
 
 enum class TRollbackOutcome {
     FilesChanged,   // a checked row is not Changing

@@ -174,7 +174,8 @@ QString FindExistingFolder(const QString& folder) {
 namespace {
 
 // RemoveEmptyFolders; true when it removed a folder. With createdOnly, only
-// folders the journal's batch created are removed (none without a batch).
+// folders the journal's batch created are removed (none without a batch);
+// otherwise those its batch may remove.
 bool RemoveEmptyBelow(const QString& folder, const QString& root, TRenameJournal* journal,
                       bool createdOnly = false) {
     const QChar sep = SeparatorChar(kStyle);
@@ -186,7 +187,9 @@ bool RemoveEmptyBelow(const QString& folder, const QString& root, TRenameJournal
     bool removed = false;
     while (!rel.isEmpty()) {
         const QString path = root + sep + rel;
-        if (createdOnly && !(journal && journal->Batch && journal->Batch->Created(path)))
+        const TBatchRecord* batch = journal ? journal->Batch : nullptr;
+        if (createdOnly ? !(batch && batch->Created(path))
+                        : batch && !batch->MayRemoveEmptied(path))
             break;
         if (rmdir(EncodePath(path).constData()) == 0) {
             removed = true;

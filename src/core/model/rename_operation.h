@@ -39,6 +39,10 @@ public:
     virtual void FolderCreated(const QString& folder) = 0;
     // Whether a batch of this record created the folder.
     virtual bool Created(const QString& folder) const = 0;
+    // Whether a move that leaves the folder empty may remove it: a commit
+    // removes every folder it empties; a rollback keeps those the batches
+    // it undoes found there.
+    virtual bool MayRemoveEmptied(const QString& /*folder*/) const { return true; }
 };
 
 // What a run of moves did to the disk and where it stopped. One journal

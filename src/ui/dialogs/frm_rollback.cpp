@@ -94,6 +94,10 @@ void TFrmRollback::StartRun() {
     if (RunState() != rsFailed) {
         m_batch = std::make_unique<TBatchJournal>(
             TBatchKind::Rollback, LogFileNames(m_logs, SelectedLog()), MainConfig().RbLogRewrite);
+        QStringList texts;
+        for (int i = 0; i <= SelectedLog() && i < int(m_logs.size()); ++i)
+            texts.append(m_logs[size_t(i)]->LogText);
+        KeepFolders(*m_batch, texts);
         m_runJournal.Batch = m_batch.get();
     }
     TFrmRename::StartRun();
@@ -106,7 +110,7 @@ void TFrmRollback::RunCompleted() {
     }
     QStringList errors;
     if (AcceptRollback(*FileList(), LogFileNames(m_logs, SelectedLog()), MainConfig().RbLogRewrite,
-                       nullptr, &errors))
+                       nullptr, &errors, m_batch.get()))
         m_batch->Finish();
     else
         QMessageBox::critical(this, QString(), errors.join(QLatin1Char('\n')));
@@ -123,7 +127,7 @@ void TFrmRollback::UndoConfirmed() {
         const int stayed = int(FileList()->LinesWithStatus(stRenamed).size());
         QString written;
         if (FinishLog(*FileList(), LogFileNames(m_logs, SelectedLog()), MainConfig().RbLogRewrite,
-                      &written, &errors))
+                      &written, &errors, m_batch.get()))
             m_batch->Finish();
         errors.prepend(MsgStayedRenamed(stayed, written));
         QMessageBox::warning(this, QString(), errors.join(QLatin1Char('\n')));

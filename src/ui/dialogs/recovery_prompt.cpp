@@ -9,24 +9,55 @@
 
 namespace kvl {
 
+namespace {
+
+// Offers to move the journals that cannot be read aside.
+void OfferDiscard(QWidget* parent, const QList<TUnreadableJournal>& unreadable) {
+    QStringList reasons;
+    for (const TUnreadableJournal& u : unreadable)
+        reasons << MsgUnreadableJournal(u.Path + QLatin1String(": ") + u.Reason);
+    QMessageBox box(QMessageBox::Warning, QString(), reasons.join(u'\n'), QMessageBox::NoButton,
+                    parent);
+    QPushButton* discard =
+        box.addButton(QCoreApplication::translate("Recovery", "discarded フォルダに移す"),
+                      QMessageBox::AcceptRole);
+    QPushButton* later =
+        box.addButton(QCoreApplication::translate("Recovery", "後で"), QMessageBox::RejectRole);
+    box.setDefaultButton(later);
+    box.setEscapeButton(later);
+    box.exec();
+    if (box.clickedButton() != discard)
+        return;
+    QStringList failures;
+    DiscardJournals(unreadable, &failures);
+    if (!failures.isEmpty())
+        QMessageBox::warning(parent, QString(), failures.join(u'\n'));
+}
+
+} // namespace
+
 void AskAboutLeftJournals(QWidget* parent) {
     if (const QString distrust = LogFolderDistrust(); !distrust.isEmpty()) {
         QMessageBox::warning(parent, QString(), distrust);
         return;
     }
     QStringList errors;
-    const auto journals = TakeLeftJournals(&errors);
+    QList<TUnreadableJournal> unreadable;
+    const auto journals = TakeLeftJournals(&errors, &unreadable);
+    if (!unreadable.isEmpty())
+        OfferDiscard(parent, unreadable);
     if (journals.empty()) {
         if (!errors.isEmpty())
             QMessageBox::warning(parent, QString(), errors.join(u'\n'));
         return;
     }
-    int done = 0, notDone = 0, unknown = 0, midway = 0;
+    int done = 0, notDone = 0, unknown = 0, midway = 0, recorded = 0;
     for (const auto& j : journals) {
         done += j->Count(TRowState::Done);
         notDone += j->Count(TRowState::NotDone);
         unknown += j->Count(TRowState::Unknown);
         midway += j->Count(TRowState::Midway);
+        recorded += j->Count(TRowState::Recorded);
     }
     QString text =
         QCoreApplication::translate(
@@ -67,6 +98,7 @@ void AskAboutLeftJournals(QWidget* parent) {
         logged += r.Logged;
         stayed += r.Stayed;
         left += r.JournalRemoved ? 0 : 1;
+        logs += r.Rewritten;
         if (!r.LogFile.isEmpty())
             logs.append(r.LogFile);
         errors += r.Errors;
@@ -87,6 +119,8 @@ void AskAboutLeftJournals(QWidget* parent) {
         lines << QCoreApplication::translate(
                      "Recovery", "%1 個の項目はどちらの名前にもないため、そのままにしました。")
                      .arg(unknown);
+    if (recorded > 0)
+        lines << MsgRecordedElsewhere(recorded);
     if (left > 0)
         lines << QCoreApplication::translate(
                      "Recovery", "ログを書き込めなかったため、ジャーナル %1 件を残しました。")

@@ -43,9 +43,17 @@ protected:
         return QDir(tree.Path(folder)).entryList({".kvl-*"}, QDir::AllEntries | QDir::Hidden);
     }
     QStringList Journals() const { return QDir(LogDir()).entryList({"*.journal"}, QDir::Files); }
+    // The lines of the log that record moves.
     QString LogText(const QString& file) const {
         QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        QString moves;
+        if (f.open(QIODevice::ReadOnly)) {
+            for (const QString& line : QString::fromUtf8(f.readAll()).split("\r\n")) {
+                if (line.contains('\t'))
+                    moves += line + "\r\n";
+            }
+        }
+        return moves;
     }
     QString Pair(const QString& from, const QString& to) const {
         return tree.Path(from) + "\t" + tree.Path(to) + "\r\n";

@@ -1,8 +1,10 @@
 #include "core/logs/commit_transaction.h"
 
 #include "core/logs/batch_journal.h"
+#include "core/logs/log_files.h"
 #include "core/logs/log_item.h"
 #include "core/logs/recovery.h"
+#include "core/logs/rollback.h"
 #include "fat_mount.h"
 #include "log_fixture.h"
 
@@ -70,7 +72,8 @@ TEST_F(Commit, RenamesLogsAndAccepts) {
     EXPECT_EQ(r.Message(), MsgCompleted());
     EXPECT_TRUE(r.LogError.isEmpty()) << r.LogError.toStdString();
     EXPECT_TRUE(r.LogFile.startsWith(LogDir() + "/"));
-    EXPECT_EQ(LogOf(r), (Pair("a.txt", "a2.txt") + Pair("c.txt", "sub/c.txt")).toUtf8());
+    EXPECT_EQ(LogOf(r), (Pair("a.txt", "a2.txt") + Pair("c.txt", "sub/c.txt")).toUtf8() +
+                            FoldersLines({tree.Path("sub")}));
     EXPECT_EQ(r.Renamed.size(), 2);
     EXPECT_EQ(tree.List(), QStringList({"a2.txt", "b.txt", "d/", "d/x", "sub/", "sub/c.txt"}));
     EXPECT_EQ(Statuses(), QList<quint8>({stNone, stNone, stNone}));
@@ -87,7 +90,8 @@ TEST_F(Commit, FilesWithinAFolderAndThenTheFolder) {
     list.SetTextStr("x2\ny2\nd2");
     TCommitResult r = CommitRenames(list, {});
     ASSERT_EQ(r.Outcome, TCommitOutcome::Done) << r.Forward.Reason.toStdString();
-    EXPECT_EQ(LogOf(r), (Pair("d/x", "d/x2") + Pair("d/y", "d/y2") + Pair("d", "d2")).toUtf8());
+    EXPECT_EQ(LogOf(r), (Pair("d/x", "d/x2") + Pair("d/y", "d/y2") + Pair("d", "d2")).toUtf8() +
+                            FoldersLines({}));
     EXPECT_EQ(tree.List(), QStringList({"a.txt", "b.txt", "c.txt", "d2/", "d2/x2", "d2/y2"}));
 }
 
@@ -180,11 +184,11 @@ TEST_F(Commit, ALongBatchOfFiles) {
     r = CommitRenames(list, {});
     ASSERT_EQ(r.Outcome, TCommitOutcome::Done);
     EXPECT_EQ(r.Renamed.size(), n);
-    EXPECT_EQ(LogOf(r).count("\r\n"), n);
+    EXPECT_EQ(LogOf(r).count("\t"), n);
     QByteArray expected;
     for (int i = 0; i < n; ++i)
         expected += Pair(names[i], renamed[i]).toUtf8();
-    EXPECT_EQ(LogOf(r), expected);
+    EXPECT_EQ(LogOf(r), expected + FoldersLines({}));
     EXPECT_EQ(QDir(LogDir()).entryList(files), QStringList{QFileInfo(r.LogFile).fileName()});
     for (int i = 0; i < n; ++i) {
         const TKvlFile* e = list.GetEntry(i);
@@ -239,7 +243,8 @@ TEST_F(Commit, AFailedMoveBackLeavesTheRestRenamed) {
     // What stays renamed is logged at once, and the journal has gone.
     EXPECT_EQ(r.StayedRenamed, 2);
     EXPECT_TRUE(r.Message().contains("2")) << r.Message().toStdString();
-    EXPECT_EQ(LogOf(r), (Pair("a.txt", "a2.txt") + Pair("c.txt", "a.txt/c.txt")).toUtf8());
+    EXPECT_EQ(LogOf(r), (Pair("a.txt", "a2.txt") + Pair("c.txt", "a.txt/c.txt")).toUtf8() +
+                            FoldersLines({tree.Path("a.txt")}));
     EXPECT_TRUE(QDir(LogDir()).entryList({"*.journal"}, QDir::Files).isEmpty());
 }
 
@@ -253,6 +258,77 @@ TEST_F(Commit, MovingBackKeepsTheFoldersThatWereThere) {
     const TCommitResult r = CommitRenames(list, {});
     EXPECT_EQ(r.Outcome, TCommitOutcome::MovedBack);
     EXPECT_EQ(tree.List(), QStringList({"a.txt", "b.txt", "c.txt", "d/", "d/x", "empty/"}));
+}
+
+// Rolling back a move into a folder that was there, empty, deleted that
+// folder. A log now records the folders its batch created, in lines an
+// older reader passes over (no TAB: only the moves hold one), and a
+// rollback removes only those; a log without them (an older one) keeps
+// the removal of every folder a restore empties.
+TEST_F(Commit, ARollbackRemovesOnlyTheFoldersItsBatchCreated) {
+    tree.Make({"2024-02/"});
+    Load({"a.txt", "b.txt"});
+    list.SetTextStr("2024-02/a.txt\n2024-03/b.txt");
+    const TCommitResult r = CommitRenames(list, {});
+    ASSERT_EQ(r.Outcome, TCommitOutcome::Done);
+    QStringList moves, others;
+    for (const QString& line : QString::fromUtf8(LogOf(r)).split("\r\n", Qt::SkipEmptyParts))
+        (line.contains('\t') ? moves : others) << line;
+    EXPECT_EQ(moves, QStringList({tree.Path("a.txt") + '\t' + tree.Path("2024-02/a.txt"),
+                                  tree.Path("b.txt") + '\t' + tree.Path("2024-03/b.txt")}));
+    EXPECT_EQ(others, QStringList({"#folders 1", "#folder " + tree.Path("2024-03")}));
+
+    auto rollBackNewest = [this] {
+        const TLogItemList logs = ListLogs();
+        TKvlFileList rollback;
+        rollback.SetShowExt(true);
+        const QList<bool> checked = FillRollback(rollback, logs, 0, false, false);
+        return RunRollback(rollback, checked, LogFileNames(logs, 0), true).Outcome;
+    };
+    ASSERT_EQ(rollBackNewest(), TRollbackOutcome::Done);
+    EXPECT_EQ(tree.List(), QStringList({"2024-02/", "a.txt", "b.txt", "c.txt", "d/", "d/x"}));
+
+    ASSERT_EQ(rename(QFile::encodeName(tree.Path("a.txt")).constData(),
+                     QFile::encodeName(tree.Path("2024-02/a.txt")).constData()),
+              0);
+    QFile old(LogDir() + "/200101_000000.log");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(Pair("a.txt", "2024-02/a.txt").toUtf8());
+    old.close();
+    ASSERT_EQ(rollBackNewest(), TRollbackOutcome::Done);
+    EXPECT_EQ(tree.List(), QStringList({"a.txt", "b.txt", "c.txt", "d/", "d/x"}));
+}
+
+// A batch larger than the readers take was journaled and logged, and then
+// refused by logs, rollback and recover. The journal refuses its plan
+// before the first move, naming how many items fit; its rows are longer
+// than the log's lines, so the log of a batch it takes fits as well.
+TEST_F(Commit, ABatchLargerThanTheReadersTakeIsRefusedBeforeItStarts) {
+    constexpr qint64 limit = 64 * 1024;
+    QList<QPair<QString, QString>> moves;
+    for (int i = 0; i < 1000; ++i)
+        moves.append({QStringLiteral("/x/%1-old.txt").arg(i, 40, 10, QLatin1Char('0')),
+                      QStringLiteral("/x/%1-new.txt").arg(i, 40, 10, QLatin1Char('0'))});
+    const TItemIdentity unknown;
+    auto itemOf = [&unknown](int) -> const TItemIdentity& {
+        return unknown;
+    };
+    // "?", TAB, both paths with a TAB between them, LF.
+    const qint64 row = 2 + moves[0].first.size() + 1 + moves[0].second.size() + 1;
+    const qint64 header = QByteArray("Kavolin journal 1\nK\tcommit\nB\n").size();
+    const qint64 fit = (limit - limit / 64 - header) / row;
+    {
+        TBatchJournal journal(TBatchKind::Commit, {}, false, limit);
+        QString error;
+        EXPECT_FALSE(journal.Plan(moves, itemOf, false, &error));
+        EXPECT_TRUE(error.contains(QString::number(fit))) << error.toStdString();
+        journal.Abandon();
+    }
+    TBatchJournal journal(TBatchKind::Commit, {}, false, limit);
+    EXPECT_TRUE(journal.Plan(moves.mid(0, int(fit)), itemOf));
+    EXPECT_LE(QFileInfo(journal.Path()).size(), limit);
+    EXPECT_LT(LogContentOf(moves.mid(0, int(fit))).size() + FoldersLines({}).size(), limit);
+    journal.Finish();
 }
 
 // A journal holds each planned move with its item and the folders the
@@ -429,7 +505,8 @@ TEST_F(Commit, AFolderSwappedDuringTheRunIsLoggedWhereItIsNow) {
             EXPECT_EQ(LogOf(r),
                       (Pair("w.moved/f0", "w.moved/g0") + Pair("w.moved/f1", "w.moved/g1") +
                        Pair("w.moved/f2", "w.moved/g2") + Pair("w.moved/f3", "w.moved/g3"))
-                          .toUtf8());
+                              .toUtf8() +
+                          FoldersLines({}));
         } else {
             EXPECT_EQ(r.LeftOut, 4);
             EXPECT_TRUE(r.LogFile.isEmpty());
@@ -451,7 +528,8 @@ TEST_F(Commit, TheConfirmationStepRunsTheRenames) {
     WorkerConfirmation complete(true);
     TCommitResult r = CommitRenames(list, {}, &complete);
     EXPECT_EQ(r.Outcome, TCommitOutcome::Done);
-    EXPECT_EQ(LogOf(r), (Pair("a.txt", "a2.txt") + Pair("b.txt", "b2.txt")).toUtf8());
+    EXPECT_EQ(LogOf(r),
+              (Pair("a.txt", "a2.txt") + Pair("b.txt", "b2.txt")).toUtf8() + FoldersLines({}));
 }
 
 TEST_F(Commit, LetterCaseOnlyOnACaseInsensitiveFileSystem) {

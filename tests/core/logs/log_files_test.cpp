@@ -191,6 +191,26 @@ TEST_F(LogFiles, ListLogsOffersTheNineNewestNewestFirst) {
     EXPECT_EQ(logs[0]->Lines().size(), 2);
 }
 
+// "~10" sorted before "~2": the newest log of a busy second was listed as
+// an old one, and some of the nine newest were not listed at all.
+TEST_F(LogFiles, LogsOfOneSecondAreOrderedByTheirNumber) {
+    QDir().mkpath(LogDir());
+    const QDateTime t(QDate(2009, 1, 2), QTime(15, 4, 5));
+    for (int i = 0; i < 12; ++i) {
+        QString name = FreeLogFileName(LogDir(), t, false);
+        ASSERT_TRUE(WriteLog({{"/a", QStringLiteral("/b%1").arg(i)}}, name));
+    }
+    QString rollback = FreeLogFileName(LogDir(), t, true);
+    ASSERT_TRUE(WriteLog({{"/b", "/a"}}, rollback));
+    QStringList listed;
+    for (const auto& l : ListLogs())
+        listed << l->GetName();
+    QStringList expected = {"090102_150405R.log"};
+    for (int n = 12; n >= 5; --n)
+        expected << QStringLiteral("090102_150405~%1.log").arg(n);
+    EXPECT_EQ(listed, expected);
+}
+
 TEST_F(LogFiles, ALogInCodePage932IsRead) {
     QDir().mkpath(LogDir());
     QFile f(LogDir() + "/090101_000000.log");

@@ -14,7 +14,7 @@ namespace {
 
 // The most a reading may take of one file. Tags and stream headers lie at
 // the start and the end of a file; this leaves room for large cover art.
-constexpr long kReadBudget = 64L << 20;
+constexpr long kReadBudget = 16L << 20;
 
 QString ToQString(const TagLib::String& text) {
     return QString::fromStdWString(text.toWString());

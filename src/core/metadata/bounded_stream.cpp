@@ -9,8 +9,10 @@ namespace kvl {
 
 namespace {
 
-// What even an empty read costs of the budget.
-constexpr long kLeastReadCost = 512;
+// What even a small or empty read costs of the budget: a parser that scans
+// a damaged file block by block runs out soon, a large tag read at once does
+// not.
+constexpr long kLeastReadCost = 4096;
 
 } // namespace
 

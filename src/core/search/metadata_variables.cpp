@@ -118,15 +118,13 @@ std::optional<QString> MetadataValue(const TFileMetadata& reading, const QString
     return NameSafeValue(*it, style);
 }
 
-void ReadMetadataOfLines(const QStringList& lines, int firstLine, const TKvlFileList& list) {
-    std::vector<std::pair<TKvlFile*, TMetadataRequest>> wanted;
-    for (qsizetype k = 0; k < lines.size(); ++k) {
-        const qsizetype index = firstLine + k;
-        if (index < 0 || index >= list.Count())
-            break;
-        if (HoldsMetadataVariable(lines[k]))
-            wanted.emplace_back(list.GetEntry(int(index)), MetadataRequestFor(lines[k]));
-    }
+namespace {
+
+using TWantedReadings = std::vector<std::pair<TKvlFile*, TMetadataRequest>>;
+
+// Reads the metadata of the entries on the worker threads, a few files a
+// task (files differ much in what reading them costs).
+void ReadWanted(const TWantedReadings& wanted) {
     if (wanted.empty())
         return;
     PrepareMetadataReaders();
@@ -142,6 +140,47 @@ void ReadMetadataOfLines(const QStringList& lines, int firstLine, const TKvlFile
     for (int begin = 0; begin < n; begin += kFilesPerTask)
         tasks.Start([=] { read(begin, std::min(n, begin + kFilesPerTask)); });
     tasks.Wait();
+}
+
+} // namespace
+
+void ReadMetadataOfLines(const QStringList& lines, int firstLine, const TKvlFileList& list) {
+    TWantedReadings wanted;
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        const qsizetype index = firstLine + k;
+        if (index < 0 || index >= list.Count())
+            break;
+        if (HoldsMetadataVariable(lines[k]))
+            wanted.emplace_back(list.GetEntry(int(index)), MetadataRequestFor(lines[k]));
+    }
+    ReadWanted(wanted);
+}
+
+void ReadAllMetadata(const TKvlFileList& list) {
+    TMetadataRequest all;
+    all.AllKeys = true;
+    TWantedReadings wanted;
+    for (int i = 0; i < list.Count(); ++i) {
+        if (!list.GetEntry(i)->IsDirectory())
+            wanted.emplace_back(list.GetEntry(i), all);
+    }
+    ReadWanted(wanted);
+}
+
+QList<std::pair<QString, QString>> MetadataListing(const TFileMetadata& reading,
+                                                   const QString& timeFormat, PathStyle style) {
+    QList<std::pair<QString, QString>> listing;
+    auto add = [&](const QString& name) {
+        if (const std::optional<QString> value = MetadataValue(reading, name, timeFormat, style))
+            listing.append({name, *value});
+    };
+    for (const QString& name : ImageVariableNames() + AudioVariableNames())
+        add(name);
+    for (const QString& name : reading.Order) {
+        if (name.startsWith(kExifPrefix) || name.startsWith(kTagPrefix))
+            add(name);
+    }
+    return listing;
 }
 
 } // namespace kvl

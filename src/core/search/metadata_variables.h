@@ -53,4 +53,16 @@ std::optional<QString> MetadataValue(const TFileMetadata& reading, const QString
 // serves while the file's size and modification time stay).
 void ReadMetadataOfLines(const QStringList& lines, int firstLine, const TKvlFileList& list);
 
+// Reads every Exif, IPTC and XMP key and every tag of every file of the list
+// (folders have none), on the worker threads, keeping the readings on the
+// entries.
+void ReadAllMetadata(const TKvlFileList& list);
+
+// The variables a reading gives values for, as a replacement would insert
+// them (without modifier): the photo's and the audio file's own variables in
+// their order, then every "exif:" and "tag:" key. Pairs of the variable's
+// name ("taken", "exif:Exif.Image.Make") and its value.
+QList<std::pair<QString, QString>> MetadataListing(const TFileMetadata& reading,
+                                                   const QString& timeFormat, PathStyle style);
+
 } // namespace kvl

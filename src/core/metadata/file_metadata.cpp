@@ -1,25 +1,36 @@
 #include "core/metadata/file_metadata.h"
 
+#include <algorithm>
+
 namespace kvl {
+
+namespace {
+
+void AddMissing(QStringList& to, const QStringList& from) {
+    for (const QString& item : from) {
+        if (!to.contains(item))
+            to << item;
+    }
+}
+
+bool Contains(const QStringList& all, const QStringList& some) {
+    return std::all_of(some.begin(), some.end(),
+                       [&](const QString& item) { return all.contains(item); });
+}
+
+} // namespace
 
 void TMetadataRequest::Merge(const TMetadataRequest& other) {
     AllKeys = AllKeys || other.AllKeys;
-    for (const QString& key : other.ExifKeys) {
-        if (!ExifKeys.contains(key))
-            ExifKeys << key;
-    }
+    AddMissing(Variables, other.Variables);
+    AddMissing(ExifKeys, other.ExifKeys);
 }
 
 bool TFileMetadata::Answers(const TMetadataRequest& request) const {
     if (Asked.AllKeys)
         return true;
-    if (request.AllKeys)
-        return false;
-    for (const QString& key : request.ExifKeys) {
-        if (!Asked.ExifKeys.contains(key))
-            return false;
-    }
-    return true;
+    return !request.AllKeys && Contains(Asked.Variables, request.Variables) &&
+           Contains(Asked.ExifKeys, request.ExifKeys);
 }
 
 void TFileMetadata::Set(const QString& name, const QString& value) {

@@ -8,14 +8,18 @@
 
 namespace kvl {
 
-// What a reading of metadata asks for beyond the values every reading takes
-// (the date taken, camera, lens, size and ISO of a photo; every tag and the
-// length of an audio file).
+// What a reading of a photo's metadata asks for (an audio file's reading
+// always takes every tag and the length: they cost next to nothing more).
 struct TMetadataRequest {
-    // Every Exif, IPTC and XMP key of a photo, as its printed value.
+    // Every variable and every Exif, IPTC and XMP key, as its printed value.
     bool AllKeys = false;
-    // Only these Exiv2 keys ("Exif.Photo.FNumber", "Xmp.dc.title").
+    // Else only these variables of a photo ("taken", "lens", see
+    // ImageVariableNames) and these Exiv2 keys ("Exif.Photo.FNumber",
+    // "Xmp.dc.title").
+    QStringList Variables;
     QStringList ExifKeys;
+
+    bool Wants(const QString& variable) const { return AllKeys || Variables.contains(variable); }
 
     // Adds what another request asks for.
     void Merge(const TMetadataRequest& other);
@@ -30,7 +34,7 @@ struct TFileMetadata {
     // 1970) when it was read; a reading of no regular file has size -1.
     qint64 Size = -1;
     qint64 ModifiedNs = 0;
-    // What the reading asked for (AllKeys, or the Exif keys it looked up).
+    // What the reading asked for; AllKeys when it took all there is.
     TMetadataRequest Asked;
 
     // The camera's wall-clock time as recorded, in Qt::UTC so that no time

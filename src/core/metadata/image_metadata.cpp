@@ -3,7 +3,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <exiv2/exiv2.hpp>
+#include <cerrno>
 #include <mutex>
+#include <unistd.h>
 
 namespace kvl {
 
@@ -12,6 +14,24 @@ namespace {
 // Values longer than this never make a name; a listing of every key leaves
 // them out (binary maker notes, thumbnails).
 constexpr qsizetype kLongestListedValue = 255;
+
+// How much of a file is read at once, from its start.
+constexpr qint64 kHeadSize = 256 << 10;
+
+bool ReadHead(int fd, qint64 size, QByteArray& bytes) {
+    bytes.resize(size);
+    qint64 got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, size_t(size - got), got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    bytes.resize(got);
+    return got > 0;
+}
 
 void LockXmp(void* data, bool lock) {
     auto* mutex = static_cast<std::mutex*>(data);
@@ -25,37 +45,71 @@ QString ToQString(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// Where the date taken is recorded, in the order it is looked for.
-const char* const kTakenExifKeys[] = {"Exif.Photo.DateTimeOriginal",
-                                      "Exif.Photo.DateTimeDigitized", "Exif.Image.DateTime"};
+// The Exif values the variables of a photo draw on, found in one pass by
+// their IFD and tag number (building an Exiv2 key to look each one up costs
+// more than reading a small file).
+struct TCommonExif {
+    enum { Original, Digitized, DateTime, Make, Model, Orientation, PixelX, PixelY, Count };
+    const Exiv2::Exifdatum* Found[Count] = {};
 
-std::optional<QDateTime> TakenOf(const Exiv2::ExifData& exif, const Exiv2::XmpData& xmp) {
-    for (const char* key : kTakenExifKeys) {
-        const auto it = exif.findKey(Exiv2::ExifKey(key));
-        if (it == exif.end())
+    explicit TCommonExif(const Exiv2::ExifData& exif) {
+        for (const Exiv2::Exifdatum& datum : exif) {
+            const int slot = SlotOf(datum.ifdId(), datum.tag());
+            if (slot >= 0 && !Found[slot])
+                Found[slot] = &datum;
+        }
+    }
+    static int SlotOf(int ifd, quint16 tag) {
+        // Exiv2's numbers of the image's IFD and of the Exif IFD.
+        static const int ifd0 = Exiv2::ExifKey("Exif.Image.Make").ifdId();
+        static const int exifIfd = Exiv2::ExifKey("Exif.Photo.DateTimeOriginal").ifdId();
+        if (ifd == ifd0) {
+            switch (tag) {
+            case 0x0132: return DateTime;
+            case 0x010F: return Make;
+            case 0x0110: return Model;
+            case 0x0112: return Orientation;
+            }
+        } else if (ifd == exifIfd) {
+            switch (tag) {
+            case 0x9003: return Original;
+            case 0x9004: return Digitized;
+            case 0xA002: return PixelX;
+            case 0xA003: return PixelY;
+            }
+        }
+        return -1;
+    }
+    QString Printed(int slot, const Exiv2::ExifData& exif) const {
+        return Found[slot] ? ToQString(Found[slot]->print(&exif)) : QString();
+    }
+    long Number(int slot) const {
+        return Found[slot] && Found[slot]->count() > 0 ? Found[slot]->toLong() : 0;
+    }
+};
+
+// The date taken: DateTimeOriginal, else DateTimeDigitized, else the
+// image's DateTime, else the XMP DateTimeOriginal.
+std::optional<QDateTime> TakenOf(const TCommonExif& common, const Exiv2::XmpData& xmp) {
+    for (int slot : {TCommonExif::Original, TCommonExif::Digitized, TCommonExif::DateTime}) {
+        if (!common.Found[slot])
             continue;
-        if (auto taken = ParseMetadataDateTime(ToQString(it->toString())))
+        if (auto taken = ParseMetadataDateTime(ToQString(common.Found[slot]->toString())))
             return taken;
     }
+    if (xmp.empty())
+        return std::nullopt;
     const auto it = xmp.findKey(Exiv2::XmpKey("Xmp.exif.DateTimeOriginal"));
     if (it != xmp.end())
         return ParseMetadataDateTime(ToQString(it->toString()));
     return std::nullopt;
 }
 
-QString PrintedExif(const Exiv2::ExifData& exif, const char* key) {
-    const auto it = exif.findKey(Exiv2::ExifKey(key));
-    return it == exif.end() ? QString() : ToQString(it->print(&exif));
-}
-
 QString PrintedXmp(const Exiv2::XmpData& xmp, const char* key) {
+    if (xmp.empty())
+        return QString();
     const auto it = xmp.findKey(Exiv2::XmpKey(key));
     return it == xmp.end() ? QString() : ToQString(it->print());
-}
-
-long LongExif(const Exiv2::ExifData& exif, const char* key) {
-    const auto it = exif.findKey(Exiv2::ExifKey(key));
-    return it == exif.end() || it->count() == 0 ? 0 : it->toLong();
 }
 
 // The printed value of one Exiv2 key; empty when the file lacks it or the
@@ -89,6 +143,58 @@ void ListAll(const Data& data, const Exiv2::ExifData* exif, TFileMetadata& into)
         const QString value = ToQString(datum.print(exif));
         if (value.size() <= kLongestListedValue)
             into.Set(QStringLiteral("exif:") + ToQString(datum.key()), value);
+    }
+}
+
+// The values of an image whose metadata was read.
+void TakeValues(const Exiv2::Image& image, const TMetadataRequest& request, TFileMetadata& into) {
+    const Exiv2::ExifData& exif = image.exifData();
+    const Exiv2::XmpData& xmp = image.xmpData();
+    const TCommonExif common(exif);
+    auto wants = [&](const char* name) { return request.Wants(QLatin1String(name)); };
+    if (wants("taken"))
+        into.Taken = TakenOf(common, xmp);
+    if (wants("make")) {
+        into.Set(QStringLiteral("make"), common.Printed(TCommonExif::Make, exif));
+        into.Set(QStringLiteral("make"), PrintedXmp(xmp, "Xmp.tiff.Make"));
+    }
+    if (wants("model")) {
+        into.Set(QStringLiteral("model"), common.Printed(TCommonExif::Model, exif));
+        into.Set(QStringLiteral("model"), PrintedXmp(xmp, "Xmp.tiff.Model"));
+    }
+    if (wants("lens")) {
+        const auto lens = Exiv2::lensName(exif);
+        if (lens != exif.end())
+            into.Set(QStringLiteral("lens"), ToQString(lens->print(&exif)));
+        into.Set(QStringLiteral("lens"), PrintedXmp(xmp, "Xmp.exifEX.LensModel"));
+    }
+    if (wants("width") || wants("height")) {
+        long width = image.pixelWidth(), height = image.pixelHeight();
+        if (width <= 0 || height <= 0) {
+            width = common.Number(TCommonExif::PixelX);
+            height = common.Number(TCommonExif::PixelY);
+        }
+        // Orientations 5 to 8 turn the picture by a quarter.
+        const long orientation = common.Number(TCommonExif::Orientation);
+        if (orientation >= 5 && orientation <= 8)
+            std::swap(width, height);
+        if (width > 0 && height > 0) {
+            into.Set(QStringLiteral("width"), QString::number(width));
+            into.Set(QStringLiteral("height"), QString::number(height));
+        }
+    }
+    if (wants("iso")) {
+        const auto iso = Exiv2::isoSpeed(exif);
+        if (iso != exif.end())
+            into.Set(QStringLiteral("iso"), ToQString(iso->print(&exif)));
+    }
+    if (request.AllKeys) {
+        ListAll(exif, &exif, into);
+        ListAll(image.iptcData(), nullptr, into);
+        ListAll(xmp, nullptr, into);
+    } else {
+        for (const QString& key : request.ExifKeys)
+            into.Set(QStringLiteral("exif:") + key, PrintedKey(image, key));
     }
 }
 
@@ -132,50 +238,50 @@ std::optional<QDateTime> ParseMetadataDateTime(const QString& text) {
     return QDateTime(date, time, Qt::UTC);
 }
 
-void ReadImageMetadata(int fd, const TMetadataRequest& request, TFileMetadata& into) {
+namespace {
+
+// Reads the image's metadata and takes the values the request asks for.
+// Returns false when Exiv2 cannot read it; into then holds nothing new.
+bool ReadFrom(Exiv2::Image* image, const TMetadataRequest& request, TFileMetadata& into) {
+    TFileMetadata values;
     try {
-        // The descriptor's own file, checked to be regular before: a name
-        // that another file takes meanwhile is never opened.
-        auto image =
-        Exiv2::ImageFactory::open("/proc/self/fd/" + std::to_string(fd));
-        if (!image.get())
-            return;
+        if (!image)
+            return false;
         image->readMetadata();
-        const Exiv2::ExifData& exif = image->exifData();
-        const Exiv2::XmpData& xmp = image->xmpData();
-        into.Taken = TakenOf(exif, xmp);
-        into.Set(QStringLiteral("make"), PrintedExif(exif, "Exif.Image.Make"));
-        into.Set(QStringLiteral("make"), PrintedXmp(xmp, "Xmp.tiff.Make"));
-        into.Set(QStringLiteral("model"), PrintedExif(exif, "Exif.Image.Model"));
-        into.Set(QStringLiteral("model"), PrintedXmp(xmp, "Xmp.tiff.Model"));
-        const auto lens = Exiv2::lensName(exif);
-        if (lens != exif.end())
-            into.Set(QStringLiteral("lens"), ToQString(lens->print(&exif)));
-        into.Set(QStringLiteral("lens"), PrintedXmp(xmp, "Xmp.exifEX.LensModel"));
-        long width = image->pixelWidth(), height = image->pixelHeight();
-        if (width <= 0 || height <= 0) {
-            width = LongExif(exif, "Exif.Photo.PixelXDimension");
-            height = LongExif(exif, "Exif.Photo.PixelYDimension");
+        TakeValues(*image, request, values);
+    } catch (const Exiv2::AnyError&) {
+        return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    into.Taken = values.Taken;
+    into.Values = values.Values;
+    into.Order = values.Order;
+    return true;
+}
+
+} // namespace
+
+void ReadImageMetadata(int fd, qint64 size, const TMetadataRequest& request,
+                       TFileMetadata& into) {
+    // The file's head in one read: a small file whole, and for a JPEG,
+    // whose metadata precede the picture, usually all Exiv2 needs. Else, or
+    // when the head ends too soon, Exiv2 reads what it needs through the
+    // descriptor's own file (checked to be regular before: a name that
+    // another file takes meanwhile is never opened).
+    QByteArray head;
+    if (!ReadHead(fd, std::min(size, kHeadSize), head))
+        return;
+    const bool whole = size <= kHeadSize;
+    try {
+        if (whole || head.startsWith("\xFF\xD8")) {
+            auto image = Exiv2::ImageFactory::open(
+                reinterpret_cast<const Exiv2::byte*>(head.constData()), long(head.size()));
+            if (ReadFrom(image.get(), request, into) || whole)
+                return;
         }
-        // Orientations 5 to 8 turn the picture by a quarter.
-        const long orientation = LongExif(exif, "Exif.Image.Orientation");
-        if (orientation >= 5 && orientation <= 8)
-            std::swap(width, height);
-        if (width > 0 && height > 0) {
-            into.Set(QStringLiteral("width"), QString::number(width));
-            into.Set(QStringLiteral("height"), QString::number(height));
-        }
-        const auto iso = Exiv2::isoSpeed(exif);
-        if (iso != exif.end())
-            into.Set(QStringLiteral("iso"), ToQString(iso->print(&exif)));
-        if (request.AllKeys) {
-            ListAll(exif, &exif, into);
-            ListAll(image->iptcData(), nullptr, into);
-            ListAll(xmp, nullptr, into);
-        } else {
-            for (const QString& key : request.ExifKeys)
-                into.Set(QStringLiteral("exif:") + key, PrintedKey(*image, key));
-        }
+        auto image = Exiv2::ImageFactory::open("/proc/self/fd/" + std::to_string(fd));
+        ReadFrom(image.get(), request, into);
     } catch (const Exiv2::AnyError&) {
     } catch (const std::exception&) {
     }

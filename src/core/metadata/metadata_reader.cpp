@@ -44,8 +44,10 @@ std::shared_ptr<const TFileMetadata> ReadFileMetadata(const QString& path,
         cached->Answers(request))
         return cached;
     const bool image = IsImageFileName(path);
-    if (!image && !IsAudioFileName(path))
+    if (!image && !IsAudioFileName(path)) {
+        reading->Asked.AllKeys = true;
         return reading;
+    }
     // O_NONBLOCK: should a FIFO take the name after the lstat, opening it
     // does not wait for a writer; the fstat below then refuses it.
     const TFd file{::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
@@ -54,10 +56,12 @@ std::shared_ptr<const TFileMetadata> ReadFileMetadata(const QString& path,
         return reading;
     reading->Size = qint64(opened.st_size);
     reading->ModifiedNs = ModifiedNs(opened);
-    if (image)
-        ReadImageMetadata(file.fd, request, *reading);
-    else
+    if (image) {
+        ReadImageMetadata(file.fd, reading->Size, request, *reading);
+    } else {
         ReadAudioMetadata(file.fd, path, reading->Size, *reading);
+        reading->Asked.AllKeys = true;
+    }
     return reading;
 }
 

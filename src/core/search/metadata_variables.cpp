@@ -85,6 +85,8 @@ TMetadataRequest MetadataRequestFor(QStringView line) {
             const QString key = ref.Name.sliced(kExifPrefix.size());
             if (!request.ExifKeys.contains(key))
                 request.ExifKeys << key;
+        } else if (!ref.Name.startsWith(kTagPrefix) && !request.Variables.contains(ref.Name)) {
+            request.Variables << ref.Name;
         }
     });
     return request;

@@ -21,8 +21,13 @@ protected:
         ASSERT_TRUE(dir.isValid());
     }
     QString Path(const QString& name) const { return dir.filePath(name); }
+    static TMetadataRequest Everything() {
+        TMetadataRequest all;
+        all.AllKeys = true;
+        return all;
+    }
     std::shared_ptr<const TFileMetadata> Read(const QString& name,
-                                              const TMetadataRequest& request = {}) {
+                                              const TMetadataRequest& request = Everything()) {
         return ReadFileMetadata(Path(name), request);
     }
     QTemporaryDir dir;
@@ -42,6 +47,7 @@ TEST_F(MetadataReader, PhotoValues) {
                                  {"Xmp.dc.title", "Temple"}},
                                 40, 30));
     TMetadataRequest request;
+    request.Variables = ImageVariableNames();
     request.ExifKeys = {"Exif.Photo.FNumber", "Iptc.Application2.City", "Xmp.dc.title",
                         "Exif.Photo.Flash", "Not.A.Key"};
     const auto m = Read("p.jpg", request);
@@ -94,6 +100,20 @@ TEST_F(MetadataReader, SizeFollowsTheOrientation) {
     EXPECT_EQ(m->Values.value("height"), "40");
 }
 
+// A JPEG whose metadata lie beyond the head read at first is read again as
+// a whole.
+TEST_F(MetadataReader, PhotoWhoseMetadataLieFarIn) {
+    ASSERT_TRUE(WriteTaggedJpeg(Path("far.jpg"), {{"Exif.Image.Make", "Canon"}}, 40, 30));
+    const QByteArray jpeg = ReadBytes(Path("far.jpg"));
+    QByteArray comments;
+    for (int i = 0; i < 6; ++i)
+        comments += QByteArray("\xFF\xFE\xEA\x60", 4) + QByteArray(60000 - 2, 'c');
+    ASSERT_TRUE(WriteBytes(Path("far.jpg"), jpeg.left(2) + comments + jpeg.mid(2)));
+    const auto m = Read("far.jpg");
+    EXPECT_EQ(m->Values.value("make"), "Canon");
+    EXPECT_EQ(m->Values.value("width"), "40");
+}
+
 TEST_F(MetadataReader, AudioValues) {
     const TTags tags = {{"ARTIST", "Miles Davis"}, {"ALBUMARTIST", "Miles Davis Quintet"},
                         {"ALBUM", "Relaxin'"},     {"TITLE", "Oleo"},
@@ -136,14 +156,20 @@ TEST_F(MetadataReader, OnlyRegularFilesAreOpened) {
 
 TEST_F(MetadataReader, CachedReadingServesWhileTheFileStays) {
     ASSERT_TRUE(WriteTaggedJpeg(Path("c.jpg"), {{"Exif.Image.Make", "Canon"}}));
-    const auto first = Read("c.jpg");
-    EXPECT_EQ(ReadFileMetadata(Path("c.jpg"), {}, first), first);
-    // A key the reading did not look up needs a new one.
-    TMetadataRequest more;
+    TMetadataRequest make;
+    make.Variables = {"make"};
+    const auto first = Read("c.jpg", make);
+    EXPECT_EQ(ReadFileMetadata(Path("c.jpg"), make, first), first);
+    EXPECT_FALSE(first->Values.contains("width"));
+    // A key or a variable the reading did not look up needs a new one.
+    TMetadataRequest more = make;
     more.ExifKeys = {"Exif.Image.Make"};
+    more.Variables << "width";
     const auto second = ReadFileMetadata(Path("c.jpg"), more, first);
     EXPECT_NE(second, first);
     EXPECT_EQ(second->Values.value("exif:Exif.Image.Make"), "Canon");
+    EXPECT_EQ(second->Values.value("width"), "32");
+    EXPECT_EQ(ReadFileMetadata(Path("c.jpg"), make, second), second);
     // A changed file is read again.
     ASSERT_TRUE(WriteTaggedJpeg(Path("c.jpg"), {{"Exif.Image.Make", "Nikon"}}, 50, 50));
     EXPECT_EQ(ReadFileMetadata(Path("c.jpg"), more, second)->Values.value("make"), "Nikon");

@@ -45,9 +45,10 @@ const TPhotoFolder& PhotosOf(int n) {
                                  .arg(1 + i / 3600 % 28, 2, 10, QChar('0'))
                                  .arg(i / 60 % 60, 2, 10, QChar('0'))
                                  .arg(i % 60, 2, 10, QChar('0'));
-        kvl::test::WriteTaggedJpeg(path, {{"Exif.Image.Make", "Canon"},
-                                          {"Exif.Image.Model", "Canon EOS R6"},
-                                          {"Exif.Photo.DateTimeOriginal", date}},
+        kvl::test::WriteTaggedJpeg(path,
+                                   {{"Exif.Image.Make", "Canon"},
+                                    {"Exif.Image.Model", "Canon EOS R6"},
+                                    {"Exif.Photo.DateTimeOriginal", date}},
                                    64, 48);
         folder.Files << path;
     }

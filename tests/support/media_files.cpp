@@ -125,8 +125,9 @@ bool TagAudioFile(const QString& path, const TTags& tags) {
         return false;
     TagLib::PropertyMap properties = ref.file()->properties();
     for (const auto& [key, value] : tags)
-        properties.replace(TagLib::String(key.toStdString(), TagLib::String::UTF8),
-                           TagLib::StringList(TagLib::String(value.toStdString(), TagLib::String::UTF8)));
+        properties.replace(
+            TagLib::String(key.toStdString(), TagLib::String::UTF8),
+            TagLib::StringList(TagLib::String(value.toStdString(), TagLib::String::UTF8)));
     ref.file()->setProperties(properties);
     return ref.save();
 }

@@ -22,10 +22,10 @@ int RunInfo(const QStringList& args, TCliIo& io) {
     const QString json = QStringLiteral("json"), timeFormat = QStringLiteral("time-format");
     parser.addOption({json, QCoreApplication::translate(
                                 "Cli", "ファイルごとに JSON のオブジェクトを 1 行で表示する")});
-    parser.addOption({timeFormat,
-                      QCoreApplication::translate(
-                          "Cli", "<taken> の日時の書式 (既定は設定の DefTimeFormat)"),
-                      QStringLiteral("FMT")});
+    parser.addOption(
+        {timeFormat,
+         QCoreApplication::translate("Cli", "<taken> の日時の書式 (既定は設定の DefTimeFormat)"),
+         QStringLiteral("FMT")});
     AddNullOption(parser);
     parser.addPositionalArgument(
         QStringLiteral("PATH"),
@@ -70,9 +70,9 @@ int RunInfo(const QStringList& args, TCliIo& io) {
     return kExitOk;
 }
 
-const TCliRegistrar infoCommand(QStringLiteral("info"),
-                                QStringLiteral("info [--json] [--time-format FMT] [--null] PATH..."),
-                                RunInfo);
+const TCliRegistrar
+    infoCommand(QStringLiteral("info"),
+                QStringLiteral("info [--json] [--time-format FMT] [--null] PATH..."), RunInfo);
 
 } // namespace
 

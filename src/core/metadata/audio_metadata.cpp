@@ -76,8 +76,9 @@ void ReadAudioMetadata(int fd, const QString& path, qint64 size, TFileMetadata& 
     if (const TagLib::AudioProperties* audio = ref.audioProperties()) {
         const int seconds = audio->lengthInSeconds();
         if (audio->lengthInMilliseconds() > 0)
-            into.Set(QStringLiteral("duration"),
-                     QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar(u'0')));
+            into.Set(
+                QStringLiteral("duration"),
+                QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar(u'0')));
     }
     for (const auto& [key, values] : properties)
         into.Set(QStringLiteral("tag:") + ToQString(key), Joined(values));

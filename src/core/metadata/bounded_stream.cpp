@@ -25,8 +25,7 @@ TagLib::FileName TBoundedStream::name() const {
 
 TagLib::ByteVector TBoundedStream::readBlock(unsigned long length) {
     const long wanted = long(std::min<unsigned long>(length, static_cast<unsigned long>(LONG_MAX)));
-    const long count =
-        std::max(0L, std::min({wanted, m_size - m_position, m_budget}));
+    const long count = std::max(0L, std::min({wanted, m_size - m_position, m_budget}));
     m_budget -= std::max(count, kLeastReadCost);
     if (count <= 0 || m_position < 0)
         return TagLib::ByteVector();

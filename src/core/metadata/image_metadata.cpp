@@ -2,8 +2,8 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <exiv2/exiv2.hpp>
 #include <cerrno>
+#include <exiv2/exiv2.hpp>
 #include <mutex>
 #include <unistd.h>
 
@@ -65,17 +65,25 @@ struct TCommonExif {
         static const int exifIfd = Exiv2::ExifKey("Exif.Photo.DateTimeOriginal").ifdId();
         if (ifd == ifd0) {
             switch (tag) {
-            case 0x0132: return DateTime;
-            case 0x010F: return Make;
-            case 0x0110: return Model;
-            case 0x0112: return Orientation;
+            case 0x0132:
+                return DateTime;
+            case 0x010F:
+                return Make;
+            case 0x0110:
+                return Model;
+            case 0x0112:
+                return Orientation;
             }
         } else if (ifd == exifIfd) {
             switch (tag) {
-            case 0x9003: return Original;
-            case 0x9004: return Digitized;
-            case 0xA002: return PixelX;
-            case 0xA003: return PixelY;
+            case 0x9003:
+                return Original;
+            case 0x9004:
+                return Digitized;
+            case 0xA002:
+                return PixelX;
+            case 0xA003:
+                return PixelY;
             }
         }
         return -1;
@@ -151,7 +159,9 @@ void TakeValues(const Exiv2::Image& image, const TMetadataRequest& request, TFil
     const Exiv2::ExifData& exif = image.exifData();
     const Exiv2::XmpData& xmp = image.xmpData();
     const TCommonExif common(exif);
-    auto wants = [&](const char* name) { return request.Wants(QLatin1String(name)); };
+    auto wants = [&](const char* name) {
+        return request.Wants(QLatin1String(name));
+    };
     if (wants("taken"))
         into.Taken = TakenOf(common, xmp);
     if (wants("make")) {
@@ -226,8 +236,8 @@ void PrepareImageReader() {
 }
 
 std::optional<QDateTime> ParseMetadataDateTime(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^\s*(\d{4})[:-](\d{2})[:-](\d{2})[ T](\d{2}):(\d{2})(?::(\d{2}))?)"));
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^\s*(\d{4})[:-](\d{2})[:-](\d{2})[ T](\d{2}):(\d{2})(?::(\d{2}))?)"));
     const QRegularExpressionMatch m = pattern.match(text);
     if (!m.hasMatch())
         return std::nullopt;
@@ -262,8 +272,7 @@ bool ReadFrom(Exiv2::Image* image, const TMetadataRequest& request, TFileMetadat
 
 } // namespace
 
-void ReadImageMetadata(int fd, qint64 size, const TMetadataRequest& request,
-                       TFileMetadata& into) {
+void ReadImageMetadata(int fd, qint64 size, const TMetadataRequest& request, TFileMetadata& into) {
     // The file's head in one read: a small file whole, and for a JPEG,
     // whose metadata precede the picture, usually all Exiv2 needs. Else, or
     // when the head ends too soon, Exiv2 reads what it needs through the

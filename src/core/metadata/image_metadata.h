@@ -16,8 +16,7 @@ void PrepareImageReader();
 // Reads the metadata of the photo open on fd (a regular file of the given
 // size) into the metadata. A file Exiv2 cannot read, or a damaged one, adds
 // nothing.
-void ReadImageMetadata(int fd, qint64 size, const TMetadataRequest& request,
-                       TFileMetadata& into);
+void ReadImageMetadata(int fd, qint64 size, const TMetadataRequest& request, TFileMetadata& into);
 
 // The date and time of an Exif ("2009:03:05 14:07:09") or XMP
 // ("2009-03-05T14:07:09+09:00") date text, as written: a time zone offset is

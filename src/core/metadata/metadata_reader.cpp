@@ -31,9 +31,9 @@ void PrepareMetadataReaders() {
     PrepareImageReader();
 }
 
-std::shared_ptr<const TFileMetadata> ReadFileMetadata(const QString& path,
-                                                      const TMetadataRequest& request,
-                                                      const std::shared_ptr<const TFileMetadata>& cached) {
+std::shared_ptr<const TFileMetadata>
+ReadFileMetadata(const QString& path, const TMetadataRequest& request,
+                 const std::shared_ptr<const TFileMetadata>& cached) {
     auto reading = std::make_shared<TFileMetadata>();
     reading->Asked = request;
     const QByteArray name = QFile::encodeName(path);
@@ -44,6 +44,8 @@ std::shared_ptr<const TFileMetadata> ReadFileMetadata(const QString& path,
         cached->Answers(request))
         return cached;
     const bool image = IsImageFileName(path);
+    if (image)
+        PrepareImageReader();
     if (!image && !IsAudioFileName(path)) {
         reading->Asked.AllKeys = true;
         return reading;

@@ -16,7 +16,8 @@ void PrepareMetadataReaders();
 // told by the name's extension). Only a regular file is opened (a symbolic
 // link, a folder, a FIFO or a device gives a reading without values at
 // once); a file that cannot be read or is damaged gives the values found,
-// often none. Safe on several threads at once after PrepareMetadataReaders.
+// often none. Safe on several threads at once after PrepareMetadataReaders
+// (which a reading on one thread alone need not call first).
 std::shared_ptr<const TFileMetadata>
 ReadFileMetadata(const QString& path, const TMetadataRequest& request,
                  const std::shared_ptr<const TFileMetadata>& cached = nullptr);

@@ -53,8 +53,8 @@ std::optional<TMetadataReference> ParseMetadataReference(QStringView inside) {
         }
         if (key.isEmpty())
             return std::nullopt;
-        ref.Name = prefix.toString() +
-                   (prefix == kTagPrefix ? key.toString().toUpper() : key.toString());
+        ref.Name =
+            prefix.toString() + (prefix == kTagPrefix ? key.toString().toUpper() : key.toString());
         return ref;
     }
     const qsizetype colon = inside.indexOf(u':');
@@ -95,10 +95,9 @@ TMetadataRequest MetadataRequestFor(QStringView line) {
 std::optional<QString> NameSafeValue(const QString& value, PathStyle style) {
     QString safe = value.trimmed();
     for (QChar& c : safe) {
-        const bool forbidden =
-            c == u'/' || c.category() == QChar::Other_Control ||
-            (style == PathStyle::Windows &&
-             (c == u'\\' || c == u':' || IsForbiddenWindowsPathChar(c)));
+        const bool forbidden = c == u'/' || c.category() == QChar::Other_Control ||
+                               (style == PathStyle::Windows &&
+                                (c == u'\\' || c == u':' || IsForbiddenWindowsPathChar(c)));
         if (forbidden)
             c = u'_';
     }

@@ -86,26 +86,27 @@ protected:
 // Truncations and random corruptions of valid files of every kind give a
 // reading (often without values) and never a crash.
 TEST_F(DamagedFiles, TruncatedAndCorruptedCorpus) {
-    ASSERT_TRUE(WriteTaggedJpeg(Path("base.jpg"), {{"Exif.Image.Make", "Canon"},
-                                                   {"Exif.Photo.DateTimeOriginal",
-                                                    "2021:07:04 09:08:07"},
-                                                   {"Iptc.Application2.City", "Kyoto"},
-                                                   {"Xmp.dc.title", "Temple"}}));
+    ASSERT_TRUE(
+        WriteTaggedJpeg(Path("base.jpg"), {{"Exif.Image.Make", "Canon"},
+                                           {"Exif.Photo.DateTimeOriginal", "2021:07:04 09:08:07"},
+                                           {"Iptc.Application2.City", "Kyoto"},
+                                           {"Xmp.dc.title", "Temple"}}));
     ASSERT_TRUE(WriteBytes(Path("base.tif"), LoopingTiff()));
     ASSERT_TRUE(WriteSilentMp3(Path("base.mp3"), 2));
     ASSERT_TRUE(WriteSilentFlac(Path("base.flac"), 2));
     ASSERT_TRUE(WriteSilentWav(Path("base.wav"), 1));
     for (const QString name : {"base.mp3", "base.flac", "base.wav"})
-        ASSERT_TRUE(TagAudioFile(Path(name), {{"ARTIST", "A"}, {"TITLE", "T"}, {"TRACKNUMBER", "1"}}));
+        ASSERT_TRUE(
+            TagAudioFile(Path(name), {{"ARTIST", "A"}, {"TITLE", "T"}, {"TRACKNUMBER", "1"}}));
     std::mt19937 random(20270104);
     int files = 0;
     for (const QString ext : {"jpg", "tif", "mp3", "flac", "wav"}) {
         const QByteArray base = ReadBytes(Path("base." + ext));
         ASSERT_FALSE(base.isEmpty());
         QList<QByteArray> variants;
-        for (qsizetype length : {qsizetype(0), qsizetype(1), qsizetype(3), qsizetype(4),
-                                 qsizetype(12), qsizetype(40), base.size() / 3,
-                                 base.size() / 2, base.size() - 1})
+        for (qsizetype length :
+             {qsizetype(0), qsizetype(1), qsizetype(3), qsizetype(4), qsizetype(12), qsizetype(40),
+              base.size() / 3, base.size() / 2, base.size() - 1})
             variants << base.left(length);
         for (int i = 0; i < 60; ++i)
             variants << Corrupted(base, random, 1 + i % 12);
@@ -128,8 +129,8 @@ TEST_F(DamagedFiles, CraftedFilesGiveWhatIsThereOrNothing) {
     ASSERT_TRUE(WriteBytes(Path("loop.jpg"), JpegWithLoopingExif(ReadBytes(Path("base.jpg")))));
     ASSERT_TRUE(WriteBytes(Path("absurd.mp3"), Mp3WithAbsurdSizes(ReadBytes(Path("base.mp3")))));
     // A FLAC metadata block and a WAV chunk that claim far more than the file holds.
-    ASSERT_TRUE(WriteBytes(Path("absurd.flac"), QByteArray("fLaC\x84\xFF\xFF\xFF", 8) +
-                                                    QByteArray(100, 'x')));
+    ASSERT_TRUE(WriteBytes(Path("absurd.flac"),
+                           QByteArray("fLaC\x84\xFF\xFF\xFF", 8) + QByteArray(100, 'x')));
     ASSERT_TRUE(WriteBytes(Path("absurd.wav"),
                            QByteArray("RIFF\xFF\xFF\xFF\xFFWAVEfmt \xFF\xFF\xFF\xFF", 20) +
                                QByteArray(64, '\0')));

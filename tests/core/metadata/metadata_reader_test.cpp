@@ -115,10 +115,10 @@ TEST_F(MetadataReader, PhotoWhoseMetadataLieFarIn) {
 }
 
 TEST_F(MetadataReader, AudioValues) {
-    const TTags tags = {{"ARTIST", "Miles Davis"}, {"ALBUMARTIST", "Miles Davis Quintet"},
-                        {"ALBUM", "Relaxin'"},     {"TITLE", "Oleo"},
-                        {"TRACKNUMBER", "3/6"},    {"DISCNUMBER", "1/2"},
-                        {"DATE", "1958-03-01"},    {"GENRE", "Jazz"},
+    const TTags tags = {{"ARTIST", "Miles Davis"},    {"ALBUMARTIST", "Miles Davis Quintet"},
+                        {"ALBUM", "Relaxin'"},        {"TITLE", "Oleo"},
+                        {"TRACKNUMBER", "3/6"},       {"DISCNUMBER", "1/2"},
+                        {"DATE", "1958-03-01"},       {"GENRE", "Jazz"},
                         {"COMPOSER", "Sonny Rollins"}};
     ASSERT_TRUE(WriteSilentMp3(Path("a.mp3"), 65));
     ASSERT_TRUE(WriteSilentFlac(Path("a.flac"), 65));
@@ -146,8 +146,8 @@ TEST_F(MetadataReader, OnlyRegularFilesAreOpened) {
     ASSERT_TRUE(QFile::link(Path("real.jpg"), Path("link.jpg")));
     ASSERT_TRUE(QFile::link("/dev/zero", Path("zero.mp3")));
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.jpg"));
-    for (const QString name : {"fifo.jpg", "fifo.mp3", "link.jpg", "zero.mp3", "folder.jpg",
-                               "missing.jpg"}) {
+    for (const QString name :
+         {"fifo.jpg", "fifo.mp3", "link.jpg", "zero.mp3", "folder.jpg", "missing.jpg"}) {
         const auto m = Read(name);
         EXPECT_TRUE(m->Values.isEmpty()) << name.toStdString();
         EXPECT_FALSE(m->Taken) << name.toStdString();
@@ -186,7 +186,8 @@ TEST(MetadataDateTime, Texts) {
         {"", QDateTime()},
     };
     for (const auto& [text, expected] : cases)
-        EXPECT_EQ(ParseMetadataDateTime(text).value_or(QDateTime()), expected) << text.toStdString();
+        EXPECT_EQ(ParseMetadataDateTime(text).value_or(QDateTime()), expected)
+            << text.toStdString();
 }
 
 } // namespace

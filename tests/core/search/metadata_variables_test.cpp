@@ -53,13 +53,14 @@ protected:
 };
 
 TEST_F(MetadataVariables, PhotoValuesWithModifiers) {
-    Load({Photo("IMG_0412.JPG", {{"Exif.Image.Make", "Canon"},
-                                 {"Exif.Image.Model", "EOS 5D"},
-                                 {"Exif.Photo.DateTimeOriginal", "2009:03:05 14:07:09"},
-                                 {"Exif.Photo.ISOSpeedRatings", "200"},
-                                 {"Exif.Photo.FNumber", "28/10"},
-                                 {"Xmp.dc.title", "Temple"}},
-                 40, 30)});
+    Load({Photo("IMG_0412.JPG",
+                {{"Exif.Image.Make", "Canon"},
+                 {"Exif.Image.Model", "EOS 5D"},
+                 {"Exif.Photo.DateTimeOriginal", "2009:03:05 14:07:09"},
+                 {"Exif.Photo.ISOSpeedRatings", "200"},
+                 {"Exif.Photo.FNumber", "28/10"},
+                 {"Xmp.dc.title", "Temple"}},
+                40, 30)});
     context.DefTimeFormat = "yyyymmdd_hhnnss";
     EXPECT_EQ(Expand({"<taken>_<n001>"}), "20090305_140709_001");
     EXPECT_EQ(Expand({"<make:upper>-<model:lower> <width>x<height> ISO<iso:00000>"}),
@@ -70,9 +71,12 @@ TEST_F(MetadataVariables, PhotoValuesWithModifiers) {
 }
 
 TEST_F(MetadataVariables, AudioValuesWithModifiers) {
-    Load({Song("01.mp3", {{"ARTIST", "the band"}, {"TITLE", "First Song"},
-                          {"TRACKNUMBER", "3/12"}, {"DISCNUMBER", "2/2"},
-                          {"ALBUM", "Album"}, {"DATE", "1999-01-01"},
+    Load({Song("01.mp3", {{"ARTIST", "the band"},
+                          {"TITLE", "First Song"},
+                          {"TRACKNUMBER", "3/12"},
+                          {"DISCNUMBER", "2/2"},
+                          {"ALBUM", "Album"},
+                          {"DATE", "1999-01-01"},
                           {"COMPOSER", "Someone"}})});
     EXPECT_EQ(Expand({"<track:00> <title>"}), "03 First Song");
     EXPECT_EQ(Expand({"<artist:proper> - <title:lower> (<year>, <duration>) d<disc> "

@@ -59,15 +59,14 @@ std::optional<TMetadataReference> ParseMetadataReference(QStringView inside) {
     }
     const qsizetype colon = inside.indexOf(u':');
     const QStringView name = colon < 0 ? inside : inside.first(colon);
-    const QString text = name.toString();
-    if (!ImageVariableNames().contains(text) && !AudioVariableNames().contains(text))
+    if (!ImageVariableNames().contains(name) && !AudioVariableNames().contains(name))
         return std::nullopt;
     if (colon >= 0) {
         if (!IsModifier(inside.sliced(colon + 1)))
             return std::nullopt;
         ref.Modifier = inside.sliced(colon + 1).toString();
     }
-    ref.Name = text;
+    ref.Name = name.toString();
     return ref;
 }
 

@@ -41,6 +41,10 @@ constexpr int kFilesPerTask = 16;
 } // namespace
 
 std::optional<TMetadataReference> ParseMetadataReference(QStringView inside) {
+    // The first letters of the names and prefixes, to pass over the other
+    // variables (<n01>, <file>, <now> ...) at once.
+    if (inside.isEmpty() || !QStringView(u"adeghilmtwy").contains(inside[0]))
+        return std::nullopt;
     TMetadataReference ref;
     for (const QStringView prefix : {kExifPrefix, kTagPrefix}) {
         if (!inside.startsWith(prefix))
@@ -144,9 +148,10 @@ void ReadWanted(const TWantedReadings& wanted) {
 
 } // namespace
 
-void ReadMetadataOfLines(const QStringList& lines, int firstLine, const TKvlFileList& list) {
+void ReadMetadataOfLines(const QStringList& lines, qsizetype from, int firstLine,
+                         const TKvlFileList& list) {
     TWantedReadings wanted;
-    for (qsizetype k = 0; k < lines.size(); ++k) {
+    for (qsizetype k = from; k < lines.size(); ++k) {
         const qsizetype index = firstLine + k;
         if (index < 0 || index >= list.Count())
             break;

@@ -48,10 +48,11 @@ std::optional<QString> MetadataValue(const TFileMetadata& reading, const QString
                                      const QString& timeFormat, PathStyle style);
 
 // Reads, on the worker threads, the metadata of the entries of the lines
-// (line k belongs to entry firstLine + k) whose text holds a metadata
-// variable, and keeps each reading on its entry (a reading already kept
-// serves while the file's size and modification time stay).
-void ReadMetadataOfLines(const QStringList& lines, int firstLine, const TKvlFileList& list);
+// from index from on (line k belongs to entry firstLine + k) whose text
+// holds a metadata variable, and keeps each reading on its entry (a reading
+// already kept serves while the file's size and modification time stay).
+void ReadMetadataOfLines(const QStringList& lines, qsizetype from, int firstLine,
+                         const TKvlFileList& list);
 
 // Reads every Exif, IPTC and XMP key and every tag of every file of the list
 // (folders have none), on the worker threads, keeping the readings on the

@@ -274,7 +274,7 @@ QString ExpandVariables(const QString& text, int firstLine, const TKvlFileList& 
                              ? context.Question->AskTimeFormat(context.DefTimeFormat)
                              : context.DefTimeFormat;
             fileTimes.emplace(*timeFormat);
-            ReadMetadataOfLines(lines.mid(k), int(index), list);
+            ReadMetadataOfLines(lines, k, firstLine, list);
         }
         TKvlFile* entry = list.GetEntry(int(index));
         QString& line = lines[k];

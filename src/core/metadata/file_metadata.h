@@ -31,9 +31,13 @@ struct TMetadataRequest {
 // depends on the date-time pattern. A value is never empty.
 struct TFileMetadata {
     // The reading's key: the file's size and modification time (ns since
-    // 1970) when it was read; a reading of no regular file has size -1.
+    // 1970) when it was read, and which file it was (another file moved to
+    // the name may have the same size and time); a reading of no regular
+    // file has size -1.
     qint64 Size = -1;
     qint64 ModifiedNs = 0;
+    quint64 Device = 0;
+    quint64 Inode = 0;
     // What the reading asked for; AllKeys when it took all there is.
     TMetadataRequest Asked;
 

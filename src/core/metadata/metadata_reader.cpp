@@ -41,6 +41,7 @@ ReadFileMetadata(const QString& path, const TMetadataRequest& request,
     if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return reading;
     if (cached && cached->Size == qint64(st.st_size) && cached->ModifiedNs == ModifiedNs(st) &&
+        cached->Device == quint64(st.st_dev) && cached->Inode == quint64(st.st_ino) &&
         cached->Answers(request))
         return cached;
     const bool image = IsImageFileName(path);
@@ -58,6 +59,8 @@ ReadFileMetadata(const QString& path, const TMetadataRequest& request,
         return reading;
     reading->Size = qint64(opened.st_size);
     reading->ModifiedNs = ModifiedNs(opened);
+    reading->Device = quint64(opened.st_dev);
+    reading->Inode = quint64(opened.st_ino);
     if (image) {
         ReadImageMetadata(file.fd, reading->Size, request, *reading);
     } else {

@@ -4,7 +4,9 @@
 #include "support/qt_print.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -170,6 +172,18 @@ TEST_F(MetadataReader, CachedReadingServesWhileTheFileStays) {
     EXPECT_EQ(second->Values.value("exif:Exif.Image.Make"), "Canon");
     EXPECT_EQ(second->Values.value("width"), "32");
     EXPECT_EQ(ReadFileMetadata(Path("c.jpg"), make, second), second);
+    // Another file moved to the name is read, though its size and
+    // modification time are the same.
+    ASSERT_TRUE(WriteTaggedJpeg(Path("other.jpg"), {{"Exif.Image.Make", "Sigma"}}));
+    ASSERT_EQ(QFileInfo(Path("other.jpg")).size(), QFileInfo(Path("c.jpg")).size());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(Path("c.jpg")).constData(), &st), 0);
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Path("other.jpg")).constData(), times, 0), 0);
+    ASSERT_EQ(::rename(QFile::encodeName(Path("other.jpg")).constData(),
+                       QFile::encodeName(Path("c.jpg")).constData()),
+              0);
+    EXPECT_EQ(ReadFileMetadata(Path("c.jpg"), make, second)->Values.value("make"), "Sigma");
     // A changed file is read again.
     ASSERT_TRUE(WriteTaggedJpeg(Path("c.jpg"), {{"Exif.Image.Make", "Nikon"}}, 50, 50));
     EXPECT_EQ(ReadFileMetadata(Path("c.jpg"), more, second)->Values.value("make"), "Nikon");

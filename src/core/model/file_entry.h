@@ -90,7 +90,8 @@ public:
     // before it is moved back. Unknown until then.
     TItemIdentity Planned;
     // The photo or audio metadata last read from the item, for the metadata
-    // variables; it serves while the item's size and modification time stay.
+    // variables; it serves while the same file keeps its size and
+    // modification time.
     std::shared_ptr<const TFileMetadata> Metadata;
 
 private:

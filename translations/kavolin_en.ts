@@ -371,6 +371,22 @@ Paths are escaped in C style (\\ \t \r \n, other control characters as \xHH).</t
         <translation>  The folder of the logs and journals (the setting LogPath, by default log in the settings folder, for an installed program ~/.local/state/kavolin/log) is used only when it belongs to the user or to root and no other user may write in it; its group may write in it only when that group is the user's primary group. With any other folder the program names the folder and its mode, ends with exit status 2 and changes nothing. Logs and journals of another user are ignored with a note.
   On a file system without permissions (FAT, exFAT, NTFS and the like, where the mount decides owners and modes) only a log folder inside the portable program&apos;s folder (the folder holding a file named portable) is used.</translation>
     </message>
+    <message>
+        <source>パスを取り込み、各ファイルの写真・音声のメタデータの変数と値を表示します (ファイルごとにパスの行、変数名 TAB 値の行、空行)。</source>
+        <translation>Takes the paths in and shows the photo and audio metadata variables of each file with their values (per file a line with its path, lines of variable TAB value, a blank line).</translation>
+    </message>
+    <message>
+        <source>ファイルごとに JSON のオブジェクトを 1 行で表示する</source>
+        <translation>Show one JSON object per file, one a line</translation>
+    </message>
+    <message>
+        <source>&lt;taken&gt; の日時の書式 (既定は設定の DefTimeFormat)</source>
+        <translation>Date-time format of &lt;taken&gt; (by default the setting DefTimeFormat)</translation>
+    </message>
+    <message>
+        <source>%1 行目 (%2): %3 の値がないため、この行は変更しません</source>
+        <translation>Line %1 (%2): the file has no value for %3; the line is left unchanged</translation>
+    </message>
 </context>
 <context>
     <name>Commit</name>

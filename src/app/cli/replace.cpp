@@ -9,6 +9,7 @@
 #include "core/settings/main_config.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 namespace kvl::cli {
 
@@ -106,6 +107,18 @@ int RunReplace(const QStringList& args, TCliIo& io) {
         return kExitRefused;
     }
 
+    // The lines a missing metadata value left out, by line and file; the
+    // others are renamed, and the run ends with status 1.
+    for (const TMissingValue& missing : preview.LeftOut) {
+        io.err << QCoreApplication::translate(
+                      "Cli", "%1 行目 (%2): %3 の値がないため、この行は変更しません")
+                      .arg(missing.Line + 1)
+                      .arg(list.GetEntry(missing.Line)->GetFullPath(), missing.Variable)
+               << '\n';
+    }
+    io.err.flush();
+    const int leftOut = preview.LeftOut.isEmpty() ? kExitOk : kExitProblems;
+
     QStringList changed = lines;
     for (const TFindItem& item : preview.Items) {
         io.out << item.Line + 1 << '\t' << item.OldText << '\t' << item.NewText << '\n';
@@ -116,9 +129,9 @@ int RunReplace(const QStringList& args, TCliIo& io) {
     if (!PushNames(list, names, io))
         return kExitRefused;
     if (parser.isSet(commit) && !DryRun(parser))
-        return CommitList(list, io);
+        return std::max(CommitList(list, io), leftOut);
     PrintStatusLines(list, io);
-    return StatusExitCode(list);
+    return std::max(StatusExitCode(list), leftOut);
 }
 
 namespace {

@@ -11,6 +11,7 @@ class QIcon;
 namespace kvl {
 
 class TKvlFileList;
+struct TFileMetadata;
 
 // The icons an entry has shown, made by the code that draws them. Freed
 // through the virtual destructor: code that never shows an icon does not
@@ -88,6 +89,10 @@ public:
     // (or when a rollback proposed it), checked before the item is moved and
     // before it is moved back. Unknown until then.
     TItemIdentity Planned;
+    // The photo or audio metadata last read from the item, for the metadata
+    // variables; it serves while the same file keeps its size and
+    // modification time.
+    std::shared_ptr<const TFileMetadata> Metadata;
 
 private:
     // SetLevel but for the refresh.

@@ -127,7 +127,13 @@ TReplacePreview MakeReplacePreview(const QStringList& lines, const TReplaceReque
         return preview;
     }
 
-    QString text = ExpandVariables(work.join(kLineBreak), firstLine, list, context);
+    TVariableContext expansion = context;
+    expansion.OnValueMissing = [&](int line, const QString& variable) {
+        preview.LeftOut << TMissingValue{line, variable};
+        if (context.OnValueMissing)
+            context.OnValueMissing(line, variable);
+    };
+    QString text = ExpandVariables(work.join(kLineBreak), firstLine, list, expansion);
     // The lines the search, the replacement or the variables changed (the
     // expansion trims the end of the whole text; that is no change of a line).
     const QStringList expanded = text.split(kLineBreak);
@@ -141,6 +147,12 @@ TReplacePreview MakeReplacePreview(const QStringList& lines, const TReplaceReque
     if (request.Selection)
         text = MergeSelectionText(lines, *request.Selection, text);
     work = text.split(kLineBreak);
+    // Not even the search changes a line left out.
+    std::vector<char> leftOut(size_t(lines.size()), 0);
+    for (const TMissingValue& missing : preview.LeftOut) {
+        if (missing.Line < lines.size())
+            leftOut[size_t(missing.Line)] = 1;
+    }
 
     // Posix names may end in blanks: a line nothing changed is no rename of
     // its file, though it ends in blanks. Elsewhere the trim of the blanks is
@@ -148,7 +160,7 @@ TReplacePreview MakeReplacePreview(const QStringList& lines, const TReplaceReque
     const bool untouchedStay = list.Style() == PathStyle::Posix;
     const qsizetype count = std::min(work.size(), lines.size());
     for (qsizetype i = 0; i < count; ++i) {
-        if (untouchedStay && !touched[size_t(i)])
+        if (leftOut[size_t(i)] || (untouchedStay && !touched[size_t(i)]))
             continue;
         const QString newText = TrimRightBlanks(work[i]);
         if (newText != lines[i])

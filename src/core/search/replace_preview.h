@@ -38,8 +38,16 @@ struct TReplaceRequest {
     std::function<void()> OnIllegalRegExp;
 };
 
+// A line left as it was because its file lacks a metadata value.
+struct TMissingValue {
+    int Line = 0;     // 0-based line index
+    QString Variable; // as written: "<taken>", "<tag:COMPOSER>"
+};
+
 struct TReplacePreview {
     QList<TFindItem> Items;
+    // In line order; none of them is among the items.
+    QList<TMissingValue> LeftOut;
     // The regular expression did not compile or exceeded the engine's limits:
     // the items were computed without the replacement.
     bool IllegalRegExp = false;
@@ -59,7 +67,9 @@ QString MsgLineBreakInserted();
 // regular expression also applies to each line on its own, so no match spans
 // a line break. A replacement that would insert a line break gives no items.
 // Then the variables are expanded with the entries of the file list (raising
-// what ExpandVariables raises). An empty search text gives no items.
+// what ExpandVariables raises); a line whose file lacks a metadata value the
+// replacement uses stays as it is, and is listed in LeftOut. An empty search
+// text gives no items.
 TReplacePreview MakeReplacePreview(const QStringList& lines, const TReplaceRequest& request,
                                    const TKvlFileList& list, const TVariableContext& context);
 

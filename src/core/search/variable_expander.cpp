@@ -1,6 +1,8 @@
 #include "core/search/variable_expander.h"
 
+#include "core/metadata/metadata_reader.h"
 #include "core/model/file_list.h"
+#include "core/search/metadata_variables.h"
 #include "core/search/value_modifier.h"
 #include "core/text/code_points.h"
 #include "core/text/date_format.h"
@@ -82,10 +84,12 @@ bool ExpandNumbering(QString& line, qint64 counter) {
 
 // The variables in the order they are expanded on each line, each written
 // "<name>" or, with a modifier, "<name:modifier>".
-enum TVariable { vNow, vAccess, vWrite, vCreate, vExt, vFile, vFolder, vClip, vCount };
+// <clip> and the metadata variables come last, in one pass of their own
+// (ExpandLastValues).
+enum TVariable { vNow, vAccess, vWrite, vCreate, vExt, vFile, vFolder, vCount };
 
-const QStringView kVariableNames[vCount] = {u"now", u"access", u"write",  u"create",
-                                            u"ext", u"file",   u"folder", u"clip"};
+const QStringView kVariableNames[vCount] = {u"now", u"access", u"write", u"create",
+                                            u"ext", u"file",   u"folder"};
 
 constexpr quint32 PlainBit(TVariable v) {
     return 1u << (2 * v);
@@ -181,6 +185,77 @@ private:
     QHash<qint64, QString> m_texts;
 };
 
+// The values of the file and the clock, in their order (see TVariable).
+void ExpandFileValues(QString& line, quint32& found, const TKvlFile* entry,
+                      const QString& timeFormat, TFileTimeTexts& fileTimes,
+                      const TVariableContext& context) {
+    ExpandOne(line, found, vNow, [&] {
+        return FormatDateTime(timeFormat,
+                              context.Now ? context.Now() : QDateTime::currentDateTime());
+    });
+    const TSearchRec& rec = entry->SearchRec;
+    ExpandOne(line, found, vAccess, [&] {
+        return fileTimes.Text(rec.LastAccessTime, [&] { return entry->GetLastAccessTime(); });
+    });
+    ExpandOne(line, found, vWrite, [&] {
+        return fileTimes.Text(rec.LastWriteTime, [&] { return entry->GetLastWriteTime(); });
+    });
+    ExpandOne(line, found, vCreate, [&] {
+        return fileTimes.Text(rec.CreationTime, [&] { return entry->GetCreationTime(); });
+    });
+    ExpandOne(line, found, vExt, [&] { return entry->GetExtension().remove(u'.'); });
+    ExpandOne(line, found, vFile, [&] { return entry->GetBaseName(); });
+    ExpandOne(line, found, vFolder,
+              [&] { return ParentFolderName(entry->GetFullPath(), entry->Style()); });
+}
+
+// Replaces <clip> (plain or with a modifier) and the metadata variables of
+// a line in one pass, left to right, so that no value inserted is searched
+// for variables. Returns the first metadata variable whose value the file
+// lacks (the line is then left as it was), or nothing.
+std::optional<QString> ExpandLastValues(QString& line, const QString& clip, TKvlFile* entry,
+                                        const QString& timeFormat) {
+    QString result;
+    qsizetype copied = 0;
+    for (qsizetype open = line.indexOf(u'<'); open >= 0; open = line.indexOf(u'<', open + 1)) {
+        const qsizetype close = line.indexOf(u'>', open + 1);
+        if (close < 0)
+            break;
+        const QStringView inside = QStringView(line).sliced(open + 1, close - open - 1);
+        if (inside.contains(u'<'))
+            continue;
+        std::optional<QString> value;
+        if (inside == u"clip") {
+            value = clip;
+        } else if (inside.startsWith(u"clip:")) {
+            value = ApplyValueModifier(clip, inside.sliced(5));
+        } else if (const std::optional<TMetadataReference> ref = ParseMetadataReference(inside)) {
+            const TMetadataRequest request =
+                MetadataRequestFor(QStringView(line).sliced(open, close + 1 - open));
+            // A variable no reading asked for (one a value inserted before
+            // brought in) is read now.
+            if (!entry->Metadata || !entry->Metadata->Answers(request))
+                entry->Metadata = ReadFileMetadata(entry->GetFullPath(), request, entry->Metadata);
+            value = MetadataValue(*entry->Metadata, ref->Name, timeFormat, entry->Style());
+            if (!value)
+                return inside.toString().prepend(u'<').append(u'>');
+            if (!ref->Modifier.isEmpty())
+                value = ApplyValueModifier(*value, ref->Modifier);
+        }
+        if (!value)
+            continue;
+        result += QStringView(line).sliced(copied, open - copied);
+        result += *value;
+        copied = close + 1;
+        open = close;
+    }
+    if (copied == 0)
+        return std::nullopt;
+    result += QStringView(line).sliced(copied);
+    line = std::move(result);
+    return std::nullopt;
+}
+
 } // namespace
 
 QString ExpandVariables(const QString& text, int firstLine, const TKvlFileList& list,
@@ -199,33 +274,29 @@ QString ExpandVariables(const QString& text, int firstLine, const TKvlFileList& 
                              ? context.Question->AskTimeFormat(context.DefTimeFormat)
                              : context.DefTimeFormat;
             fileTimes.emplace(*timeFormat);
+            ReadMetadataOfLines(lines, k, firstLine, list);
         }
-        const TKvlFile* entry = list.GetEntry(int(index));
+        TKvlFile* entry = list.GetEntry(int(index));
         QString& line = lines[k];
-        if (ExpandNumbering(line, counter))
+        const QString given = line;
+        const bool numbered = ExpandNumbering(line, counter);
+        if (numbered)
             ++counter;
         quint32 found = VariablesIn(line);
-        if (!found)
+        if (found)
+            ExpandFileValues(line, found, entry, *timeFormat, *fileTimes, context);
+        if (!line.contains(u'<'))
             continue;
-        ExpandOne(line, found, vNow, [&] {
-            return FormatDateTime(*timeFormat,
-                                  context.Now ? context.Now() : QDateTime::currentDateTime());
-        });
-        const TSearchRec& rec = entry->SearchRec;
-        ExpandOne(line, found, vAccess, [&] {
-            return fileTimes->Text(rec.LastAccessTime, [&] { return entry->GetLastAccessTime(); });
-        });
-        ExpandOne(line, found, vWrite, [&] {
-            return fileTimes->Text(rec.LastWriteTime, [&] { return entry->GetLastWriteTime(); });
-        });
-        ExpandOne(line, found, vCreate, [&] {
-            return fileTimes->Text(rec.CreationTime, [&] { return entry->GetCreationTime(); });
-        });
-        ExpandOne(line, found, vExt, [&] { return entry->GetExtension().remove(u'.'); });
-        ExpandOne(line, found, vFile, [&] { return entry->GetBaseName(); });
-        ExpandOne(line, found, vFolder,
-                  [&] { return ParentFolderName(entry->GetFullPath(), entry->Style()); });
-        ExpandOne(line, found, vClip, [&] { return clip; });
+        if (const std::optional<QString> missing =
+                ExpandLastValues(line, clip, entry, *timeFormat)) {
+            // No name is made from a missing value: the line stays as it
+            // was and gives its number back.
+            line = given;
+            if (numbered)
+                --counter;
+            if (context.OnValueMissing)
+                context.OnValueMissing(int(index), *missing);
+        }
     }
     return TrimRightBlanks(lines.join(kLineBreak));
 }

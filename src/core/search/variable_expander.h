@@ -50,13 +50,21 @@ struct TVariableContext {
     TClipboardSource* Clipboard = nullptr;
     // The clock of <now>; the current local time when not set.
     std::function<QDateTime()> Now;
+    // Told of each line left as it was because its file lacks the value of a
+    // metadata variable: the line's index and the variable as written.
+    std::function<void(int line, const QString& variable)> OnValueMissing;
 };
 
 // Expands the variables of a text (lines separated by CR LF) whose first line
 // is line firstLine of the list: <n digits> (serial numbers), <now>,
-// <access>, <write>, <create>, <ext>, <file>, <folder> and <clip>, in that
-// order on each line. Lines from the first one without an entry on stay as
-// they are. Blanks and line breaks at the end of the whole text are removed.
+// <access>, <write>, <create>, <ext>, <file>, <folder>, then in one last pass
+// <clip> and the metadata variables of photos and audio files (<taken>,
+// <track:00>, <exif:KEY>, <tag:KEY> ...; see metadata_variables.h), whose
+// values are never searched for variables. The metadata is read first, on
+// the worker threads, for the lines that use it. A line whose file lacks a
+// metadata value it uses stays as it was, takes no number, and is told to
+// OnValueMissing. Lines from the first one without an entry on stay as they
+// are. Blanks and line breaks at the end of the whole text are removed.
 // Raises EUserCancelException when the date-format question is declined and
 // EConvertError for numbering digits beyond a 32-bit integer; then nothing
 // is returned.

@@ -6,6 +6,7 @@
 #include "ui/dialogs/replace_result_model.h"
 #include "ui/widgets/input_support_button.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -476,6 +477,39 @@ TEST_F(ReplaceTest, SettingsAndHistoriesSurviveARestart) {
     EXPECT_FALSE(dialog->IsbReplaceForRE()->isHidden());
     EXPECT_TRUE(dialog->IsbReplace()->isHidden());
     EXPECT_EQ(dialog->size(), QSize(600, 450));
+}
+
+TEST_F(ReplaceTest, EscapeClosesAnOpenDropDownBeforeTheDialog) {
+    Start({"a.txt", "b.txt"});
+    TFrmReplace* dialog = Open();
+    Preview(dialog, "a", "x");
+    Preview(dialog, "b", "y");
+    QComboBox* combo = dialog->CmbSearch();
+    ASSERT_EQ(combo->count(), 2);
+
+    // The history list and the variables menu: Esc closes only the one open.
+    combo->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    QTest::keyClick(combo->view(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(combo->currentText(), "b");
+    QMenu* menu = dialog->IsbReplace()->PopupMenu();
+    menu->popup(dialog->IsbReplace()->mapToGlobal(QPoint()));
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return QApplication::activePopupWidget() == menu; }));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    EXPECT_TRUE(dialog->isVisible());
+
+    // Typing goes on in the dialog, never into the text area.
+    ASSERT_TRUE(WaitActive(dialog));
+    QTest::keyClicks(QApplication::focusWidget(), "z");
+    EXPECT_EQ(Lines(), QStringList({"a", "b"}));
+
+    // With nothing open, Esc closes the dialog.
+    combo->lineEdit()->setFocus();
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 } // namespace

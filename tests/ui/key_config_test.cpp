@@ -132,6 +132,11 @@ TEST_F(KeyConfigTest, TheCaptureBoxShowsThePressedShortcutAndWhoHoldsIt) {
             Press(frame, Qt::Key_V, Qt::AltModifier);
             EXPECT_EQ(frame.EdtHotKey()->text(), "Alt+V");
             EXPECT_TRUE(d.isVisible());
+            // Esc is a key like any other here, not the dialog's cancel.
+            Press(frame, Qt::Key_Escape);
+            EXPECT_EQ(frame.EdtHotKey()->text(), "Esc");
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_TRUE(frame.BtnRegister()->isEnabled());
             Press(frame, Qt::Key_Insert, Qt::ControlModifier);
             EXPECT_EQ(frame.LblMessage()->text(), "割り当て済み：コピー");
 

@@ -55,8 +55,9 @@ bool IsModifierKey(int key) {
     }
 }
 
-// Keys the dialog itself answers in the capture box: moving the focus, the
-// default and the cancel button. With Ctrl or Alt they are shortcuts too.
+// Keys the dialog itself answers in the capture box: moving the focus and
+// the default button. With Ctrl or Alt they are shortcuts too. Esc is
+// captured like any other key, so that it never cancels the dialog's edits.
 bool IsDialogKey(const QKeyEvent* key) {
     const Qt::KeyboardModifiers mods =
         key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
@@ -66,7 +67,6 @@ bool IsDialogKey(const QKeyEvent* key) {
         return !(mods & (Qt::ControlModifier | Qt::AltModifier));
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Escape:
         return mods == Qt::NoModifier;
     default:
         return false;

@@ -15,6 +15,7 @@
 #include "ui/textarea/kvl_syn_edit.h"
 #include "ui/widgets/input_support_button.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -160,6 +161,7 @@ void TFrmReplace::CreateControls() {
         box->setCompleter(nullptr);
         box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         box->lineEdit()->installEventFilter(this);
+        box->view()->installEventFilter(this);
         connect(box, &QComboBox::editTextChanged, this, &TFrmReplace::CmbChange);
         return box;
     };
@@ -357,6 +359,19 @@ void TFrmReplace::FormActivate() {
 }
 
 bool TFrmReplace::eventFilter(QObject* watched, QEvent* e) {
+    // Esc on an open history list closes the list. The box hides its list on
+    // the shortcut check already but leaves the key to the window's Esc, which
+    // would then close the dialog as well.
+    if (e->type() == QEvent::ShortcutOverride) {
+        for (QComboBox* combo : {m_cmbSearch, m_cmbReplace}) {
+            if (watched == combo->view() && combo->view()->isVisible() &&
+                static_cast<QKeyEvent*>(e)->matches(QKeySequence::Cancel)) {
+                combo->hidePopup();
+                e->accept();
+                return true;
+            }
+        }
+    }
     // CmbKeyDown: Enter in either box makes the preview.
     if (e->type() == QEvent::KeyPress &&
         (watched == m_cmbSearch->lineEdit() || watched == m_cmbReplace->lineEdit())) {

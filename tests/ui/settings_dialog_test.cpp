@@ -8,6 +8,7 @@
 #include "ui/dialogs/font_chooser.h"
 #include "ui/dialogs/frm_rollback.h"
 #include "ui/dialogs/time_format_confirm_dialog.h"
+#include "ui/mainwindow/detail_area.h"
 #include "ui/mainwindow/toolbar.h"
 #include "ui/settings/key_config.h"
 #include "ui/widgets/input_support_button.h"
@@ -315,6 +316,27 @@ TEST_F(SettingsDialogTest, TheFontChooserOffersFixedPitchFontsAndTheChoiceIsKept
                 });
         },
         false);
+}
+
+TEST_F(SettingsDialogTest, TheDetailRowsTakeTheNewLineHeightOfAFontChange) {
+    Open({"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"});
+    const int before = edit->LineHeight();
+    // What the areas show is what drawing them for the line height gives.
+    auto expectAreasAsDrawnNow = [&](const char* what) {
+        const QImage left = window->LeftArea()->Bitmap().toImage();
+        const QImage right = window->RightArea()->Bitmap().toImage();
+        window->DrawAreas();
+        EXPECT_EQ(window->LeftArea()->Bitmap().toImage(), left) << what;
+        EXPECT_EQ(window->RightArea()->Bitmap().toImage(), right) << what;
+    };
+    RunSettings([&](TFrmMainConfig& d) { d.SetButtonFont(TMainFont{"DejaVu Sans Mono", 24}); });
+    ASSERT_GT(edit->LineHeight(), before);
+    expectAreasAsDrawnNow("a larger font");
+    // Ctrl with the mouse wheel zooms the text.
+    const int zoomed = edit->LineHeight();
+    edit->zoomIn(3);
+    ASSERT_GT(edit->LineHeight(), zoomed);
+    expectAreasAsDrawnNow("zoomed in");
 }
 
 TEST_F(SettingsDialogTest, AFileDroppedOnTheEditorPathIsTakenAsItsTarget) {

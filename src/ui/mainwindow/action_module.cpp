@@ -599,6 +599,8 @@ void TDtmAction::ActCnfConfigExecute() {
     }
     RebuildShortcutTable(m_actions, m_window);
     ApplyEditorFont(Edit(), QFont(MainFont().Name, MainFont().Size), 14);
+    // The detail rows follow the line height of the font.
+    m_window->DrawAreas();
 }
 
 void TDtmAction::ActToolbarConfigExecute() {

@@ -226,6 +226,8 @@ void TFrmMain::CreateEditor() {
     // A text area laid out while hidden learns how many rows it shows when
     // it is shown: the areas beside it follow.
     connect(m_edit, &TMSynEdit::OnResized, this, &TFrmMain::DrawAreas);
+    // A zoom changes the line height the rows are drawn at.
+    connect(m_edit, &QsciScintillaBase::SCN_ZOOM, this, &TFrmMain::DrawAreas);
     connect(m_edit, &QsciScintillaBase::SCN_UPDATEUI, this, &TFrmMain::SyeMainStatusChange);
     connect(m_edit, &TMSynEdit::OnProcessCommand, this, &TFrmMain::SyeMainProcessCommand);
     connect(m_edit, &TMSynEdit::OnCommandProcessed, this, &TFrmMain::SyeMainCommandProcessed);

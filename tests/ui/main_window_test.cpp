@@ -128,6 +128,35 @@ TEST_F(MainWindowTest, StatusTextsOfTheSelection) {
     w->UpdateSelectionInfo();
     EXPECT_EQ(w->StatusPanel()->Text(), QStringLiteral("3 ファイル"));
     EXPECT_EQ(w->StatusPanel1()->text(), FormatFileSize(2048));
+
+    // A problem line: its message, and its own file's size.
+    tree.MakeFile("h.txt", QByteArray(100, 'x'));
+    w->Editor()->setSelection(2, 0, 2, 1);
+    QTest::keyClicks(w->Editor(), "h");
+    QApplication::processEvents();
+    ASSERT_EQ(m_list.GetEntry(2)->Status, stExists);
+    EXPECT_EQ(w->StatusPanel()->Text(), StatusMessageOf(m_list.GetEntry(2)));
+    EXPECT_EQ(w->StatusPanel1()->text(), FormatFileSize(0));
+    // No entry on the caret line, or none at all: no size.
+    w->Editor()->setSelection(3, 0, 3, 1);
+    QApplication::processEvents();
+    ASSERT_EQ(w->StatusPanel1()->text(), FormatFileSize(2048));
+    w->Editor()->append("\nx");
+    w->Editor()->setCursorPosition(4, 0);
+    QApplication::processEvents();
+    ASSERT_TRUE(m_list.LineCountMismatch());
+    EXPECT_EQ(w->StatusPanel1()->text(), QString());
+    w->Editor()->setCursorPosition(3, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(w->StatusPanel()->Text(), MsgLineCountMismatch());
+    EXPECT_EQ(w->StatusPanel1()->text(), QString()) << "which file the line is, is not known";
+    {
+        TUpdateScope update(m_list);
+        m_list.Clear();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(w->StatusPanel()->Text(), QString());
+    EXPECT_EQ(w->StatusPanel1()->text(), QString());
 }
 
 TEST_F(MainWindowTest, MessagesGoToTheStatusBarWhenSet) {

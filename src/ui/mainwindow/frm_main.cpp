@@ -758,19 +758,28 @@ void TFrmMain::UpdateSelectionInfo() {
     m_selIconFirst = first;
     m_selIconLast = last;
 
+    // The size panel tells about the caret line's own file, so it is empty
+    // where the line has none or which file it is cannot be known.
     if (caretLine > count - 1) {
         m_panel0->SetText(QString());
+        m_panel1->clear();
         return;
     }
     TKvlFile* caretEntry = m_list.GetEntry(caretLine);
+    const auto caretSize = [caretEntry] {
+        return caretEntry->IsDirectory() || !caretEntry->Exists
+                   ? QString()
+                   : FormatFileSize(caretEntry->GetSize());
+    };
     if (m_list.LineCountMismatch()) {
         m_panel0->SetText(MsgLineCountMismatch());
+        m_panel1->clear();
     } else if (caretEntry->Status >= stRenamed) {
         m_panel0->SetText(StatusMessageOf(caretEntry));
+        m_panel1->setText(caretSize());
     } else if (begin == end) {
         m_panel0->SetText(caretEntry->GetFullPath());
-        m_panel1->setText(caretEntry->IsDirectory() ? QString()
-                                                    : FormatFileSize(caretEntry->GetSize()));
+        m_panel1->setText(caretSize());
     } else {
         m_panel0->SetText(tr("%1 ファイル").arg(end - begin + 1));
         qint64 total = 0;

@@ -211,7 +211,7 @@ void TFrmMain::CreateEditor() {
     m_edit->setAutoIndent(true);
     m_edit->setIndentationsUseTabs(false);
     m_edit->setCaretLineVisible(true);
-    m_edit->setCaretLineBackgroundColor(QColor(240, 248, 255));
+    m_edit->ApplyPaletteColors();
     // Copy, cut and paste belong to the program's commands, not the editor.
     QsciCommandSet* commands = m_edit->standardCommands();
     for (QsciCommand::Command id :

@@ -207,6 +207,8 @@ TEST_F(KeyConfigTest, AssignmentsReachTheCommandsOnOkAndSurviveARestart) {
         RemoveKey(frame, "テキストエリア.コピー", 1);
         EXPECT_EQ(KeyTexts(frame), QStringList({"Ctrl+C"}));
         Assign(frame, "ファイル.クリア", Qt::Key_F9);
+        // Esc and Ctrl+Q.
+        RemoveKey(frame, "ファイル.閉じる", 0);
         RemoveKey(frame, "ファイル.閉じる", 0);
     });
     EXPECT_NE(Table(), before) << "rebuilt after the dialog";

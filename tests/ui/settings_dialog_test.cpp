@@ -85,6 +85,16 @@ TEST_F(SettingsDialogTest, TabsGroupsAndControlsReadAsDesigned) {
             EXPECT_EQ(QStringList({pages->tabText(0), pages->tabText(1), pages->tabText(2),
                                    pages->tabText(3)}),
                       QStringList({"全般", "編集", "キー設定", "バージョン情報"}));
+            // Every page with the dialog's own buttons.
+            QList<QAbstractButton*> own;
+            for (QAbstractButton* button : d.findChildren<QAbstractButton*>()) {
+                if (!pages->isAncestorOf(button))
+                    own << button;
+            }
+            for (int i = 0; i < pages->count(); ++i)
+                ExpectOwnMnemonics(pages->widget(i),
+                                   own + pages->widget(i)->findChildren<QAbstractButton*>(),
+                                   pages->tabText(i).toUtf8().constData());
             QStringList groups;
             for (const QGroupBox* box : d.findChildren<QGroupBox*>()) {
                 if (!box->isHidden())
@@ -94,9 +104,9 @@ TEST_F(SettingsDialogTest, TabsGroupsAndControlsReadAsDesigned) {
                  {"動作", "実行", "ログ", "外部エディタ", "編集", "ソート", "選択範囲",
                   "ユーザーインターフェイス", "矩形選択モード", "書式設定"})
                 EXPECT_TRUE(groups.contains(QString::fromUtf8(title))) << title;
-            EXPECT_EQ(Check(d, "ChkUseConfirm")->text(), "実行前の確認を有効にする");
+            EXPECT_EQ(Check(d, "ChkUseConfirm")->text(), "実行前の確認を有効にする(&F)");
             EXPECT_EQ(Check(d, "ChkUseConfirm")->toolTip(), "実行時に確認ダイアログを表示します");
-            EXPECT_EQ(Check(d, "ChkUseEn")->text(), "テキストエリアで\"/\"を有効にする");
+            EXPECT_EQ(Check(d, "ChkUseEn")->text(), "テキストエリアで\"/\"を有効にする(&E)");
             EXPECT_EQ(Check(d, "ChkColModeReleaseAtClose")->toolTip(),
                       "Kavolin 終了時に通常選択モードに切り替えます");
             EXPECT_EQ(Combo(d, "CmbSortRule")->count(), 3);
@@ -104,7 +114,7 @@ TEST_F(SettingsDialogTest, TabsGroupsAndControlsReadAsDesigned) {
             EXPECT_EQ(Combo(d, "CmbDblClickSelection")->itemText(3), "エディタ標準");
             EXPECT_EQ(Edit(d, "LbeEscapeDoubleFormat")->text(), " (*)");
             EXPECT_EQ(Edit(d, "LbeLogPath")->text(), "log");
-            EXPECT_EQ(Control<QPushButton>(d, "BtnMainFontEdit")->text(), "フォントの設定");
+            EXPECT_EQ(Control<QPushButton>(d, "BtnMainFontEdit")->text(), "フォントの設定(&F)");
             EXPECT_EQ(Control<QPushButton>(d, "BtnMainFontEdit")->font().family(), MainFont().Name);
             EXPECT_EQ(Control<TInputSupportButton>(d, "IsbDefTimeFormatVariant")->text(),
                       "変数(&A)...");
@@ -468,7 +478,7 @@ TEST_F(SettingsDialogTest, SwapsRunInOneCommitWithTheirSetting) {
     EXPECT_FALSE(Act("ActExeCommit")->isEnabled()) << "both targets are taken";
     RunSettings([&](TFrmMainConfig& d) {
         QCheckBox* chains = Check(d, "ChkResolveChains");
-        EXPECT_EQ(chains->text(), "連鎖・入れ替えを一度に実行する");
+        EXPECT_EQ(chains->text(), "連鎖・入れ替えを一度に実行する(&W)");
         EXPECT_FALSE(chains->isChecked()) << "off, as designed";
         auto* group = qobject_cast<QGroupBox*>(chains->parentWidget());
         ASSERT_NE(group, nullptr);

@@ -77,9 +77,9 @@ bool IsDialogKey(const QKeyEvent* key) {
 
 TFrmKeyConfig::TFrmKeyConfig(QWidget* parent)
     : QWidget(parent), m_lsvActions(new QTreeWidget(this)), m_edtHotKey(new QLineEdit(this)),
-      m_chkDirectInput(new QCheckBox(tr("直接入力"), this)),
-      m_btnRegister(new QPushButton(tr("割り当て"), this)), m_lsbKeys(new QListWidget(this)),
-      m_btnRemove(new QPushButton(tr("解除"), this)), m_lblMessage(new QLabel(this)) {
+      m_chkDirectInput(new QCheckBox(tr("直接入力(&T)"), this)),
+      m_btnRegister(new QPushButton(tr("割り当て(&G)"), this)), m_lsbKeys(new QListWidget(this)),
+      m_btnRemove(new QPushButton(tr("解除(&R)"), this)), m_lblMessage(new QLabel(this)) {
     setObjectName(QStringLiteral("FrmKeyConfig"));
     m_lsvActions->setObjectName(QStringLiteral("LsvActions"));
     m_edtHotKey->setObjectName(QStringLiteral("EdtHotKey"));

@@ -21,12 +21,15 @@
 #include "ui/mainwindow/menu_builder.h"
 #include "ui/mainwindow/shell_change_notifier.h"
 #include "ui/mainwindow/toolbar.h"
+#include "ui/mainwindow/tree_frame.h"
 #include "ui/settings/cool_bar.h"
 #include "ui/settings/key_config.h"
 #include "ui/settings/shortcut_table.h"
 #include "ui/textarea/kvl_syn_edit.h"
+#include "ui/widgets/button_edit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -138,7 +141,7 @@ void TDtmAction::CreateActions() {
     Add("ActFileHr1", file, kHrCaption);
     keys(Add("ActFileQuit", file, QT_TR_NOOP("終了(&X)"), 6, QT_TR_NOOP("閉じる"),
              QT_TR_NOOP("終了します。")),
-         "Esc");
+         "Esc", "Ctrl+Q");
     Add("ActCnfConfig", QT_TR_NOOP("設定(&C)"), QT_TR_NOOP("設定(&C)..."), 2, QT_TR_NOOP("設定"),
         QT_TR_NOOP("設定ダイアログを開きます。"));
     keys(Add("ActExeCommit", exec, QT_TR_NOOP("実行(&E)..."), 1, QT_TR_NOOP("実行"),
@@ -173,6 +176,14 @@ void TDtmAction::CreateActions() {
     keys(Add("ActReload", view, QT_TR_NOOP("最新の情報に更新(&R)"), 4, QT_TR_NOOP("更新"),
              QT_TR_NOOP("テキストエリアのコンテンツを最新の状態に更新します。")),
          "F5");
+    Add("ActViwHr2", view, kHrCaption);
+    // Tab types into the text area, so these keys move between the panes.
+    keys(Add("ActNextPane", view, QT_TR_NOOP("次のペインへ(&N)"), -1, QT_TR_NOOP("次のペインへ"),
+             QT_TR_NOOP("パス欄、フォルダツリー、テキストエリアの順に次へ移動します。")),
+         "F6");
+    keys(Add("ActPrevPane", view, QT_TR_NOOP("前のペインへ(&P)"), -1, QT_TR_NOOP("前のペインへ"),
+             QT_TR_NOOP("パス欄、フォルダツリー、テキストエリアの逆順に前へ移動します。")),
+         "Shift+F6");
     keys(Add("ActEdtUndo", edit, QT_TR_NOOP("元に戻す(&U)"), 23, QT_TR_NOOP("元に戻す"),
              QT_TR_NOOP("テキストエリアの直前の編集を取り消します。")),
          "Ctrl+Z");
@@ -308,6 +319,8 @@ void TDtmAction::CreateActions() {
     Handle("ActAllFullPath", &TDtmAction::ActAllFullPathExecute);
     Handle("ActExtEditable", &TDtmAction::ActExtEditableExecute);
     Handle("ActReload", &TDtmAction::ActReloadExecute);
+    Handle("ActNextPane", &TDtmAction::ActNextPaneExecute);
+    Handle("ActPrevPane", &TDtmAction::ActPrevPaneExecute);
     Handle("ActFindReplace", &TDtmAction::ActFindReplaceExecute);
     Handle("ActEdtClearEdit", &TDtmAction::ActEdtClearEditExecute);
     Handle("ActEditByEditor", &TDtmAction::ActEditByEditorExecute);
@@ -510,6 +523,34 @@ TKvlSynEdit* TDtmAction::Edit() const {
 
 void TDtmAction::ReleaseSort() {
     m_window->HeaderSorter()->Release();
+}
+
+void TDtmAction::MovePaneFocus(int step) {
+    if (!m_window)
+        return;
+    QList<QWidget*> panes;
+    TTreeFrame* tree = m_window->TreeFrame();
+    if (tree && tree->isVisible())
+        panes << tree->BedPath() << tree->StvMain();
+    panes << Edit();
+    QWidget* focus = QApplication::focusWidget();
+    qsizetype current = -1;
+    for (qsizetype i = 0; i < panes.size(); ++i) {
+        if (focus && (focus == panes[i] || panes[i]->isAncestorOf(focus)))
+            current = i;
+    }
+    const qsizetype count = panes.size();
+    const qsizetype next =
+        current < 0 ? (step > 0 ? 0 : count - 1) : (current + step + count) % count;
+    panes[next]->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+void TDtmAction::ActNextPaneExecute() {
+    MovePaneFocus(1);
+}
+
+void TDtmAction::ActPrevPaneExecute() {
+    MovePaneFocus(-1);
 }
 
 void TDtmAction::ActFileClearExecute() {

@@ -117,6 +117,11 @@ private:
     void ActCnfConfigExecute();
     void ActToolbarConfigExecute();
     void ActReloadExecute();
+    void ActNextPaneExecute();
+    void ActPrevPaneExecute();
+    // Moves the focus to the next (step 1) or the previous (step -1) of the
+    // visible panes: the path box, the folder tree, the text area.
+    void MovePaneFocus(int step);
     void ActFindReplaceExecute();
     void ActEdtClearEditExecute();
     void ActExtEditableExecute();

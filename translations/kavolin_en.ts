@@ -350,6 +350,14 @@ Paths are escaped in C style (\\ \t \r \n, other control characters as \xHH).</t
         <source>不正な正規表現です</source>
         <translation>Invalid regular expression</translation>
     </message>
+    <message>
+        <source>照合が正規表現ライブラリの上限を超えました</source>
+        <translation>The match exceeded a limit of the regular-expression library</translation>
+    </message>
+    <message>
+        <source>%1（%2 文字目）</source>
+        <translation>%1 (at character %2)</translation>
+    </message>
 </context>
 <context>
     <name>EShortcutError</name>
@@ -505,6 +513,10 @@ Keep the new names and record them in a log (they can be restored later), or mov
         <source>入れ替えの途中で一時的な名前になっている項目が %1 個あります。どちらを選んでも元の名前か新しい名前に戻します。</source>
         <translation>%1 items stand at a temporary name in the middle of a swap. Either choice brings them to their old or their new name.</translation>
     </message>
+    <message>
+        <source>ほか %1 個</source>
+        <translation>and %1 more</translation>
+    </message>
 </context>
 <context>
     <name>Rename</name>
@@ -608,6 +620,10 @@ Check the renames again</translation>
     <message>
         <source>「.」と「..」は名前に使えません（フォルダ自身と親フォルダを指します）</source>
         <translation>&quot;.&quot; and &quot;..&quot; cannot be names (they stand for the folder itself and its parent)</translation>
+    </message>
+    <message>
+        <source>行が空です。名前を入力してください</source>
+        <translation>The line is empty: type a name</translation>
     </message>
 </context>
 <context>
@@ -1501,6 +1517,20 @@ Save it again in UTF-8 from the editor.</translation>
         <source>パス欄、フォルダツリー、テキストエリアの逆順に前へ移動します。</source>
         <translation>Moves back to the previous of the path box, the folder tree and the text area.</translation>
     </message>
+    <message>
+        <source>%1 行目: %2</source>
+        <translation>Line %1: %2</translation>
+    </message>
+    <message>
+        <source>標準のテキストエディタ</source>
+        <translation>the default text editor</translation>
+    </message>
+    <message>
+        <source>外部エディタ「%1」を起動できません。
+%2</source>
+        <translation>Cannot start the external editor “%1”.
+%2</translation>
+    </message>
 </context>
 <context>
     <name>kvl::TFontChooser</name>
@@ -1660,6 +1690,10 @@ Quit anyway?</translation>
 フォルダの内容を読み込みますか？</source>
         <translation>The edits have not been committed.
 Load the folder&apos;s contents anyway?</translation>
+    </message>
+    <message>
+        <source>名前を変更した行がありません。</source>
+        <translation>No line has a changed name.</translation>
     </message>
 </context>
 <context>
@@ -2165,6 +2199,12 @@ Back up important files before you rename them.</translation>
     <message>
         <source>検索結果を選択(&amp;J)</source>
         <translation>&amp;Jump to the result</translation>
+    </message>
+    <message>
+        <source>プレビューの後に検索条件かテキストエリアが変わったため、この結果は置換できません。
+新しくプレビューしますか？</source>
+        <translation>The search or the text area changed after the preview, so these results cannot be applied.
+Make a new preview?</translation>
     </message>
 </context>
 <context>

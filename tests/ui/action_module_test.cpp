@@ -423,4 +423,37 @@ TEST_F(ActionTest, F6MovesTheFocusBetweenThePanesAndCtrlQQuits) {
     EXPECT_FALSE(window->isVisible());
 }
 
+TEST_F(ActionTest, ADisabledCommitSaysWhyAndItsKeysGoToTheFirstProblemLine) {
+    WriteIni("[MainConfig]\nMsgDispInSbar=1\n");
+    Start({"a.txt", "b.txt", "c.txt", "d.txt"});
+    QAction* commit = Act("ActExeCommit");
+    ASSERT_FALSE(commit->isEnabled());
+    EXPECT_EQ(commit->toolTip(), "実行\n名前を変更した行がありません。");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    // Line 3 takes the name of line 4: the commit is held back by it.
+    edit->setFocus();
+    edit->setSelection(2, 0, 2, 1);
+    QTest::keyClicks(edit, "d");
+    edit->setSelection(0, 0, 0, 1);
+    QTest::keyClicks(edit, "x");
+    ASSERT_FALSE(commit->isEnabled());
+    EXPECT_EQ(commit->toolTip(), "実行\n" + MsgErrorsLeft());
+    QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+    int line, index;
+    edit->getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 2) << "the caret on the first problem line";
+    EXPECT_EQ(window->StatusPanel()->Text(),
+              MsgErrorsLeft() + "\n3 行目: " + StatusMessageOf(window->FileList().GetEntry(2)));
+    EXPECT_EQ(QStringList(tree.List().mid(0, 4)),
+              QStringList({"a.txt", "b.txt", "c.txt", "d.txt"}));
+
+    // Mended, the commit runs and its tip is plain again.
+    edit->setSelection(2, 0, 2, 1);
+    QTest::keyClicks(edit, "c");
+    ASSERT_TRUE(commit->isEnabled());
+    EXPECT_EQ(commit->toolTip(), "実行");
+}
+
 } // namespace

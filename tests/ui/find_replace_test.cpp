@@ -224,7 +224,7 @@ TEST_F(ReplaceTest, ThePreviewHoldsUntilItsTextsOrTheTextAreaChange) {
     // A changed text: invalid, the rows stay visible.
     QTest::keyClicks(dialog->CmbReplace()->lineEdit(), "y");
     EXPECT_FALSE(dialog->PreviewValid());
-    EXPECT_FALSE(dialog->BtnReplace()->isEnabled());
+    EXPECT_TRUE(dialog->BtnReplace()->isEnabled()) << "it offers a new preview";
     EXPECT_NE(dialog->LsvReplace()->palette().color(QPalette::Base), validColour);
     EXPECT_EQ(Rows(dialog), QStringList({"x 1:a>x"}));
 
@@ -259,14 +259,28 @@ TEST_F(ReplaceTest, ThePreviewHoldsUntilItsTextsOrTheTextAreaChange) {
     ASSERT_TRUE(Activate(dialog));
     EXPECT_FALSE(dialog->PreviewValid());
 
-    // Rows made before an edit that no activation reported never overwrite it.
+    // Rows made before an edit that no activation reported never overwrite
+    // it: the button says so and offers a new preview.
     Preview(dialog, "c", "x");
     ASSERT_TRUE(dialog->PreviewValid());
     edit->setCursorPosition(2, 1);
     QTest::keyClicks(edit, "r");
+    QMessageBox::StandardButton answer = QMessageBox::No;
+    ModalAnswers answers([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            box->button(answer)->click();
+    });
     QTest::mouseClick(dialog->BtnReplace(), Qt::LeftButton);
+    ASSERT_EQ(answers.Seen.size(), 1);
+    EXPECT_TRUE(answers.Seen[0].contains("新しくプレビュー")) << answers.Seen[0].toStdString();
     EXPECT_EQ(Lines(), QStringList({"a", "bq", "cr"}));
     EXPECT_FALSE(dialog->PreviewValid());
+    EXPECT_EQ(Rows(dialog), QStringList({"x 3:c>x"})) << "the old rows, not applied";
+    answer = QMessageBox::Yes;
+    QTest::mouseClick(dialog->BtnReplace(), Qt::LeftButton);
+    EXPECT_TRUE(dialog->PreviewValid());
+    EXPECT_EQ(Rows(dialog), QStringList({"x 3:cr>xr"}));
+    EXPECT_EQ(Lines(), QStringList({"a", "bq", "cr"}));
 }
 
 TEST_F(ReplaceTest, SelectAllBoxPopupAndJump) {
@@ -415,10 +429,21 @@ TEST_F(ReplaceTest, RegularExpressionsWorkLineByLine) {
     Preview(dialog, "\\s+", "_");
     EXPECT_EQ(Rows(dialog), QStringList({"x 1:a b>a_b", "x 3:d e>d_e"}));
 
-    ModalAnswers answers(&ModalAnswers::Accept);
-    // An illegal expression: its message, and a preview without the replacement.
+    QString reason;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    ModalAnswers answers([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            reason = box->informativeText();
+            icon = box->icon();
+        }
+        ModalAnswers::Accept(modal);
+    });
+    // An illegal expression: its message with the engine's reason, and a
+    // preview without the replacement.
     Preview(dialog, "(", "x");
     EXPECT_EQ(answers.Seen, QStringList({"不正な正規表現です"}));
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_TRUE(reason.contains("parenthesis")) << reason.toStdString();
     EXPECT_TRUE(dialog->PreviewValid());
     EXPECT_EQ(dialog->Results()->Count(), 0);
     // It is told before the date format is asked.

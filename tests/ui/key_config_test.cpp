@@ -280,7 +280,12 @@ TEST_F(KeyConfigTest, AKeyTwoCommandsHoldRunsTheFirstInTableOrder) {
     EXPECT_EQ(halves.count(), 2);
     ASSERT_FALSE(Act("ActExeCommit")->isEnabled());
     edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+    {
+        // The disabled commit says why instead.
+        BoxAnswerer boxes;
+        QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(boxes.Texts(), QStringList({"名前を変更した行がありません。"}));
+    }
     EXPECT_EQ(lowers.count(), 0) << "the first holder decides, and it is disabled";
     EXPECT_EQ(Lines(), QStringList({"a", "b"}));
     EXPECT_EQ(Table()->Holder(TextToShortCut("Ctrl+N")), clear);

@@ -79,8 +79,9 @@ bool IsInvalidLine(const TKvlFile* entry, const QString& text, bool allowSeparat
 // Why a line is not acceptable.
 enum class TLineFault : quint8 {
     None,
-    Forbidden, // the general reason: an empty text, a character or separator
-               // where it may not stand
+    Empty,     // the line holds no name
+    Forbidden, // the general reason: a character or separator where it may
+               // not stand
     DotName,   // the new name is "." or ".." (the folder itself or its parent)
 };
 TLineFault LineFault(const TKvlFile* entry, const QString& text, bool allowSeparator);

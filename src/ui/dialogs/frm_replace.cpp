@@ -415,8 +415,12 @@ void TFrmReplace::MakePreview() {
     context.Clipboard = &clipboard;
 
     const QString title = QApplication::applicationDisplayName();
-    request.OnIllegalRegExp = [this, &title] {
-        QMessageBox::information(this, title, EIllegalRegExpError().Message());
+    request.OnIllegalRegExp = [this, &title](const QString& reason) {
+        QMessageBox box(QMessageBox::Warning, title, EIllegalRegExpError().Message(),
+                        QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("MsgIllegalRegExp"));
+        box.setInformativeText(reason);
+        box.exec();
     };
     TReplacePreview preview;
     try {
@@ -440,7 +444,8 @@ void TFrmReplace::MakePreview() {
 
 void TFrmReplace::SetPreviewValid(bool valid) {
     m_previewValid = valid;
-    m_btnReplace->setEnabled(valid);
+    // Rows of an outdated preview stay: the button then offers a new one.
+    m_btnReplace->setEnabled(valid || m_results->Count() > 0);
     // A list that may not be applied has the colour of a button face.
     QPalette palette = m_lsvReplace->palette();
     palette.setColor(QPalette::Base,
@@ -463,6 +468,19 @@ void TFrmReplace::ChkUseREClick() {
 }
 
 void TFrmReplace::BtnReplaceClick() {
+    TKvlSynEdit* edit = Editor();
+    if (!edit)
+        return;
+    if (!m_previewValid || edit->text() != m_previewSnapshot) {
+        SetPreviewValid(false);
+        const auto answer = QMessageBox::question(this, QApplication::applicationDisplayName(),
+                                                  tr("プレビューの後に検索条件かテキストエリアが変"
+                                                     "わったため、この結果は置換できません。\n"
+                                                     "新しくプレビューしますか？"));
+        if (answer == QMessageBox::Yes)
+            BtnSearchClick();
+        return;
+    }
     ApplyRows(m_results->CheckedRows());
     if (m_window)
         m_window->HeaderSorter()->Release();

@@ -17,11 +17,18 @@ void AskAboutLeftJournals(QWidget* parent) {
         return;
     }
     int done = 0, notDone = 0, unknown = 0, midway = 0;
+    // The items found under neither name, as their recorded moves.
+    QStringList unknownMoves;
     for (const auto& j : journals) {
         done += j->Count(TRowState::Done);
         notDone += j->Count(TRowState::NotDone);
         unknown += j->Count(TRowState::Unknown);
         midway += j->Count(TRowState::Midway);
+        for (size_t i = 0; i < j->States().size(); ++i) {
+            if (j->States()[i] == TRowState::Unknown)
+                unknownMoves << j->Rows()[qsizetype(i)].Old + QStringLiteral(" → ") +
+                                    j->Rows()[qsizetype(i)].New;
+        }
     }
     QString text =
         QCoreApplication::translate(
@@ -78,10 +85,16 @@ void AskAboutLeftJournals(QWidget* parent) {
         lines << QCoreApplication::translate("Recovery", "%1 個の項目をログに記録しました:")
                      .arg(logged)
               << logs;
-    if (unknown > 0)
+    if (unknown > 0) {
+        constexpr qsizetype kNamed = 10;
         lines << QCoreApplication::translate(
                      "Recovery", "%1 個の項目はどちらの名前にもないため、そのままにしました。")
-                     .arg(unknown);
+                     .arg(unknown)
+              << unknownMoves.mid(0, kNamed);
+        if (unknownMoves.size() > kNamed)
+            lines << QCoreApplication::translate("Recovery", "ほか %1 個")
+                         .arg(unknownMoves.size() - kNamed);
+    }
     if (left > 0)
         lines << QCoreApplication::translate(
                      "Recovery", "ログを書き込めなかったため、ジャーナル %1 件を残しました。")

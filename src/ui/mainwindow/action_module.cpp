@@ -2,6 +2,7 @@
 
 #include "core/logs/commit_transaction.h"
 #include "core/model/file_list.h"
+#include "core/model/status.h"
 #include "core/platform/program_folder.h"
 #include "core/search/escape_double.h"
 #include "core/settings/ini_file.h"
@@ -144,9 +145,11 @@ void TDtmAction::CreateActions() {
          "Esc", "Ctrl+Q");
     Add("ActCnfConfig", QT_TR_NOOP("設定(&C)"), QT_TR_NOOP("設定(&C)..."), 2, QT_TR_NOOP("設定"),
         QT_TR_NOOP("設定ダイアログを開きます。"));
-    keys(Add("ActExeCommit", exec, QT_TR_NOOP("実行(&E)..."), 1, QT_TR_NOOP("実行"),
-             QT_TR_NOOP("リネーム処理を実行します。")),
-         "Ctrl+S");
+    QAction* commit = Add("ActExeCommit", exec, QT_TR_NOOP("実行(&E)..."), 1, QT_TR_NOOP("実行"),
+                          QT_TR_NOOP("リネーム処理を実行します。"));
+    keys(commit, "Ctrl+S");
+    // Its keys in the text area say why the commit is disabled.
+    commit->setProperty("explainsRefusal", true);
     Add("ActExeRollback", exec, QT_TR_NOOP("復元(&R)..."), 5, QT_TR_NOOP("復元"),
         QT_TR_NOOP("指定したログファイルの状態を復元します。"));
     placeholder(Add("ActViwToolBar", view, QT_TR_NOOP("ツールバー(&T)")));
@@ -435,6 +438,7 @@ void TDtmAction::Attach(TFrmMain* window) {
             [this, edit](const QPoint& pos) { m_textAreaPopup->popup(edit->mapToGlobal(pos)); });
 
     connect(window, &TFrmMain::CanCommitChanged, this, &TDtmAction::SetCanCommit);
+    connect(window, &TFrmMain::CommitRefusalChanged, this, &TDtmAction::SetCommitRefusal);
     connect(window, &TFrmMain::EditEnabledChanged, this, &TDtmAction::SetEditEnabled);
     connect(edit, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
         if (updated &
@@ -446,6 +450,7 @@ void TDtmAction::Attach(TFrmMain* window) {
     connect(edit, &QsciScintilla::textChanged, this, &TDtmAction::UpdateUndoActions,
             Qt::QueuedConnection);
     SetCanCommit(window->CanCommit());
+    SetCommitRefusal(window->CommitRefusal());
     SetEditEnabled(window->EditEnabled());
 }
 
@@ -487,6 +492,37 @@ void TDtmAction::SaveToolbarSettings(TIniFile& ini) const {
 void TDtmAction::SetCanCommit(bool v) {
     m_canCommit = v;
     Action(QStringLiteral("ActExeCommit"))->setEnabled(v);
+}
+
+void TDtmAction::SetCommitRefusal(const QString& reason) {
+    // The disabled toolbar button says in its tip why it is disabled.
+    QAction* commit = Action(QStringLiteral("ActExeCommit"));
+    const QString hint = tr("実行");
+    commit->setToolTip(reason.isEmpty() ? hint : hint + QLatin1Char('\n') + reason);
+}
+
+void TDtmAction::RebuildShortcuts() {
+    if (!m_window)
+        return;
+    connect(RebuildShortcutTable(m_actions, m_window), &TShortcutTable::OnRefused, this,
+            &TDtmAction::ShortcutRefused);
+}
+
+void TDtmAction::ShortcutRefused(QAction* action) {
+    if (!m_window || action != Action(QStringLiteral("ActExeCommit")))
+        return;
+    QString reason = m_window->CommitRefusal();
+    if (reason.isEmpty())
+        return;
+    // The caret goes to the first line that keeps the commit back.
+    if (const int line = m_window->FirstProblemLine(); line >= 0) {
+        Edit()->setCursorPosition(line, 0);
+        Edit()->ensureLineVisible(line);
+        const QString message = StatusMessageOf(List().GetEntry(line));
+        if (!message.isEmpty())
+            reason += QLatin1Char('\n') + tr("%1 行目: %2").arg(line + 1).arg(message);
+    }
+    m_window->ShowMsg(reason, mtWarning);
 }
 
 void TDtmAction::SetEditEnabled(bool v) {
@@ -638,7 +674,7 @@ void TDtmAction::ActCnfConfigExecute() {
         List().SetUseEn(MainConfig().UseEn);
         List().SetResolveChains(MainConfig().ResolveChains);
     }
-    RebuildShortcutTable(m_actions, m_window);
+    RebuildShortcuts();
     ApplyEditorFont(Edit(), QFont(MainFont().Name, MainFont().Size), 14);
     // The detail rows follow the line height of the font.
     m_window->DrawAreas();

@@ -21,7 +21,6 @@
 #include "ui/settings/cool_bar.h"
 #include "ui/settings/form_layout.h"
 #include "ui/settings/key_config.h"
-#include "ui/settings/shortcut_table.h"
 #include "ui/textarea/gutter.h"
 #include "ui/textarea/kvl_line_highlighter.h"
 #include "ui/textarea/kvl_syn_edit.h"
@@ -247,7 +246,7 @@ void TFrmMain::LoadSettings(const TIniFile& ini) {
         m_dtmAction->LoadToolbarSettings(ini);
         LoadCoolBarLayout(ini, section, m_dtmAction->CbrMain());
         LoadActionStates(ini, section, m_dtmAction->AclMain());
-        RebuildShortcutTable(m_dtmAction->AclMain(), this);
+        m_dtmAction->RebuildShortcuts();
     }
     MainConfig().LoadFromIni(ini);
     m_list.SetUseEn(MainConfig().UseEn);
@@ -559,7 +558,27 @@ void TFrmMain::TallyStatuses(bool incremental) {
     }
     // No line with a problem, and some line Changing.
     const int changing = m_statusCounts[stChanging];
-    SetCanCommit(changing > 0 && changing + m_statusCounts[stNone] == n);
+    const bool problems = changing + m_statusCounts[stNone] != n;
+    SetCanCommit(changing > 0 && !problems);
+    QString refusal;
+    if (m_list.LineCountMismatch())
+        refusal = MsgLineCountMismatch();
+    else if (problems)
+        refusal = MsgErrorsLeft();
+    else if (changing == 0)
+        refusal = tr("名前を変更した行がありません。");
+    if (refusal != m_commitRefusal) {
+        m_commitRefusal = refusal;
+        emit CommitRefusalChanged(refusal);
+    }
+}
+
+int TFrmMain::FirstProblemLine() const {
+    for (int i = 0; i < int(m_lineStatuses.size()); ++i) {
+        if (m_lineStatuses[size_t(i)] != stNone && m_lineStatuses[size_t(i)] != stChanging)
+            return i;
+    }
+    return -1;
 }
 
 void TFrmMain::PushChangedLines() {

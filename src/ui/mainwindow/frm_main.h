@@ -104,6 +104,10 @@ public:
 
     // No line has a problem and at least one is a rename.
     bool CanCommit() const { return m_canCommit; }
+    // Why the commit is disabled (empty while it is enabled).
+    QString CommitRefusal() const { return m_commitRefusal; }
+    // The first line whose status keeps the commit back, or -1.
+    int FirstProblemLine() const;
     // The text has as many lines as the list has entries.
     bool EditEnabled() const { return m_editEnabled; }
     // Before edits not committed would be lost: with ConfirmClose on and
@@ -133,6 +137,7 @@ public:
 signals:
     void IntakeReleased();
     void CanCommitChanged(bool canCommit);
+    void CommitRefusalChanged(const QString& reason);
     void EditEnabledChanged(bool enabled);
 
 protected:
@@ -224,6 +229,7 @@ private:
     bool m_detailVisible = true;
     bool m_allFullPath = false;
     bool m_canCommit = false;
+    QString m_commitRefusal;
     bool m_editEnabled = true;
     // Handed-over paths waiting for the holds to end; the start-up holds them
     // until AfterCreate has run.

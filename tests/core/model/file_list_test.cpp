@@ -235,6 +235,10 @@ TEST_F(FileListTest, DotNamesAreErrorsWithTheirOwnReason) {
     list.SetTextStr(".\nplain\na.txt");
     EXPECT_NE(StatusMessageOf(list.GetEntry(0)), StatusMessage(stError));
     EXPECT_EQ(StatusMessageOf(list.GetEntry(1)), StatusMessage(stNone));
+    // An empty line says that it is empty, not that it holds a wrong character.
+    list.SetTextStr("dir\n\na.txt");
+    ASSERT_EQ(list.GetEntry(1)->Status, stError);
+    EXPECT_EQ(StatusMessageOf(list.GetEntry(1)), "行が空です。名前を入力してください");
     // With the extension hidden, "." is the start of a new name "..txt".
     list.SetShowExt(false);
     list.SetTextStr("dir\nplain\n.");

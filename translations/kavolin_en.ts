@@ -405,6 +405,10 @@ Paths are escaped in C style (\\ \t \r \n, other control characters as \xHH).</t
         <source>--lang には言語を指定してください (例: --lang en)</source>
         <translation>Give a language after --lang (for example --lang en)</translation>
     </message>
+    <message>
+        <source>実行中のウィンドウに渡しました。--lang はそのウィンドウの言語を変えません。</source>
+        <translation>Handed over to the running window; --lang does not change the language of that window.</translation>
+    </message>
 </context>
 <context>
     <name>Log</name>
@@ -1381,7 +1385,7 @@ Check the numbering format.</translation>
     </message>
     <message>
         <source>やり直し(&amp;Y)</source>
-        <translation>Redo (&amp;Y)</translation>
+        <translation>Re&amp;do</translation>
     </message>
     <message>
         <source>やり直し</source>
@@ -1417,11 +1421,11 @@ Check the numbering format.</translation>
     </message>
     <message>
         <source>⇒ひらがな(&amp;I)</source>
-        <translation>→ H&amp;iragana</translation>
+        <translation>⇒H&amp;iragana</translation>
     </message>
     <message>
         <source>⇒ひらがな</source>
-        <translation>→ Hiragana</translation>
+        <translation>⇒Hiragana</translation>
     </message>
     <message>
         <source>選択文字列（選択がなければカーソル行）のカタカナをひらがなに変換します。</source>
@@ -1429,11 +1433,11 @@ Check the numbering format.</translation>
     </message>
     <message>
         <source>⇒カタカナ(&amp;K)</source>
-        <translation>→ &amp;Katakana</translation>
+        <translation>⇒&amp;Katakana</translation>
     </message>
     <message>
         <source>⇒カタカナ</source>
-        <translation>→ Katakana</translation>
+        <translation>⇒Katakana</translation>
     </message>
     <message>
         <source>選択文字列（選択がなければカーソル行）のひらがなをカタカナに変換します。</source>

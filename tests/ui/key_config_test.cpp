@@ -103,6 +103,10 @@ TEST_F(KeyConfigTest, RowsNameCategoryAndCommandInTheCategoryOrder) {
               "クリア");
     EXPECT_EQ(ActionLabel("開く/閉じる(&O)", ""), "開く");
     EXPECT_EQ(ActionLabel("切り取り(&T)", ""), "切り取り");
+    // English captions carry the mnemonic inside the word.
+    EXPECT_EQ(ActionLabel("Cu&t", ""), "Cut");
+    EXPECT_EQ(WithoutMnemonics("&File"), "File");
+    EXPECT_EQ(WithoutMnemonics("Save && Go"), "Save & Go");
     // A command given key sequences directly comes under the key assignment.
     QAction plain;
     plain.setShortcuts({QKeySequence("Ctrl+F"), QKeySequence("Shift+F3")});

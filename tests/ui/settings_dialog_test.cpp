@@ -496,6 +496,22 @@ TEST_F(SettingsDialogTest, SwapsRunInOneCommitWithTheirSetting) {
     EXPECT_TRUE(Ini().ReadBool("MainConfig", "ResolveChains", false));
 }
 
+// The window runs in the language it was started in (here Japanese, as a
+// "--lang ja" would choose over a stored English): the box shows that one,
+// and OK keeps the stored setting unless another language is chosen.
+TEST_F(SettingsDialogTest, TheLanguageBoxShowsTheLanguageInForce) {
+    Open();
+    MainConfig().Language = "en";
+    RunSettings(
+        [&](TFrmMainConfig& d) { EXPECT_EQ(Combo(d, "CmbLanguage")->currentText(), "日本語"); });
+    EXPECT_EQ(MainConfig().Language, "en");
+    RunSettings([&](TFrmMainConfig& d) {
+        Combo(d, "CmbLanguage")->setCurrentIndex(1);
+        Combo(d, "CmbLanguage")->setCurrentIndex(0);
+    });
+    EXPECT_EQ(MainConfig().Language, "") << "chosen in the box";
+}
+
 TEST_F(SettingsDialogTest, HiddenNamesNaturalOrderAndTheLanguageFollowTheirSettings) {
     tree.Make({"pics/", "pics/scan10.jpg", "pics/scan2.jpg", "pics/.thumbs"});
     Open({"a.txt"});

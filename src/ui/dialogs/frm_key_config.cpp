@@ -24,7 +24,7 @@ constexpr int kIndexRole = Qt::UserRole;
 const QString kRowSeparator = QStringLiteral(", ");
 
 // A category as the first column shows it: without its accelerator groups
-// ("(&F)"), "/" read as ".".
+// ("(&F)") or marks ("&File"), "/" read as ".".
 QString CategoryText(QString category) {
     for (qsizetype open = category.indexOf(QLatin1String("(&")); open >= 0;
          open = category.indexOf(QLatin1String("(&"), open)) {
@@ -33,7 +33,7 @@ QString CategoryText(QString category) {
             break;
         category.remove(open, close - open + 1);
     }
-    return category.replace(u'/', u'.');
+    return WithoutMnemonics(category).replace(u'/', u'.');
 }
 
 QString Label(const TFrmKeyConfig::TKeyAction& action) {

@@ -1,8 +1,11 @@
 #include "ui/dialogs/frm_main_config.h"
 
+#include "core/settings/ui_language.h"
+
 #include "core/model/file_helpers.h"
 #include "core/platform/path_rules.h"
 #include "core/settings/ini_file.h"
+#include "core/settings/ui_language.h"
 #include "core/text/date_format.h"
 #include "ui/dialogs/font_chooser.h"
 #include "ui/dialogs/frm_key_config.h"
@@ -136,7 +139,20 @@ QWidget* TFrmMainConfig::CreateGeneralTab() {
     languageLabel->setBuddy(language);
     behaviour->addWidget(languageLabel);
     behaviour->addWidget(language);
-    Bind(language, &TMainConfig::Language);
+    // The box shows the language in force, which a "--lang" option or
+    // KAVOLIN_LANG may have chosen over the setting; the setting changes only
+    // when another language is chosen in the box.
+    m_bindings.append({[language](const TMainConfig&) {
+                           language->setCurrentIndex(
+                               std::max(0, language->findData(LanguageInForce())));
+                           language->setProperty("chosen", false);
+                       },
+                       [language](TMainConfig& c) {
+                           if (language->property("chosen").toBool())
+                               c.Language = language->currentData().toString();
+                       }});
+    connect(language, &QComboBox::currentIndexChanged, language,
+            [language] { language->setProperty("chosen", true); });
 
     QVBoxLayout* run = AddGroup(left, tr("実行"));
     AddCheck(run, "ChkUseConfirm", tr("実行前の確認を有効にする(&F)"),

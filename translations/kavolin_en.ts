@@ -631,6 +631,13 @@ Check the renames again</translation>
     </message>
 </context>
 <context>
+    <name>TFrmMain</name>
+    <message>
+        <source>%1 件の変更</source>
+        <translation>%1 changed</translation>
+    </message>
+</context>
+<context>
     <name>TFrmReplace</name>
     <message>
         <source>1桁連番(開始値&quot;0&quot;)</source>

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
@@ -27,7 +28,7 @@ protected:
 TEST_F(MainWindowTest, StartsWithTheEntriesOfAFolderGivenAlone) {
     TempTree tree({"b.txt", "a.txt", "sub/", "sub/deep.txt"});
     auto w = StartWindow({tree.Path()});
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Kavolin"));
+    EXPECT_EQ(w->windowTitle(), QFileInfo(tree.Path()).fileName() + " — Kavolin");
     EXPECT_EQ(w->Editor()->text(), QStringLiteral("a\nb\nsub"));
     ASSERT_EQ(m_list.Count(), 3);
     EXPECT_EQ(m_list.GetEntry(0)->GetFullPath(), tree.Path("a.txt"));
@@ -249,4 +250,23 @@ TEST_F(MainWindowTest, ClosingWithEditsAsksWhenSet) {
 }
 
 } // namespace
+TEST_F(MainWindowTest, TheTitleNamesTheFolderAndThePendingChanges) {
+    TempTree tree({"写真/", "写真/a.jpg", "写真/b.jpg", "写真/sub/", "写真/sub/c.jpg"});
+    auto w = StartWindow({tree.Path("写真/a.jpg"), tree.Path("写真/b.jpg")});
+    EXPECT_EQ(w->windowTitle(), "写真 — Kavolin");
+    w->Editor()->setSelection(0, 0, 0, 1);
+    QTest::keyClicks(w->Editor(), "x");
+    w->Editor()->setSelection(1, 0, 1, 1);
+    QTest::keyClicks(w->Editor(), "y");
+    EXPECT_EQ(w->windowTitle(), "写真 — 2 件の変更 — Kavolin");
+    // Items of a folder and of one inside it share the outer one.
+    w->AddFiles(tree.Path("写真/sub/c.jpg"));
+    EXPECT_EQ(w->windowTitle(), "写真 — 2 件の変更 — Kavolin");
+    {
+        TUpdateScope update(m_list);
+        m_list.Clear();
+    }
+    EXPECT_EQ(w->windowTitle(), "Kavolin");
+}
+
 } // namespace kvl::test

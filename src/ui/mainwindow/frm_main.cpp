@@ -18,6 +18,7 @@
 #include "ui/mainwindow/icon_source.h"
 #include "ui/mainwindow/kvl_util.h"
 #include "ui/mainwindow/tree_frame.h"
+#include "ui/mainwindow/window_title.h"
 #include "ui/settings/cool_bar.h"
 #include "ui/settings/form_layout.h"
 #include "ui/settings/key_config.h"
@@ -36,6 +37,7 @@
 #include <QMimeData>
 #include <QMimeDatabase>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStandardItemModel>
@@ -97,7 +99,16 @@ TFrmMain::TFrmMain(TKvlFileList& list, const QStringList& arguments, TDtmAction*
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QApplication::applicationDisplayName());
     setAcceptDrops(true);
-    resize(800, 600);
+    // Two thirds of the screen, centred, on a first start (never less than
+    // the designed 800 by 600 where the screen has room); stored bounds win.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        resize(std::min(room.width(), std::max(800, room.width() * 2 / 3)),
+               std::min(room.height(), std::max(600, room.height() * 2 / 3)));
+        move(room.center() - rect().center());
+    } else {
+        resize(800, 600);
+    }
 
     m_splTree = new QSplitter(Qt::Horizontal, this);
     m_splTree->setObjectName(QStringLiteral("SplTree"));
@@ -254,6 +265,9 @@ void TFrmMain::LoadSettings(const TIniFile& ini) {
     SharedStringAnalyzer().SetCanHasSuffBlank(MainConfig().CanHasSuffBlank);
     // The text's section fills the window beyond the width it was given, and
     // the hidden detail sections keep theirs: the layout holds both.
+    m_nameColumnsFitted =
+        m_nameColumnsFitted ||
+        ini.ValueExists(section, m_header->objectName() + QLatin1String("_ColsWidth"));
     LoadHeaderLayout(ini, section, m_header, m_header->objectName(),
                      [this](int id, int width) { m_headerLayout->SetSectionWidth(id, width); });
     if (TreeFrame())
@@ -571,6 +585,7 @@ void TFrmMain::TallyStatuses(bool incremental) {
         m_commitRefusal = refusal;
         emit CommitRefusalChanged(refusal);
     }
+    setWindowTitle(MainWindowTitle(m_titleFolder, changing));
 }
 
 int TFrmMain::FirstProblemLine() const {
@@ -606,7 +621,28 @@ void TFrmMain::PushChangedLines() {
         m_edit->ForgetChangedLines();
 }
 
+void TFrmMain::FitNameColumns() {
+    // The first lines stand for the rest: enough for typical names, capped
+    // so that a long path does not push the text out of the window.
+    constexpr int kSampleLines = 200;
+    constexpr int kPadding = 8;
+    const QFontMetrics metrics(m_rightArea->font());
+    for (const auto& [id, cap] : {std::pair{int(siName), 240}, std::pair{int(siFullPath), 360}}) {
+        int width = m_header->sectionSize(id);
+        for (int i = 0; i < std::min(m_list.Count(), kSampleLines); ++i)
+            width = std::max(width, metrics.horizontalAdvance(ColumnText(id, i)) + kPadding);
+        m_header->resizeSection(id, std::min(width, std::max(cap, m_header->sectionSize(id))));
+    }
+}
+
 void TFrmMain::FileListChanged() {
+    m_titleFolder = SharedFolderName(m_list);
+    // The first files shown decide the name columns' widths, unless the
+    // window has a stored layout.
+    if (!m_nameColumnsFitted && m_list.Count() > 0) {
+        m_nameColumnsFitted = true;
+        FitNameColumns();
+    }
     // The list changed the statuses in ways of its own.
     m_recountStatuses = true;
     m_edit->setUpdatesEnabled(false);

@@ -93,6 +93,8 @@ public:
     void DrawRightArea();
     // Both areas, the left one when it shows.
     void DrawAreas();
+    // Widens the name and full-path columns to the first lines' texts.
+    void FitNameColumns();
 
     // View states that the commands switch.
     bool DetailVisible() const { return m_detailVisible; }
@@ -230,6 +232,11 @@ private:
     bool m_allFullPath = false;
     bool m_canCommit = false;
     QString m_commitRefusal;
+    // The folder the title names: the one the listed items share.
+    QString m_titleFolder;
+    // The name columns have their widths: from the stored layout or fitted
+    // to the first files.
+    bool m_nameColumnsFitted = false;
     bool m_editEnabled = true;
     // Handed-over paths waiting for the holds to end; the start-up holds them
     // until AfterCreate has run.

@@ -97,6 +97,14 @@ TTreeFrame::TTreeFrame(QWidget* parent) : QWidget(parent) {
 
     m_path = WithoutTrailingSeparator(QDir::homePath());
     ShowInTree(m_path);
+    // The model reads the folders on the way to the chosen one later; each
+    // read moves the rows, so the chosen folder is scrolled into view again
+    // until the user has scrolled or chosen himself.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this] {
+        if (m_revealPending && m_stvMain->currentIndex().isValid())
+            m_stvMain->scrollTo(m_stvMain->currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
+    m_stvMain->viewport()->installEventFilter(this);
     m_stvMain->expand(m_model->index(QStringLiteral("/")));
     m_stvMain->expand(m_model->index(m_path));
     m_bedPath->setText(m_path);
@@ -182,6 +190,14 @@ QString TTreeFrame::TypedFolder() const {
 }
 
 bool TTreeFrame::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_stvMain->viewport()) {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::Wheel)
+            m_revealPending = false;
+        else if (e->type() == QEvent::Resize && m_revealPending &&
+                 m_stvMain->currentIndex().isValid())
+            m_stvMain->scrollTo(m_stvMain->currentIndex(), QAbstractItemView::PositionAtCenter);
+        return QWidget::eventFilter(watched, e);
+    }
     if (watched != m_bedPath)
         return QWidget::eventFilter(watched, e);
     switch (e->type()) {

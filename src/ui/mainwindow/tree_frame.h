@@ -82,6 +82,8 @@ private:
     bool m_changePosted = false;
     // The mouse press that focused the path box is still to end.
     bool m_selectOnRelease = false;
+    // The chosen folder is still to be scrolled into view as the tree loads.
+    bool m_revealPending = true;
 };
 
 } // namespace kvl

@@ -537,4 +537,68 @@ TEST_F(ReplaceTest, EscapeClosesAnOpenDropDownBeforeTheDialog) {
     EXPECT_FALSE(dialog->isVisible());
 }
 
+// Every replacement recipe the README gives, as it is written there, on real
+// files in the window.
+TEST_F(ReplaceTest, TheReadmeRecipesDoWhatTheySay) {
+    QFile readme(QStringLiteral(KVL_README));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll()).simplified();
+    const struct {
+        const char* search;
+        const char* replacement;
+        bool regExp;
+        bool showExt;
+        QStringList names;
+        QStringList after;
+    } recipes[] = {
+        {"* - *",
+         "<2:proper> - <1:proper>",
+         false,
+         false,
+         {"artist - title.mp3"},
+         {"Title - Artist"}},
+        {"scan*",
+         "scan<1:0000>",
+         false,
+         false,
+         {"scan7.png", "scan12.png"},
+         {"scan0007", "scan0012"}},
+        {"^(.+)\\.([^.]+)$",
+         "$1.<2:lower>",
+         true,
+         true,
+         {"IMG.JPG", "Photo.Final.JPG", "v1.2/", ".bashrc", ".config.BAK", "README"},
+         {"IMG.jpg", "Photo.Final.jpg", "v1.2", ".bashrc", ".config.bak", "README"}},
+    };
+    Start({});
+    for (const auto& r : recipes) {
+        const QString recipe = QString("`%1` → `%2`").arg(r.search, r.replacement);
+        EXPECT_TRUE(text.contains(recipe)) << "not in the README: " << recipe.toStdString();
+        TempTree files(r.names);
+        {
+            TUpdateScope update(window->FileList());
+            window->FileList().Clear();
+        }
+        QStringList paths;
+        for (const QString& name : r.names)
+            paths << files.Path(name.endsWith('/') ? name.chopped(1) : name);
+        window->AddFiles(paths.join('\n'), false);
+        if (r.showExt)
+            Act("ActExtEditable")->trigger();
+        TFrmReplace* dialog = Open();
+        if (dialog->ChkUseRE()->isChecked() != r.regExp)
+            ClickBox(dialog->ChkUseRE());
+        Preview(dialog, r.search, r.replacement);
+        QTest::mouseClick(dialog->BtnReplace(), Qt::LeftButton);
+        // The names in any order (the intake sorts them).
+        QStringList lines = Lines(), after = r.after;
+        lines.sort();
+        after.sort();
+        EXPECT_EQ(lines, after) << recipe.toStdString();
+        dialog->close();
+        if (r.showExt)
+            Act("ActExtEditable")->trigger();
+    }
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTimer>
 
@@ -158,6 +159,20 @@ TEST_F(MainWindowTest, StatusTextsOfTheSelection) {
     QApplication::processEvents();
     EXPECT_EQ(w->StatusPanel()->Text(), QString());
     EXPECT_EQ(w->StatusPanel1()->text(), QString());
+}
+
+TEST_F(MainWindowTest, AShortMessageBoxIsWideEnoughForItsTitle) {
+    auto w = StartWindow({});
+    int width = 0, needed = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        width = box->width();
+        needed = box->fontMetrics().horizontalAdvance(box->windowTitle()) + 160;
+        box->accept();
+    });
+    w->ShowMsg("Done.", mtInformation);
+    EXPECT_GE(width, needed);
 }
 
 TEST_F(MainWindowTest, MessagesGoToTheStatusBarWhenSet) {

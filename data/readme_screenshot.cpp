@@ -1,17 +1,23 @@
-// Takes the README's screenshot of the window: the real main window and
-// command module on a few sample files, three of them being renamed.
-// readme_screenshot OUTPUT.png [--lang CODE]; run on the offscreen platform.
+// Takes the README's screenshots of the window: the real main window and
+// command module on a few sample files, three of them being renamed, and
+// optionally the find/replace dialog with a preview over them.
+// readme_screenshot OUTPUT.png [REPLACE.png] [--lang CODE]; run on the
+// offscreen platform.
 #include "core/model/file_list.h"
 #include "core/settings/ui_language.h"
+#include "ui/dialogs/frm_replace.h"
 #include "ui/mainwindow/action_module.h"
 #include "ui/mainwindow/frm_main.h"
 #include "ui/textarea/kvl_syn_edit.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
@@ -25,12 +31,13 @@ int main(int argc, char** argv) {
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     QStringList arguments = QApplication::arguments();
     if (arguments.size() < 2) {
-        std::fprintf(stderr, "usage: readme_screenshot OUTPUT.png [--lang CODE]\n");
+        std::fprintf(stderr, "usage: readme_screenshot OUTPUT.png [REPLACE.png] [--lang CODE]\n");
         return 2;
     }
     const QString output = arguments.takeAt(1);
     QString language;
     kvl::TakeLanguageOption(arguments, language);
+    const QString replaceOutput = arguments.size() > 1 ? arguments.at(1) : QString();
     kvl::InstallTranslations(language);
 
     QDir dir(root.path());
@@ -49,7 +56,7 @@ int main(int argc, char** argv) {
     kvl::TFrmMain window(fileList, {QStringLiteral("kavolin"), dir.path()});
     window.AfterCreate();
     actions.Attach(&window);
-    window.resize(860, 420);
+    window.resize(1120, 440);
     window.show();
     QApplication::processEvents();
 
@@ -64,10 +71,28 @@ int main(int argc, char** argv) {
         QThread::msleep(20);
     }
     // Without an alpha channel the file is smaller.
-    const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB888);
-    if (!shot.save(output)) {
-        std::fprintf(stderr, "readme_screenshot: cannot write %s\n", qPrintable(output));
+    const auto save = [](QWidget& widget, const QString& path) {
+        const QImage shot = widget.grab().toImage().convertToFormat(QImage::Format_RGB888);
+        if (shot.save(path))
+            return true;
+        std::fprintf(stderr, "readme_screenshot: cannot write %s\n", qPrintable(path));
+        return false;
+    };
+    if (!save(window, output))
         return 1;
+    if (replaceOutput.isEmpty())
+        return 0;
+
+    // The edits taken back, a numbering previewed over the photos.
+    actions.Action(QStringLiteral("ActEdtClearEdit"))->trigger();
+    actions.Action(QStringLiteral("ActFindReplace"))->trigger();
+    kvl::TFrmReplace* dialog = actions.FrmReplace();
+    dialog->CmbSearch()->setEditText(QStringLiteral("IMG_*"));
+    dialog->CmbReplace()->setEditText(QStringLiteral("kyoto_<n01>"));
+    dialog->BtnSearch()->click();
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(20);
     }
-    return 0;
+    return save(*dialog, replaceOutput) ? 0 : 1;
 }

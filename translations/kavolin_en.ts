@@ -426,6 +426,14 @@ Paths are escaped in C style (\\ \t \r \n, other control characters as \xHH).</t
         <source>不正な正規表現です</source>
         <translation>Invalid regular expression</translation>
     </message>
+    <message>
+        <source>照合が正規表現ライブラリの上限を超えました</source>
+        <translation>The match exceeded a limit of the regular-expression library</translation>
+    </message>
+    <message>
+        <source>%1（%2 文字目）</source>
+        <translation>%1 (at character %2)</translation>
+    </message>
 </context>
 <context>
     <name>EShortcutError</name>
@@ -480,6 +488,10 @@ Paths are escaped in C style (\\ \t \r \n, other control characters as \xHH).</t
     <message>
         <source>--lang には言語を指定してください (例: --lang en)</source>
         <translation>Give a language after --lang (for example --lang en)</translation>
+    </message>
+    <message>
+        <source>実行中のウィンドウに渡しました。--lang はそのウィンドウの言語を変えません。</source>
+        <translation>Handed over to the running window; --lang does not change the language of that window.</translation>
     </message>
 </context>
 <context>
@@ -631,6 +643,10 @@ kavolin-cli recover --discard moves it into the folder &quot;discarded&quot;.</t
         <source>入れ替えの途中で一時的な名前になっている項目が %1 個あります。どちらを選んでも元の名前か新しい名前に戻します。</source>
         <translation>%1 items stand at a temporary name in the middle of a swap. Either choice brings them to their old or their new name.</translation>
     </message>
+    <message>
+        <source>ほか %1 個</source>
+        <translation>and %1 more</translation>
+    </message>
 </context>
 <context>
     <name>Rename</name>
@@ -734,6 +750,17 @@ Check the renames again</translation>
     <message>
         <source>「.」と「..」は名前に使えません（フォルダ自身と親フォルダを指します）</source>
         <translation>&quot;.&quot; and &quot;..&quot; cannot be names (they stand for the folder itself and its parent)</translation>
+    </message>
+    <message>
+        <source>行が空です。名前を入力してください</source>
+        <translation>The line is empty: type a name</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmMain</name>
+    <message>
+        <source>%1 件の変更</source>
+        <translation>%1 changed</translation>
     </message>
 </context>
 <context>
@@ -1526,7 +1553,7 @@ Check the numbering format.</translation>
     </message>
     <message>
         <source>やり直し(&amp;Y)</source>
-        <translation>Redo (&amp;Y)</translation>
+        <translation>Re&amp;do</translation>
     </message>
     <message>
         <source>やり直し</source>
@@ -1562,11 +1589,11 @@ Check the numbering format.</translation>
     </message>
     <message>
         <source>⇒ひらがな(&amp;I)</source>
-        <translation>→ H&amp;iragana</translation>
+        <translation>⇒H&amp;iragana</translation>
     </message>
     <message>
         <source>⇒ひらがな</source>
-        <translation>→ Hiragana</translation>
+        <translation>⇒Hiragana</translation>
     </message>
     <message>
         <source>選択文字列（選択がなければカーソル行）のカタカナをひらがなに変換します。</source>
@@ -1574,11 +1601,11 @@ Check the numbering format.</translation>
     </message>
     <message>
         <source>⇒カタカナ(&amp;K)</source>
-        <translation>→ &amp;Katakana</translation>
+        <translation>⇒&amp;Katakana</translation>
     </message>
     <message>
         <source>⇒カタカナ</source>
-        <translation>→ Katakana</translation>
+        <translation>⇒Katakana</translation>
     </message>
     <message>
         <source>選択文字列（選択がなければカーソル行）のひらがなをカタカナに変換します。</source>
@@ -1638,6 +1665,44 @@ Save it again in UTF-8 from the editor.</translation>
         <source>選択範囲移動(&amp;S)</source>
         <translation>Move &amp;Selection</translation>
     </message>
+    <message>
+        <source>次のペインへ(&amp;N)</source>
+        <translation>&amp;Next Pane</translation>
+    </message>
+    <message>
+        <source>次のペインへ</source>
+        <translation>Next pane</translation>
+    </message>
+    <message>
+        <source>パス欄、フォルダツリー、テキストエリアの順に次へ移動します。</source>
+        <translation>Moves to the next of the path box, the folder tree and the text area.</translation>
+    </message>
+    <message>
+        <source>前のペインへ(&amp;P)</source>
+        <translation>&amp;Previous Pane</translation>
+    </message>
+    <message>
+        <source>前のペインへ</source>
+        <translation>Previous pane</translation>
+    </message>
+    <message>
+        <source>パス欄、フォルダツリー、テキストエリアの逆順に前へ移動します。</source>
+        <translation>Moves back to the previous of the path box, the folder tree and the text area.</translation>
+    </message>
+    <message>
+        <source>%1 行目: %2</source>
+        <translation>Line %1: %2</translation>
+    </message>
+    <message>
+        <source>標準のテキストエディタ</source>
+        <translation>the default text editor</translation>
+    </message>
+    <message>
+        <source>外部エディタ「%1」を起動できません。
+%2</source>
+        <translation>Cannot start the external editor “%1”.
+%2</translation>
+    </message>
 </context>
 <context>
     <name>kvl::TFontChooser</name>
@@ -1677,12 +1742,12 @@ Save it again in UTF-8 from the editor.</translation>
         <translation>Rename</translation>
     </message>
     <message>
-        <source>OK</source>
-        <translation>OK</translation>
+        <source>OK(&amp;O)</source>
+        <translation>&amp;OK</translation>
     </message>
     <message>
-        <source>キャンセル</source>
-        <translation>Cancel</translation>
+        <source>キャンセル(&amp;C)</source>
+        <translation>&amp;Cancel</translation>
     </message>
     <message>
         <source>リネーム対象のファイル</source>
@@ -1696,16 +1761,20 @@ Save it again in UTF-8 from the editor.</translation>
 <context>
     <name>kvl::TFrmKeyConfig</name>
     <message>
-        <source>直接入力</source>
-        <translation>Type in</translation>
+        <source>直接入力(&amp;T)</source>
+        <translation>&amp;Type in</translation>
     </message>
     <message>
         <source>割り当て</source>
         <translation>Assign</translation>
     </message>
     <message>
-        <source>解除</source>
-        <translation>Remove</translation>
+        <source>割り当て(&amp;G)</source>
+        <translation>Assi&amp;gn</translation>
+    </message>
+    <message>
+        <source>解除(&amp;R)</source>
+        <translation>&amp;Remove</translation>
     </message>
     <message>
         <source>アクション</source>
@@ -1794,6 +1863,10 @@ Quit anyway?</translation>
         <translation>The edits have not been committed.
 Load the folder&apos;s contents anyway?</translation>
     </message>
+    <message>
+        <source>名前を変更した行がありません。</source>
+        <translation>No line has a changed name.</translation>
+    </message>
 </context>
 <context>
     <name>kvl::TFrmMainConfig</name>
@@ -1818,24 +1891,24 @@ Load the folder&apos;s contents anyway?</translation>
         <translation>About</translation>
     </message>
     <message>
-        <source>OK</source>
-        <translation>OK</translation>
+        <source>OK(&amp;O)</source>
+        <translation>&amp;OK</translation>
     </message>
     <message>
-        <source>キャンセル</source>
-        <translation>Cancel</translation>
+        <source>キャンセル(&amp;C)</source>
+        <translation>&amp;Cancel</translation>
     </message>
     <message>
         <source>動作</source>
         <translation>Behaviour</translation>
     </message>
     <message>
-        <source>二重起動を許可する(再起動後反映)</source>
-        <translation>Allow more than one window (after a restart)</translation>
+        <source>二重起動を許可する(再起動後反映)(&amp;M)</source>
+        <translation>Allow &amp;more than one window (after a restart)</translation>
     </message>
     <message>
-        <source>編集中に終了しようとした場合確認する</source>
-        <translation>Ask before quitting with edits</translation>
+        <source>編集中に終了しようとした場合確認する(&amp;Q)</source>
+        <translation>Ask before &amp;quitting with edits</translation>
     </message>
     <message>
         <source>メニューやメッセージの言語を選びます</source>
@@ -1850,32 +1923,32 @@ Load the folder&apos;s contents anyway?</translation>
         <translation>Run</translation>
     </message>
     <message>
-        <source>実行前の確認を有効にする</source>
-        <translation>Confirm before renaming</translation>
+        <source>実行前の確認を有効にする(&amp;F)</source>
+        <translation>Con&amp;firm before renaming</translation>
     </message>
     <message>
         <source>実行時に確認ダイアログを表示します</source>
         <translation>Shows the confirmation dialog when renaming</translation>
     </message>
     <message>
-        <source>各種メッセージをステータスバーに表示</source>
-        <translation>Show messages in the status bar</translation>
+        <source>各種メッセージをステータスバーに表示(&amp;S)</source>
+        <translation>Show messages in the &amp;status bar</translation>
     </message>
     <message>
         <source>完了時メッセージやエラーメッセージをダイアログではなくステータスバーに表示します。表示が省略される場合があります</source>
         <translation>Shows completion and error messages in the status bar instead of a dialog. Long messages may be cut</translation>
     </message>
     <message>
-        <source>実行後にテキストエリアをクリアする</source>
-        <translation>Clear the text area after renaming</translation>
+        <source>実行後にテキストエリアをクリアする(&amp;T)</source>
+        <translation>Clear the &amp;text area after renaming</translation>
     </message>
     <message>
         <source>リネーム実行後にテキストエリアをクリアします</source>
         <translation>Clears the text area after the renames</translation>
     </message>
     <message>
-        <source>実行したファイルのみクリアする</source>
-        <translation>Clear only the renamed files</translation>
+        <source>実行したファイルのみクリアする(&amp;N)</source>
+        <translation>Clear o&amp;nly the renamed files</translation>
     </message>
     <message>
         <source>リネームを実行したファイルのみテキストエリアから取り除きます</source>
@@ -1886,8 +1959,8 @@ Load the folder&apos;s contents anyway?</translation>
         <translation>Log</translation>
     </message>
     <message>
-        <source>復元時に過去のログを修正する</source>
-        <translation>Correct the older logs when restoring</translation>
+        <source>復元時に過去のログを修正する(&amp;L)</source>
+        <translation>Correct the older &amp;logs when restoring</translation>
     </message>
     <message>
         <source>オフだと復元時に新しくログを作成します</source>
@@ -1926,16 +1999,16 @@ Load the folder&apos;s contents anyway?</translation>
         <translation>Full path of the editing file</translation>
     </message>
     <message>
-        <source>テキストエリアで&quot;%1&quot;を有効にする</source>
-        <translation>Allow &quot;%1&quot; in the text area</translation>
+        <source>テキストエリアで&quot;%1&quot;を有効にする(&amp;E)</source>
+        <translation>Allow &quot;%1&quot; in the t&amp;ext area</translation>
     </message>
     <message>
         <source>リネームと同時にファイル移動も行うようにします</source>
         <translation>Lets a rename also move the file to another folder</translation>
     </message>
     <message>
-        <source>隠しファイルも読み込む</source>
-        <translation>Load hidden files too</translation>
+        <source>隠しファイルも読み込む(&amp;H)</source>
+        <translation>Load &amp;hidden files too</translation>
     </message>
     <message>
         <source>フォルダの中身を読み込むとき、名前が「.」で始まるファイルやフォルダも読み込みます</source>
@@ -1946,24 +2019,24 @@ Load the folder&apos;s contents anyway?</translation>
         <translation>Sort</translation>
     </message>
     <message>
-        <source>自動的にソートする</source>
-        <translation>Sort automatically</translation>
+        <source>自動的にソートする(&amp;S)</source>
+        <translation>&amp;Sort automatically</translation>
     </message>
     <message>
         <source>読み込み時とリネーム実行時に自動的にソートを行います</source>
         <translation>Sorts after loading files and after renaming</translation>
     </message>
     <message>
-        <source>ソート時にファイルとフォルダを混ぜる</source>
-        <translation>Mix files and folders when sorting</translation>
+        <source>ソート時にファイルとフォルダを混ぜる(&amp;M)</source>
+        <translation>&amp;Mix files and folders when sorting</translation>
     </message>
     <message>
         <source>オフの場合はソートしてもファイルとフォルダは混ざりません</source>
         <translation>Off: folders and files stay apart when sorted</translation>
     </message>
     <message>
-        <source>数字を数の大きさの順に並べる</source>
-        <translation>Sort numbers by their value</translation>
+        <source>数字を数の大きさの順に並べる(&amp;N)</source>
+        <translation>Sort &amp;numbers by their value</translation>
     </message>
     <message>
         <source>scan2 を scan10 の前に並べます。読み込みと自動ソートの順にも使います</source>
@@ -2018,8 +2091,8 @@ Load the folder&apos;s contents anyway?</translation>
         <translation>What a left double-click in the text area selects</translation>
     </message>
     <message>
-        <source>ブロック末尾の半角スペースを含める</source>
-        <translation>Include a trailing space in a block</translation>
+        <source>ブロック末尾の半角スペースを含める(&amp;I)</source>
+        <translation>&amp;Include a trailing space in a block</translation>
     </message>
     <message>
         <source>ブロック末尾に半角スペースがある場合、選択範囲に含めます</source>
@@ -2030,32 +2103,32 @@ Load the folder&apos;s contents anyway?</translation>
         <translation>User interface</translation>
     </message>
     <message>
-        <source>フォントの設定</source>
-        <translation>Font</translation>
+        <source>フォントの設定(&amp;F)</source>
+        <translation>&amp;Font</translation>
     </message>
     <message>
         <source>矩形選択モード</source>
         <translation>Rectangular selection</translation>
     </message>
     <message>
-        <source>入力時に選択範囲を削除する</source>
-        <translation>Delete the selection when typing</translation>
+        <source>入力時に選択範囲を削除する(&amp;D)</source>
+        <translation>&amp;Delete the selection when typing</translation>
     </message>
     <message>
         <source>通常入力時と同様に選択範囲を削除して文字入力を行います</source>
         <translation>Deletes the selected text before typing, as in normal mode</translation>
     </message>
     <message>
-        <source>削除時にモードを解除する</source>
-        <translation>Leave the mode when deleting</translation>
+        <source>削除時にモードを解除する(&amp;L)</source>
+        <translation>&amp;Leave the mode when deleting</translation>
     </message>
     <message>
         <source>文字列削除時に矩形選択モードを通常選択に切り替えます</source>
         <translation>Switches back to normal selection when text is deleted</translation>
     </message>
     <message>
-        <source>終了時にモードを解除する</source>
-        <translation>Leave the mode when quitting</translation>
+        <source>終了時にモードを解除する(&amp;Q)</source>
+        <translation>Leave the mode when &amp;quitting</translation>
     </message>
     <message>
         <source>Kavolin 終了時に通常選択モードに切り替えます</source>
@@ -2078,8 +2151,8 @@ Load the folder&apos;s contents anyway?</translation>
         <translation>Numbering</translation>
     </message>
     <message>
-        <source>書式を毎回訊ねる</source>
-        <translation>Ask for the format every time</translation>
+        <source>書式を毎回訊ねる(&amp;K)</source>
+        <translation>As&amp;k for the format every time</translation>
     </message>
     <message>
         <source>日時を使用するたびに書式を尋ねるダイアログを表示します</source>
@@ -2142,8 +2215,8 @@ Back up important files before you rename them.</translation>
         <translation>Sample: </translation>
     </message>
     <message>
-        <source>連鎖・入れ替えを一度に実行する</source>
-        <translation>Run swaps and chains in one go</translation>
+        <source>連鎖・入れ替えを一度に実行する(&amp;W)</source>
+        <translation>Run s&amp;waps and chains in one go</translation>
     </message>
     <message>
         <source>入れ替え (01.jpg と 02.jpg) や連番を一つずつずらすリネームを一度の実行で行います。循環する入れ替えは同じフォルダの一時的な名前を経由します</source>
@@ -2189,12 +2262,12 @@ Back up important files before you rename them.</translation>
         <translation>Modified</translation>
     </message>
     <message>
-        <source>全アイテムを選択 / 選択解除</source>
-        <translation>Select / deselect all items</translation>
+        <source>全アイテムを選択 / 選択解除(&amp;A)</source>
+        <translation>Select / deselect &amp;all items</translation>
     </message>
     <message>
-        <source>選択したログ以外のアイテムを隠す</source>
-        <translation>Hide the items of the other logs</translation>
+        <source>選択したログ以外のアイテムを隠す(&amp;H)</source>
+        <translation>&amp;Hide the items of the other logs</translation>
     </message>
     <message>
         <source>&amp;Ok</source>
@@ -2217,20 +2290,20 @@ Back up important files before you rename them.</translation>
         <translation>&lt;folder&gt;</translation>
     </message>
     <message>
-        <source>中止</source>
-        <translation>Stop</translation>
+        <source>中止(&amp;S)</source>
+        <translation>&amp;Stop</translation>
     </message>
     <message>
         <source>エラーが発生しました</source>
         <translation>An error occurred</translation>
     </message>
     <message>
-        <source>再実行</source>
-        <translation>Retry</translation>
+        <source>再実行(&amp;R)</source>
+        <translation>&amp;Retry</translation>
     </message>
     <message>
-        <source>取り消し</source>
-        <translation>Undo</translation>
+        <source>取り消し(&amp;U)</source>
+        <translation>&amp;Undo</translation>
     </message>
     <message>
         <source>中止しますか？</source>
@@ -2303,6 +2376,12 @@ Back up important files before you rename them.</translation>
         <source>検索結果を選択(&amp;J)</source>
         <translation>&amp;Jump to the result</translation>
     </message>
+    <message>
+        <source>プレビューの後に検索条件かテキストエリアが変わったため、この結果は置換できません。
+新しくプレビューしますか？</source>
+        <translation>The search or the text area changed after the preview, so these results cannot be applied.
+Make a new preview?</translation>
+    </message>
 </context>
 <context>
     <name>kvl::TFrmRollback</name>
@@ -2311,12 +2390,12 @@ Back up important files before you rename them.</translation>
         <translation>Roll Back</translation>
     </message>
     <message>
-        <source>実行</source>
-        <translation>Restore</translation>
+        <source>実行(&amp;E)</source>
+        <translation>&amp;Restore</translation>
     </message>
     <message>
-        <source>終了</source>
-        <translation>Close</translation>
+        <source>終了(&amp;X)</source>
+        <translation>&amp;Close</translation>
     </message>
     <message>
         <source>選択したログファイルの時点までの変更</source>

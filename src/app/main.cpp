@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
     QString language;
     if (!kvl::TakeLanguageOption(arguments, language))
         std::fprintf(stderr, "%s\n", qPrintable(kvl::MsgLanguageMissing()));
+    const bool languageGiven = !language.isEmpty();
     language = kvl::UiLanguage(language);
     if (!kvl::InstallTranslations(language))
         std::fprintf(stderr, "%s\n", qPrintable(kvl::MsgNoTranslation(language)));
@@ -77,6 +78,8 @@ int main(int argc, char** argv) {
     if (kvl::HandOverToRunningInstance(arguments, activationToken, instance)) {
         if (outside.Refused > 0)
             std::fprintf(stderr, "%s\n", qPrintable(kvl::MsgUndecodableNames(outside.Refused)));
+        if (languageGiven)
+            std::fprintf(stderr, "%s\n", qPrintable(kvl::MsgLanguageOfRunningWindow()));
         return 0;
     }
 

@@ -1,10 +1,15 @@
 // The command module driven through its actions on a real main window.
 #include "action_fixture.h"
 
+#include "ui/mainwindow/tree_frame.h"
+#include "ui/widgets/button_edit.h"
+
 #include "core/settings/ini_file.h"
 #include "core/text/bracket_analyzer.h"
 #include "ui/mainwindow/menu_bar.h"
 #include "ui/mainwindow/toolbar.h"
+#include "ui/mainwindow/tree_frame.h"
+#include "ui/widgets/button_edit.h"
 #include "ui/widgets/status_panel.h"
 
 #include <QAbstractButton>
@@ -123,6 +128,9 @@ TEST_F(ActionTest, EveryShortcutRunsItsCommandOnce) {
         {"ActFileClear", Qt::CTRL | Qt::Key_N},
         {"ActFileAdd", Qt::CTRL | Qt::Key_O},
         {"ActFileQuit", QKeyCombination(Qt::Key_Escape)},
+        {"ActFileQuit", Qt::CTRL | Qt::Key_Q},
+        {"ActNextPane", QKeyCombination(Qt::Key_F6)},
+        {"ActPrevPane", Qt::SHIFT | Qt::Key_F6},
         {"ActExeCommit", Qt::CTRL | Qt::Key_S},
         {"ActExtEditable", Qt::CTRL | Qt::Key_E},
         {"ActReload", QKeyCombination(Qt::Key_F5)},
@@ -207,10 +215,11 @@ TEST_F(ActionTest, MenusFollowTheCategories) {
         "ファイル名(&F)", "フォルダ名(&D)", "拡張子(&E)"};
     EXPECT_EQ(Items(Submenu(editMenu, "挿入(&I)")), inserts);
     QMenu* view = Submenu(main, "表示(&V)");
-    EXPECT_EQ(Items(view),
-              QStringList({"ツールバー(&T)", "ステータスバー(&S)", "ヘッダー(&H)",
-                           "ツリービュー(&V)", "詳細カラム(&D)", "-", "フルパス表示(&F)",
-                           "拡張子表示(&X)", "最新の情報に更新(&R)"}));
+    EXPECT_EQ(
+        Items(view),
+        QStringList({"ツールバー(&T)", "ステータスバー(&S)", "ヘッダー(&H)", "ツリービュー(&V)",
+                     "詳細カラム(&D)", "-", "フルパス表示(&F)", "拡張子表示(&X)",
+                     "最新の情報に更新(&R)", "-", "次のペインへ(&N)", "前のペインへ(&P)"}));
     EXPECT_EQ(Items(Submenu(view, "ツールバー(&T)")),
               QStringList(
                   {"ツールバー(&T)", "ツールバーの変更(&C)...", "-", "ツールバーを固定する(&B)"}));
@@ -377,6 +386,74 @@ TEST_F(ActionTest, EditsAreNeverDroppedWithoutAQuestion) {
     EXPECT_TRUE(window->close());
     QApplication::processEvents(); // the answer finds no box
     EXPECT_EQ(asked, QString());
+}
+
+TEST_F(ActionTest, F6MovesTheFocusBetweenThePanesAndCtrlQQuits) {
+    Start({"a.txt", "b.txt"});
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    TTreeFrame* tree = window->TreeFrame();
+    ASSERT_TRUE(tree->isVisible());
+    edit->setFocus();
+    QWidget* path = tree->BedPath();
+    QWidget* folders = tree->StvMain();
+    const QList<QWidget*> forwards{path, folders, edit, path};
+    for (QWidget* expected : forwards) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        EXPECT_EQ(QApplication::focusWidget(), expected) << expected->objectName().toStdString();
+    }
+    const QList<QWidget*> backwards{edit, folders, path};
+    for (QWidget* expected : backwards) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), expected) << expected->objectName().toStdString();
+    }
+    // Tab still types into the text area.
+    edit->setFocus();
+    edit->setCursorPosition(0, 0);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_TRUE(Lines()[0].startsWith(' ') || Lines()[0].startsWith('\t'));
+    edit->undo();
+    // Without the tree the text area is the only pane.
+    Act("ActViwTree")->trigger();
+    ASSERT_FALSE(tree->isVisible());
+    QTest::keyClick(edit, Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+
+    QTest::keyClick(edit, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(ActionTest, ADisabledCommitSaysWhyAndItsKeysGoToTheFirstProblemLine) {
+    WriteIni("[MainConfig]\nMsgDispInSbar=1\n");
+    Start({"a.txt", "b.txt", "c.txt", "d.txt"});
+    QAction* commit = Act("ActExeCommit");
+    ASSERT_FALSE(commit->isEnabled());
+    EXPECT_EQ(commit->toolTip(), "実行\n名前を変更した行がありません。");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    // Line 3 takes the name of line 4: the commit is held back by it.
+    edit->setFocus();
+    edit->setSelection(2, 0, 2, 1);
+    QTest::keyClicks(edit, "d");
+    edit->setSelection(0, 0, 0, 1);
+    QTest::keyClicks(edit, "x");
+    ASSERT_FALSE(commit->isEnabled());
+    EXPECT_EQ(commit->toolTip(), "実行\n" + MsgErrorsLeft());
+    QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+    int line, index;
+    edit->getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 2) << "the caret on the first problem line";
+    EXPECT_EQ(window->StatusPanel()->Text(),
+              MsgErrorsLeft() + "\n3 行目: " + StatusMessageOf(window->FileList().GetEntry(2)));
+    EXPECT_EQ(QStringList(tree.List().mid(0, 4)),
+              QStringList({"a.txt", "b.txt", "c.txt", "d.txt"}));
+
+    // Mended, the commit runs and its tip is plain again.
+    edit->setSelection(2, 0, 2, 1);
+    QTest::keyClicks(edit, "c");
+    ASSERT_TRUE(commit->isEnabled());
+    EXPECT_EQ(commit->toolTip(), "実行");
 }
 
 } // namespace

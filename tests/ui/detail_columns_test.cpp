@@ -218,5 +218,26 @@ TEST_F(DetailColumnsTest, GutterHintsOverIcons) {
     EXPECT_EQ(w->GutterHint(QPoint(3, 5 * h)), QString()) << "below the last entry";
 }
 
+// On a first start the name columns fit the first files' names, within a
+// cap; a stored layout keeps its widths.
+TEST_F(DetailColumnsTest, TheNameColumnsFitTheFirstFilesUnlessALayoutIsStored) {
+    const QString typical = "IMG_20260101_123456.jpg";
+    TempTree tree({typical, QString(120, u'x') + ".txt"});
+    {
+        auto w = StartWindow({tree.Path(typical)});
+        const QFontMetrics metrics(w->RightArea()->font());
+        EXPECT_GT(w->Header()->sectionSize(TFrmMain::siName), metrics.horizontalAdvance(typical));
+        EXPECT_GT(w->Header()->sectionSize(TFrmMain::siFullPath), 50);
+        ASSERT_TRUE(w->close());
+    }
+    QFile ini(Home() + "/kavolin.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[FrmMain]\nHdrMain_ColsWidth=70,80,300,50,65,50\n");
+    ini.close();
+    auto stored = StartWindow({tree.Path(QString(120, u'x') + ".txt")});
+    EXPECT_EQ(stored->Header()->sectionSize(TFrmMain::siName), 70);
+    EXPECT_EQ(stored->Header()->sectionSize(TFrmMain::siFullPath), 80);
+}
+
 } // namespace
 } // namespace kvl::test

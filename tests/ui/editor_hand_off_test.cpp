@@ -182,8 +182,9 @@ TEST_F(EditorHandOffTest, AnEditorThatCannotStartLeavesTheWatchDisarmed) {
     MainConfig().EditorPath = tools.Path("no such editor");
     BoxAnswerer boxes;
     Act("ActEditByEditor")->trigger();
-    EXPECT_EQ(boxes.Texts(),
-              QStringList({QString::fromUtf8("指定されたファイルが見つかりませんでした。")}));
+    EXPECT_EQ(boxes.Texts(), QStringList({"外部エディタ「" + tools.Path("no such editor") +
+                                          "」を起動できません。\n" +
+                                          "指定されたファイルが見つかりませんでした。"}));
     EXPECT_FALSE(module.EditorWatchArmed());
     QFile work(module.EditorWorkFile());
     ASSERT_TRUE(work.open(QIODevice::WriteOnly));

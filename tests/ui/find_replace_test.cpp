@@ -6,6 +6,7 @@
 #include "ui/dialogs/replace_result_model.h"
 #include "ui/widgets/input_support_button.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -223,7 +224,7 @@ TEST_F(ReplaceTest, ThePreviewHoldsUntilItsTextsOrTheTextAreaChange) {
     // A changed text: invalid, the rows stay visible.
     QTest::keyClicks(dialog->CmbReplace()->lineEdit(), "y");
     EXPECT_FALSE(dialog->PreviewValid());
-    EXPECT_FALSE(dialog->BtnReplace()->isEnabled());
+    EXPECT_TRUE(dialog->BtnReplace()->isEnabled()) << "it offers a new preview";
     EXPECT_NE(dialog->LsvReplace()->palette().color(QPalette::Base), validColour);
     EXPECT_EQ(Rows(dialog), QStringList({"x 1:a>x"}));
 
@@ -258,14 +259,28 @@ TEST_F(ReplaceTest, ThePreviewHoldsUntilItsTextsOrTheTextAreaChange) {
     ASSERT_TRUE(Activate(dialog));
     EXPECT_FALSE(dialog->PreviewValid());
 
-    // Rows made before an edit that no activation reported never overwrite it.
+    // Rows made before an edit that no activation reported never overwrite
+    // it: the button says so and offers a new preview.
     Preview(dialog, "c", "x");
     ASSERT_TRUE(dialog->PreviewValid());
     edit->setCursorPosition(2, 1);
     QTest::keyClicks(edit, "r");
+    QMessageBox::StandardButton answer = QMessageBox::No;
+    ModalAnswers answers([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            box->button(answer)->click();
+    });
     QTest::mouseClick(dialog->BtnReplace(), Qt::LeftButton);
+    ASSERT_EQ(answers.Seen.size(), 1);
+    EXPECT_TRUE(answers.Seen[0].contains("新しくプレビュー")) << answers.Seen[0].toStdString();
     EXPECT_EQ(Lines(), QStringList({"a", "bq", "cr"}));
     EXPECT_FALSE(dialog->PreviewValid());
+    EXPECT_EQ(Rows(dialog), QStringList({"x 3:c>x"})) << "the old rows, not applied";
+    answer = QMessageBox::Yes;
+    QTest::mouseClick(dialog->BtnReplace(), Qt::LeftButton);
+    EXPECT_TRUE(dialog->PreviewValid());
+    EXPECT_EQ(Rows(dialog), QStringList({"x 3:cr>xr"}));
+    EXPECT_EQ(Lines(), QStringList({"a", "bq", "cr"}));
 }
 
 TEST_F(ReplaceTest, SelectAllBoxPopupAndJump) {
@@ -414,10 +429,21 @@ TEST_F(ReplaceTest, RegularExpressionsWorkLineByLine) {
     Preview(dialog, "\\s+", "_");
     EXPECT_EQ(Rows(dialog), QStringList({"x 1:a b>a_b", "x 3:d e>d_e"}));
 
-    ModalAnswers answers(&ModalAnswers::Accept);
-    // An illegal expression: its message, and a preview without the replacement.
+    QString reason;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    ModalAnswers answers([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            reason = box->informativeText();
+            icon = box->icon();
+        }
+        ModalAnswers::Accept(modal);
+    });
+    // An illegal expression: its message with the engine's reason, and a
+    // preview without the replacement.
     Preview(dialog, "(", "x");
     EXPECT_EQ(answers.Seen, QStringList({"不正な正規表現です"}));
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_TRUE(reason.contains("parenthesis")) << reason.toStdString();
     EXPECT_TRUE(dialog->PreviewValid());
     EXPECT_EQ(dialog->Results()->Count(), 0);
     // It is told before the date format is asked.
@@ -476,6 +502,109 @@ TEST_F(ReplaceTest, SettingsAndHistoriesSurviveARestart) {
     EXPECT_FALSE(dialog->IsbReplaceForRE()->isHidden());
     EXPECT_TRUE(dialog->IsbReplace()->isHidden());
     EXPECT_EQ(dialog->size(), QSize(600, 450));
+}
+
+TEST_F(ReplaceTest, EscapeClosesAnOpenDropDownBeforeTheDialog) {
+    Start({"a.txt", "b.txt"});
+    TFrmReplace* dialog = Open();
+    Preview(dialog, "a", "x");
+    Preview(dialog, "b", "y");
+    QComboBox* combo = dialog->CmbSearch();
+    ASSERT_EQ(combo->count(), 2);
+
+    // The history list and the variables menu: Esc closes only the one open.
+    combo->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    QTest::keyClick(combo->view(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(combo->currentText(), "b");
+    QMenu* menu = dialog->IsbReplace()->PopupMenu();
+    menu->popup(dialog->IsbReplace()->mapToGlobal(QPoint()));
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return QApplication::activePopupWidget() == menu; }));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    EXPECT_TRUE(dialog->isVisible());
+
+    // Typing goes on in the dialog, never into the text area.
+    ASSERT_TRUE(WaitActive(dialog));
+    QTest::keyClicks(QApplication::focusWidget(), "z");
+    EXPECT_EQ(Lines(), QStringList({"a", "b"}));
+
+    // With nothing open, Esc closes the dialog.
+    combo->lineEdit()->setFocus();
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+// Every replacement recipe the README gives, as it is written there, on real
+// files in the window.
+TEST_F(ReplaceTest, TheReadmeRecipesDoWhatTheySay) {
+    QFile readme(QStringLiteral(KVL_README));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll()).simplified();
+    const struct {
+        const char* search;
+        const char* replacement;
+        bool regExp;
+        bool showExt;
+        QStringList names;
+        QStringList after;
+    } recipes[] = {
+        {"* - *",
+         "<2:proper> - <1:proper>",
+         false,
+         false,
+         {"artist - title.mp3"},
+         {"Title - Artist"}},
+        {"scan*",
+         "scan<1:0000>",
+         false,
+         false,
+         {"scan7.png", "scan12.png"},
+         {"scan0007", "scan0012"}},
+        {"IMG_*",
+         "kyoto_<n01>",
+         false,
+         false,
+         {"IMG_0412.jpg", "IMG_0413.jpg", "memo.txt"},
+         {"kyoto_01", "kyoto_02", "memo"}},
+        {"^(.+)\\.([^.]+)$",
+         "$1.<2:lower>",
+         true,
+         true,
+         {"IMG.JPG", "Photo.Final.JPG", "v1.2/", ".bashrc", ".config.BAK", "README"},
+         {"IMG.jpg", "Photo.Final.jpg", "v1.2", ".bashrc", ".config.bak", "README"}},
+    };
+    Start({});
+    for (const auto& r : recipes) {
+        const QString recipe = QString("`%1` → `%2`").arg(r.search, r.replacement);
+        EXPECT_TRUE(text.contains(recipe)) << "not in the README: " << recipe.toStdString();
+        TempTree files(r.names);
+        {
+            TUpdateScope update(window->FileList());
+            window->FileList().Clear();
+        }
+        QStringList paths;
+        for (const QString& name : r.names)
+            paths << files.Path(name.endsWith('/') ? name.chopped(1) : name);
+        window->AddFiles(paths.join('\n'), false);
+        if (r.showExt)
+            Act("ActExtEditable")->trigger();
+        TFrmReplace* dialog = Open();
+        if (dialog->ChkUseRE()->isChecked() != r.regExp)
+            ClickBox(dialog->ChkUseRE());
+        Preview(dialog, r.search, r.replacement);
+        QTest::mouseClick(dialog->BtnReplace(), Qt::LeftButton);
+        // The names in any order (the intake sorts them).
+        QStringList lines = Lines(), after = r.after;
+        lines.sort();
+        after.sort();
+        EXPECT_EQ(lines, after) << recipe.toStdString();
+        dialog->close();
+        if (r.showExt)
+            Act("ActExtEditable")->trigger();
+    }
 }
 
 } // namespace

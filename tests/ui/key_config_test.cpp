@@ -103,6 +103,10 @@ TEST_F(KeyConfigTest, RowsNameCategoryAndCommandInTheCategoryOrder) {
               "クリア");
     EXPECT_EQ(ActionLabel("開く/閉じる(&O)", ""), "開く");
     EXPECT_EQ(ActionLabel("切り取り(&T)", ""), "切り取り");
+    // English captions carry the mnemonic inside the word.
+    EXPECT_EQ(ActionLabel("Cu&t", ""), "Cut");
+    EXPECT_EQ(WithoutMnemonics("&File"), "File");
+    EXPECT_EQ(WithoutMnemonics("Save && Go"), "Save & Go");
     // A command given key sequences directly comes under the key assignment.
     QAction plain;
     plain.setShortcuts({QKeySequence("Ctrl+F"), QKeySequence("Shift+F3")});
@@ -132,6 +136,11 @@ TEST_F(KeyConfigTest, TheCaptureBoxShowsThePressedShortcutAndWhoHoldsIt) {
             Press(frame, Qt::Key_V, Qt::AltModifier);
             EXPECT_EQ(frame.EdtHotKey()->text(), "Alt+V");
             EXPECT_TRUE(d.isVisible());
+            // Esc is a key like any other here, not the dialog's cancel.
+            Press(frame, Qt::Key_Escape);
+            EXPECT_EQ(frame.EdtHotKey()->text(), "Esc");
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_TRUE(frame.BtnRegister()->isEnabled());
             Press(frame, Qt::Key_Insert, Qt::ControlModifier);
             EXPECT_EQ(frame.LblMessage()->text(), "割り当て済み：コピー");
 
@@ -202,6 +211,8 @@ TEST_F(KeyConfigTest, AssignmentsReachTheCommandsOnOkAndSurviveARestart) {
         RemoveKey(frame, "テキストエリア.コピー", 1);
         EXPECT_EQ(KeyTexts(frame), QStringList({"Ctrl+C"}));
         Assign(frame, "ファイル.クリア", Qt::Key_F9);
+        // Esc and Ctrl+Q.
+        RemoveKey(frame, "ファイル.閉じる", 0);
         RemoveKey(frame, "ファイル.閉じる", 0);
     });
     EXPECT_NE(Table(), before) << "rebuilt after the dialog";
@@ -273,7 +284,12 @@ TEST_F(KeyConfigTest, AKeyTwoCommandsHoldRunsTheFirstInTableOrder) {
     EXPECT_EQ(halves.count(), 2);
     ASSERT_FALSE(Act("ActExeCommit")->isEnabled());
     edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+    {
+        // The disabled commit says why instead.
+        BoxAnswerer boxes;
+        QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(boxes.Texts(), QStringList({"名前を変更した行がありません。"}));
+    }
     EXPECT_EQ(lowers.count(), 0) << "the first holder decides, and it is disabled";
     EXPECT_EQ(Lines(), QStringList({"a", "b"}));
     EXPECT_EQ(Table()->Holder(TextToShortCut("Ctrl+N")), clear);

@@ -8,8 +8,10 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTimer>
 
@@ -32,7 +34,7 @@ protected:
 TEST_F(MainWindowTest, StartsWithTheEntriesOfAFolderGivenAlone) {
     TempTree tree({"b.txt", "a.txt", "sub/", "sub/deep.txt"});
     auto w = StartWindow({tree.Path()});
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("Kavolin"));
+    EXPECT_EQ(w->windowTitle(), QFileInfo(tree.Path()).fileName() + " — Kavolin");
     EXPECT_EQ(w->Editor()->text(), QStringLiteral("a\nb\nsub"));
     ASSERT_EQ(m_list.Count(), 3);
     EXPECT_EQ(m_list.GetEntry(0)->GetFullPath(), tree.Path("a.txt"));
@@ -133,6 +135,49 @@ TEST_F(MainWindowTest, StatusTextsOfTheSelection) {
     w->UpdateSelectionInfo();
     EXPECT_EQ(w->StatusPanel()->Text(), QStringLiteral("3 ファイル"));
     EXPECT_EQ(w->StatusPanel1()->text(), FormatFileSize(2048));
+
+    // A problem line: its message, and its own file's size.
+    tree.MakeFile("h.txt", QByteArray(100, 'x'));
+    w->Editor()->setSelection(2, 0, 2, 1);
+    QTest::keyClicks(w->Editor(), "h");
+    QApplication::processEvents();
+    ASSERT_EQ(m_list.GetEntry(2)->Status, stExists);
+    EXPECT_EQ(w->StatusPanel()->Text(), StatusMessageOf(m_list.GetEntry(2)));
+    EXPECT_EQ(w->StatusPanel1()->text(), FormatFileSize(0));
+    // No entry on the caret line, or none at all: no size.
+    w->Editor()->setSelection(3, 0, 3, 1);
+    QApplication::processEvents();
+    ASSERT_EQ(w->StatusPanel1()->text(), FormatFileSize(2048));
+    w->Editor()->append("\nx");
+    w->Editor()->setCursorPosition(4, 0);
+    QApplication::processEvents();
+    ASSERT_TRUE(m_list.LineCountMismatch());
+    EXPECT_EQ(w->StatusPanel1()->text(), QString());
+    w->Editor()->setCursorPosition(3, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(w->StatusPanel()->Text(), MsgLineCountMismatch());
+    EXPECT_EQ(w->StatusPanel1()->text(), QString()) << "which file the line is, is not known";
+    {
+        TUpdateScope update(m_list);
+        m_list.Clear();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(w->StatusPanel()->Text(), QString());
+    EXPECT_EQ(w->StatusPanel1()->text(), QString());
+}
+
+TEST_F(MainWindowTest, AShortMessageBoxIsWideEnoughForItsTitle) {
+    auto w = StartWindow({});
+    int width = 0, needed = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        width = box->width();
+        needed = box->fontMetrics().horizontalAdvance(box->windowTitle()) + 160;
+        box->accept();
+    });
+    w->ShowMsg("Done.", mtInformation);
+    EXPECT_GE(width, needed);
 }
 
 TEST_F(MainWindowTest, MessagesGoToTheStatusBarWhenSet) {
@@ -260,4 +305,23 @@ TEST_F(MainWindowTest, RelativePathsAreRefusedWhereTheWorkingFolderHasNoName) {
 }
 
 } // namespace
+TEST_F(MainWindowTest, TheTitleNamesTheFolderAndThePendingChanges) {
+    TempTree tree({"写真/", "写真/a.jpg", "写真/b.jpg", "写真/sub/", "写真/sub/c.jpg"});
+    auto w = StartWindow({tree.Path("写真/a.jpg"), tree.Path("写真/b.jpg")});
+    EXPECT_EQ(w->windowTitle(), "写真 — Kavolin");
+    w->Editor()->setSelection(0, 0, 0, 1);
+    QTest::keyClicks(w->Editor(), "x");
+    w->Editor()->setSelection(1, 0, 1, 1);
+    QTest::keyClicks(w->Editor(), "y");
+    EXPECT_EQ(w->windowTitle(), "写真 — 2 件の変更 — Kavolin");
+    // Items of a folder and of one inside it share the outer one.
+    w->AddFiles(tree.Path("写真/sub/c.jpg"));
+    EXPECT_EQ(w->windowTitle(), "写真 — 2 件の変更 — Kavolin");
+    {
+        TUpdateScope update(m_list);
+        m_list.Clear();
+    }
+    EXPECT_EQ(w->windowTitle(), "Kavolin");
+}
+
 } // namespace kvl::test

@@ -264,5 +264,33 @@ TEST_F(StartUpQuestion, AnUnreadableJournalIsMovedAsideOnRequest) {
     EXPECT_TRUE(none.Texts.isEmpty());
 }
 
+// An item found under neither name is left alone, and the summary names it.
+TEST_F(StartUpQuestion, NamesTheItemsLeftAsTheyWere) {
+    TempTree tree({"a.txt", "b.txt"});
+    {
+        TKvlFileList list;
+        list.SetShowExt(true);
+        list.Add(tree.Path("a.txt") + u'\n' + tree.Path("b.txt"));
+        list.SetTextStr(QStringLiteral("x.txt\ny.txt"));
+        TBatchJournal journal(TBatchKind::Commit);
+        TRenameJournal record;
+        record.Batch = &journal;
+        const QList<int> lines = list.LinesWithStatus(stChanging);
+        ASSERT_TRUE(
+            PlanMoves(record, list, lines, MovesOf(list, lines, list.NewFullPathsOf(lines)), true));
+        ASSERT_TRUE(RenameAllForward(list, &record));
+    }
+    ASSERT_TRUE(QFile::remove(tree.Path("y.txt")));
+    ButtonClicker clicker({QStringLiteral("元に戻す")});
+    AskAboutLeftJournals(nullptr);
+    ASSERT_EQ(clicker.Texts.size(), 2);
+    EXPECT_TRUE(clicker.Texts[1].contains(QStringLiteral("1 個の項目はどちらの名前にもないため")))
+        << clicker.Texts[1].toStdString();
+    EXPECT_TRUE(clicker.Texts[1].contains(tree.Path("b.txt") + " → " + tree.Path("y.txt")))
+        << clicker.Texts[1].toStdString();
+    EXPECT_FALSE(clicker.Texts[1].contains(tree.Path("a.txt") + " → "));
+    EXPECT_EQ(tree.List(), QStringList({"a.txt"}));
+}
+
 } // namespace
 } // namespace kvl::test

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QHash>
+#include <QKeySequence>
 #include <QList>
 #include <QMessageBox>
 #include <QStringList>
@@ -18,6 +20,24 @@
 #include <functional>
 
 namespace kvl::test {
+
+// Each button the user sees together with the others (those of within that
+// are not hidden in it) has a mnemonic of its own.
+inline void ExpectOwnMnemonics(const QWidget* within, QList<QAbstractButton*> buttons,
+                               const char* what) {
+    QHash<QString, QString> owners;
+    for (const QAbstractButton* button : buttons) {
+        if (!button->isVisibleTo(within) || button->text().isEmpty())
+            continue;
+        const QString key = QKeySequence::mnemonic(button->text()).toString();
+        EXPECT_FALSE(key.isEmpty()) << what << ": " << button->text().toStdString();
+        if (key.isEmpty())
+            continue;
+        EXPECT_FALSE(owners.contains(key)) << what << ": " << button->text().toStdString()
+                                           << " and " << owners.value(key).toStdString();
+        owners.insert(key, button->text());
+    }
+}
 
 // Answers every message box that opens while it lives: the next of the
 // given buttons, then OK. Keeps the texts the boxes showed.

@@ -79,9 +79,10 @@ TEST_F(RenameDialogTest, OpensWithTheChangingRowsCheckedAndTheAllSelectBoxFollow
     d.show();
 
     EXPECT_EQ(d.windowTitle(), QStringLiteral("実行"));
-    EXPECT_EQ(d.BtnOk()->text(), QStringLiteral("OK"));
-    EXPECT_EQ(d.BtnCancel()->text(), QStringLiteral("キャンセル"));
+    EXPECT_EQ(d.BtnOk()->text(), QStringLiteral("OK(&O)"));
+    EXPECT_EQ(d.BtnCancel()->text(), QStringLiteral("キャンセル(&C)"));
     EXPECT_FALSE(d.ChkHideOther()->isVisible());
+    ExpectOwnMnemonics(&d, d.findChildren<QAbstractButton*>(), "commit");
     EXPECT_FALSE(d.PnlLogs()->isVisible());
     QTreeWidget* rows = d.LsvRename();
     ASSERT_EQ(rows->topLevelItemCount(), 3);
@@ -202,8 +203,8 @@ TEST_F(FailureOnTheSecondRow, StopsThereAndARetryWithNothingCheckedCommitsRowOne
         EXPECT_EQ(d.RowImage(1), riFailed);
         EXPECT_GE(d.RowImage(2), 4) << "row 3 was not tried";
         EXPECT_EQ(d.windowTitle(), QStringLiteral("エラーが発生しました"));
-        EXPECT_EQ(d.BtnOk()->text(), QStringLiteral("再実行"));
-        EXPECT_EQ(d.BtnCancel()->text(), QStringLiteral("取り消し"));
+        EXPECT_EQ(d.BtnOk()->text(), QStringLiteral("再実行(&R)"));
+        EXPECT_EQ(d.BtnCancel()->text(), QStringLiteral("取り消し(&U)"));
         // The failed row and the line under the rows say why.
         const QString why = d.RowTip(1);
         EXPECT_TRUE(why.contains(m_tree.Path("blocker/b.txt"))) << why.toStdString();
@@ -350,7 +351,7 @@ TEST_F(RenameDialogTest, StopAndUndoInTheMiddleOfALargeRunTwentyTimes) {
         QTest::mouseClick(d.BtnOk(), Qt::LeftButton);
         ASSERT_EQ(d.RunState(), rsRunning);
         EXPECT_EQ(d.windowTitle(), QStringLiteral("実行中..."));
-        EXPECT_EQ(d.BtnCancel()->text(), QStringLiteral("中止"));
+        EXPECT_EQ(d.BtnCancel()->text(), QStringLiteral("中止(&S)"));
         EXPECT_FALSE(d.BtnOk()->isEnabled());
         AdvanceTo(d, stopAt);
         EXPECT_LT(d.GetWorker()->CurrentRow(), stopAt + 3 * int(TRenameThread::kMaxLag));
@@ -362,7 +363,7 @@ TEST_F(RenameDialogTest, StopAndUndoInTheMiddleOfALargeRunTwentyTimes) {
         ASSERT_EQ(d.RunState(), rsIdle);
         EXPECT_EQ(d.windowTitle(), QStringLiteral("実行"));
         EXPECT_TRUE(d.BtnOk()->isEnabled());
-        EXPECT_EQ(d.BtnCancel()->text(), QStringLiteral("キャンセル"));
+        EXPECT_EQ(d.BtnCancel()->text(), QStringLiteral("キャンセル(&C)"));
         ASSERT_EQ(m_tree.List(), before);
         // The rows moved back show their items again, not green checks.
         EXPECT_EQ(RowsWithImage(d, riRenamed), 0);

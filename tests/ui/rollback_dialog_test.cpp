@@ -102,8 +102,9 @@ TEST_P(TwoStepChain, IsRolledBackInOneMove) {
     TFrmRollback d;
     d.show();
     EXPECT_EQ(d.windowTitle(), QStringLiteral("復元"));
-    EXPECT_EQ(d.BtnOk()->text(), QStringLiteral("実行"));
-    EXPECT_EQ(d.BtnCancel()->text(), QStringLiteral("終了"));
+    EXPECT_EQ(d.BtnOk()->text(), QStringLiteral("実行(&E)"));
+    EXPECT_EQ(d.BtnCancel()->text(), QStringLiteral("終了(&X)"));
+    ExpectOwnMnemonics(&d, d.findChildren<QAbstractButton*>(), "rollback");
     EXPECT_EQ(d.GrbRename()->title(), QStringLiteral("選択したログファイルの時点までの変更"));
     EXPECT_TRUE(d.ChkHideOther()->isVisible());
     EXPECT_EQ(LogRows(d), QStringList({"260101_110000.log", "260101_100000.log"}));
@@ -213,8 +214,8 @@ protected:
 TEST_F(RollbackFailure, StopsAtTheRowAndUndoMovesTheRestoredItemsForwardAgain) {
     TFrmRollback& d = *m_dialog;
     EXPECT_EQ(d.windowTitle(), QStringLiteral("エラーが発生しました"));
-    EXPECT_EQ(d.BtnOk()->text(), QStringLiteral("再実行"));
-    EXPECT_EQ(d.BtnCancel()->text(), QStringLiteral("取り消し"));
+    EXPECT_EQ(d.BtnOk()->text(), QStringLiteral("再実行(&R)"));
+    EXPECT_EQ(d.BtnCancel()->text(), QStringLiteral("取り消し(&U)"));
     EXPECT_FALSE(d.LsvLogs()->isEnabled()) << "the log list stays locked after a failure";
     EXPECT_EQ(d.RowImage(0), riRenamed);
     EXPECT_EQ(d.RowImage(1), riFailed);

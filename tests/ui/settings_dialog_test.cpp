@@ -8,6 +8,7 @@
 #include "ui/dialogs/font_chooser.h"
 #include "ui/dialogs/frm_rollback.h"
 #include "ui/dialogs/time_format_confirm_dialog.h"
+#include "ui/mainwindow/detail_area.h"
 #include "ui/mainwindow/toolbar.h"
 #include "ui/settings/key_config.h"
 #include "ui/widgets/input_support_button.h"
@@ -84,6 +85,16 @@ TEST_F(SettingsDialogTest, TabsGroupsAndControlsReadAsDesigned) {
             EXPECT_EQ(QStringList({pages->tabText(0), pages->tabText(1), pages->tabText(2),
                                    pages->tabText(3)}),
                       QStringList({"全般", "編集", "キー設定", "バージョン情報"}));
+            // Every page with the dialog's own buttons.
+            QList<QAbstractButton*> own;
+            for (QAbstractButton* button : d.findChildren<QAbstractButton*>()) {
+                if (!pages->isAncestorOf(button))
+                    own << button;
+            }
+            for (int i = 0; i < pages->count(); ++i)
+                ExpectOwnMnemonics(pages->widget(i),
+                                   own + pages->widget(i)->findChildren<QAbstractButton*>(),
+                                   pages->tabText(i).toUtf8().constData());
             QStringList groups;
             for (const QGroupBox* box : d.findChildren<QGroupBox*>()) {
                 if (!box->isHidden())
@@ -93,9 +104,9 @@ TEST_F(SettingsDialogTest, TabsGroupsAndControlsReadAsDesigned) {
                  {"動作", "実行", "ログ", "外部エディタ", "編集", "ソート", "選択範囲",
                   "ユーザーインターフェイス", "矩形選択モード", "書式設定"})
                 EXPECT_TRUE(groups.contains(QString::fromUtf8(title))) << title;
-            EXPECT_EQ(Check(d, "ChkUseConfirm")->text(), "実行前の確認を有効にする");
+            EXPECT_EQ(Check(d, "ChkUseConfirm")->text(), "実行前の確認を有効にする(&F)");
             EXPECT_EQ(Check(d, "ChkUseConfirm")->toolTip(), "実行時に確認ダイアログを表示します");
-            EXPECT_EQ(Check(d, "ChkUseEn")->text(), "テキストエリアで\"/\"を有効にする");
+            EXPECT_EQ(Check(d, "ChkUseEn")->text(), "テキストエリアで\"/\"を有効にする(&E)");
             EXPECT_EQ(Check(d, "ChkColModeReleaseAtClose")->toolTip(),
                       "Kavolin 終了時に通常選択モードに切り替えます");
             EXPECT_EQ(Combo(d, "CmbSortRule")->count(), 3);
@@ -103,7 +114,7 @@ TEST_F(SettingsDialogTest, TabsGroupsAndControlsReadAsDesigned) {
             EXPECT_EQ(Combo(d, "CmbDblClickSelection")->itemText(3), "エディタ標準");
             EXPECT_EQ(Edit(d, "LbeEscapeDoubleFormat")->text(), " (*)");
             EXPECT_EQ(Edit(d, "LbeLogPath")->text(), "log");
-            EXPECT_EQ(Control<QPushButton>(d, "BtnMainFontEdit")->text(), "フォントの設定");
+            EXPECT_EQ(Control<QPushButton>(d, "BtnMainFontEdit")->text(), "フォントの設定(&F)");
             EXPECT_EQ(Control<QPushButton>(d, "BtnMainFontEdit")->font().family(), MainFont().Name);
             EXPECT_EQ(Control<TInputSupportButton>(d, "IsbDefTimeFormatVariant")->text(),
                       "変数(&A)...");
@@ -318,6 +329,27 @@ TEST_F(SettingsDialogTest, TheFontChooserOffersFixedPitchFontsAndTheChoiceIsKept
         false);
 }
 
+TEST_F(SettingsDialogTest, TheDetailRowsTakeTheNewLineHeightOfAFontChange) {
+    Open({"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"});
+    const int before = edit->LineHeight();
+    // What the areas show is what drawing them for the line height gives.
+    auto expectAreasAsDrawnNow = [&](const char* what) {
+        const QImage left = window->LeftArea()->Bitmap().toImage();
+        const QImage right = window->RightArea()->Bitmap().toImage();
+        window->DrawAreas();
+        EXPECT_EQ(window->LeftArea()->Bitmap().toImage(), left) << what;
+        EXPECT_EQ(window->RightArea()->Bitmap().toImage(), right) << what;
+    };
+    RunSettings([&](TFrmMainConfig& d) { d.SetButtonFont(TMainFont{"DejaVu Sans Mono", 24}); });
+    ASSERT_GT(edit->LineHeight(), before);
+    expectAreasAsDrawnNow("a larger font");
+    // Ctrl with the mouse wheel zooms the text.
+    const int zoomed = edit->LineHeight();
+    edit->zoomIn(3);
+    ASSERT_GT(edit->LineHeight(), zoomed);
+    expectAreasAsDrawnNow("zoomed in");
+}
+
 TEST_F(SettingsDialogTest, AFileDroppedOnTheEditorPathIsTakenAsItsTarget) {
     tree.Make({"bin/editor"});
     ASSERT_TRUE(QFile::link(tree.Path("bin/editor"), tree.Path("link-to-editor")));
@@ -447,7 +479,7 @@ TEST_F(SettingsDialogTest, SwapsRunInOneCommitWithTheirSetting) {
     EXPECT_FALSE(Act("ActExeCommit")->isEnabled()) << "both targets are taken";
     RunSettings([&](TFrmMainConfig& d) {
         QCheckBox* chains = Check(d, "ChkResolveChains");
-        EXPECT_EQ(chains->text(), "連鎖・入れ替えを一度に実行する");
+        EXPECT_EQ(chains->text(), "連鎖・入れ替えを一度に実行する(&W)");
         EXPECT_FALSE(chains->isChecked()) << "off, as designed";
         auto* group = qobject_cast<QGroupBox*>(chains->parentWidget());
         ASSERT_NE(group, nullptr);
@@ -463,6 +495,22 @@ TEST_F(SettingsDialogTest, SwapsRunInOneCommitWithTheirSetting) {
     EXPECT_EQ(tree.Read("b.txt"), "a.txt");
     Close();
     EXPECT_TRUE(Ini().ReadBool("MainConfig", "ResolveChains", false));
+}
+
+// The window runs in the language it was started in (here Japanese, as a
+// "--lang ja" would choose over a stored English): the box shows that one,
+// and OK keeps the stored setting unless another language is chosen.
+TEST_F(SettingsDialogTest, TheLanguageBoxShowsTheLanguageInForce) {
+    Open();
+    MainConfig().Language = "en";
+    RunSettings(
+        [&](TFrmMainConfig& d) { EXPECT_EQ(Combo(d, "CmbLanguage")->currentText(), "日本語"); });
+    EXPECT_EQ(MainConfig().Language, "en");
+    RunSettings([&](TFrmMainConfig& d) {
+        Combo(d, "CmbLanguage")->setCurrentIndex(1);
+        Combo(d, "CmbLanguage")->setCurrentIndex(0);
+    });
+    EXPECT_EQ(MainConfig().Language, "") << "chosen in the box";
 }
 
 TEST_F(SettingsDialogTest, HiddenNamesNaturalOrderAndTheLanguageFollowTheirSettings) {

@@ -68,8 +68,12 @@ TEST_F(Translation, EnglishWindowHasEveryTextTranslatedAndTheMenusOfTheJapaneseO
     EXPECT_LE(shape.DuplicateMnemonics, japanese.DuplicateMnemonics);
     static const QRegularExpression kana(
         QStringLiteral("[\\x{3040}-\\x{30ff}\\x{4e00}-\\x{9fff}]"));
-    for (const QString& text : shape.Texts)
+    for (const QString& text : shape.Texts) {
         EXPECT_FALSE(text.contains(kana)) << text.toStdString();
+        // English mnemonics sit in the word, and every conversion has one arrow.
+        EXPECT_FALSE(text.contains(QLatin1String("(&"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(u'→')) << text.toStdString();
+    }
     EXPECT_TRUE(shape.Texts.contains(QStringLiteral("&File")));
     EXPECT_TRUE(shape.Texts.contains(QStringLiteral("Edited name")));
 }

@@ -245,4 +245,21 @@ TEST_F(TreeFrameTest, HideButtonClipboardAndWidth) {
 }
 
 } // namespace
+// Among many sibling folders the home folder is scrolled into view at
+// start, once the tree has read the folders on the way.
+TEST_F(TreeFrameTest, TheHomeFolderIsInViewAtStart) {
+    QStringList many;
+    for (int i = 0; i < 300; ++i)
+        many << QString("many/d%1/").arg(i, 3, 10, QLatin1Char('0'));
+    tree.Make(many);
+    qputenv("HOME", QFile::encodeName(tree.Path("many/d250")));
+    Start({"a.txt"});
+    QTreeView* view = Frame()->StvMain();
+    const QModelIndex home = Model()->index(tree.Path("many/d250"));
+    ASSERT_EQ(view->currentIndex(), home);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return view->viewport()->rect().contains(view->visualRect(view->currentIndex()));
+    })) << view->visualRect(view->currentIndex()).y();
+}
+
 } // namespace kvl::test

@@ -169,7 +169,7 @@ bool IsInvalidLine(const TKvlFile* entry, const QString& t, bool allowSeparator)
 
 TLineFault LineFault(const TKvlFile* entry, const QString& t, bool allowSeparator) {
     if (t.isEmpty())
-        return TLineFault::Forbidden;
+        return TLineFault::Empty;
     const bool relative = !entry->RootPath.isEmpty();
     if (entry->Style() == PathStyle::Windows)
         return IsInvalidWindowsText(t, relative, allowSeparator) ? TLineFault::Forbidden
@@ -178,10 +178,17 @@ TLineFault LineFault(const TKvlFile* entry, const QString& t, bool allowSeparato
 }
 
 QString StatusMessageOf(const TKvlFile* entry) {
-    if (entry->Status == stError && entry->Owner &&
-        LineFault(entry, entry->GetLineText(), entry->Owner->UseEn()) == TLineFault::DotName)
-        return QCoreApplication::translate(
-            "Status", "「.」と「..」は名前に使えません（フォルダ自身と親フォルダを指します）");
+    if (entry->Status == stError && entry->Owner) {
+        switch (LineFault(entry, entry->GetLineText(), entry->Owner->UseEn())) {
+        case TLineFault::DotName:
+            return QCoreApplication::translate(
+                "Status", "「.」と「..」は名前に使えません（フォルダ自身と親フォルダを指します）");
+        case TLineFault::Empty:
+            return QCoreApplication::translate("Status", "行が空です。名前を入力してください");
+        default:
+            break;
+        }
+    }
     return StatusMessage(entry->Status);
 }
 

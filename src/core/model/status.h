@@ -83,8 +83,9 @@ bool IsInvalidLine(const TKvlFile* entry, const QString& text, bool allowSeparat
 // Why a line is not acceptable.
 enum class TLineFault : quint8 {
     None,
-    Forbidden, // the general reason: an empty text, a character or separator
-               // where it may not stand
+    Empty,     // the line holds no name
+    Forbidden, // the general reason: a character or separator where it may
+               // not stand
     DotName,   // a component of the new path is "." or ".." (the folder itself
                // or its parent, found through links)
 };

@@ -18,9 +18,9 @@ const QString kLast = QStringLiteral("<last>");
 const QString kReferenceFormat = QStringLiteral("<%d>");
 
 // Regular-expression mode, each line on its own: a match never spans or
-// removes a line break. Returns false when the expression is illegal; the
-// lines then stay as they are.
-bool ReplaceByRegExp(QStringList& lines, const TReplaceRequest& request) {
+// removes a line break. Returns false when the expression is illegal, with
+// the engine's reason; the lines then stay as they are.
+bool ReplaceByRegExp(QStringList& lines, const TReplaceRequest& request, QString& reason) {
     RegExpFlags flags = rfGlobal | rfMultiline;
     if (!request.CaseSensitive)
         flags |= rfIgnoreCase;
@@ -29,7 +29,8 @@ bool ReplaceByRegExp(QStringList& lines, const TReplaceRequest& request) {
     try {
         for (const QString& line : lines)
             replaced << RegExpReplace(line, request.Search, request.Replacement, flags);
-    } catch (const EIllegalRegExpError&) {
+    } catch (const EIllegalRegExpError& e) {
+        reason = e.Reason();
         return false;
     }
     lines = std::move(replaced);
@@ -115,9 +116,10 @@ TReplacePreview MakeReplacePreview(const QStringList& lines, const TReplaceReque
 
     const QStringList searched = work;
     if (request.UseRegExp) {
-        preview.IllegalRegExp = !ReplaceByRegExp(work, request);
+        QString reason;
+        preview.IllegalRegExp = !ReplaceByRegExp(work, request, reason);
         if (preview.IllegalRegExp && request.OnIllegalRegExp)
-            request.OnIllegalRegExp();
+            request.OnIllegalRegExp(reason);
     } else {
         ReplaceByWildcard(work, request);
     }

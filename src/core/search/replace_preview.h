@@ -34,8 +34,9 @@ struct TReplaceRequest {
     // Only the selected text is searched; without one, the whole text.
     std::optional<TTextSelection> Selection;
     // Told at once when the regular expression is illegal, before the
-    // variables are expanded (which may ask a question).
-    std::function<void()> OnIllegalRegExp;
+    // variables are expanded (which may ask a question), with the engine's
+    // reason.
+    std::function<void(const QString& reason)> OnIllegalRegExp;
 };
 
 // A line left as it was because its file lacks a metadata value.

@@ -8,7 +8,8 @@
 
 namespace kvl {
 
-EIllegalRegExpError::EIllegalRegExpError() : std::runtime_error(Text().toStdString()) {}
+EIllegalRegExpError::EIllegalRegExpError(const QString& reason)
+    : std::runtime_error(Text().toStdString()), m_reason(reason) {}
 
 QString EIllegalRegExpError::Message() const {
     return Text();
@@ -127,13 +128,19 @@ QList<TReplacementPiece> ParseReplacement(const QString& replacement, int groupC
     return pieces;
 }
 
+// A match that fails at run time has hit one of the engine's limits.
+EIllegalRegExpError MatchLimitError() {
+    return EIllegalRegExpError(
+        EIllegalRegExpError::tr("照合が正規表現ライブラリの上限を超えました"));
+}
+
 // The matches of a compiled pattern, each checked for an engine failure.
 template <typename Visit>
 void ForEachMatch(const QRegularExpression& re, const QString& subject, bool global, Visit visit) {
     if (!global) {
         const QRegularExpressionMatch m = re.match(subject);
         if (!m.isValid())
-            throw EIllegalRegExpError();
+            throw MatchLimitError();
         if (m.hasMatch())
             visit(m);
         return;
@@ -143,14 +150,14 @@ void ForEachMatch(const QRegularExpression& re, const QString& subject, bool glo
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         if (!m.isValid())
-            throw EIllegalRegExpError();
+            throw MatchLimitError();
         visit(m);
         emptyAtEnd = m.capturedLength() == 0 && m.capturedEnd() == subject.size();
     }
     // The iterator turns invalid when the engine fails, and also after an
     // empty match at the very end (there is no place left to search).
     if (!it.isValid() && !emptyAtEnd)
-        throw EIllegalRegExpError();
+        throw MatchLimitError();
 }
 
 } // namespace
@@ -187,7 +194,9 @@ const QRegularExpression& TVbsRegExp::Compiled() const {
         m_compiledValid = true;
     }
     if (!m_compiled.isValid())
-        throw EIllegalRegExpError();
+        throw EIllegalRegExpError(EIllegalRegExpError::tr("%1（%2 文字目）")
+                                      .arg(m_compiled.errorString())
+                                      .arg(m_compiled.patternErrorOffset() + 1));
     return m_compiled;
 }
 

@@ -18,11 +18,14 @@ class EIllegalRegExpError : public std::runtime_error {
     Q_DECLARE_TR_FUNCTIONS(EIllegalRegExpError)
 
 public:
-    EIllegalRegExpError();
+    // reason: why the engine refused, in its own words when it gave some.
+    explicit EIllegalRegExpError(const QString& reason = QString());
     QString Message() const;
+    QString Reason() const { return m_reason; }
 
 private:
     static QString Text();
+    QString m_reason;
 };
 
 enum RegExpFlag : int { rfGlobal = 1, rfIgnoreCase = 2, rfMultiline = 4 };

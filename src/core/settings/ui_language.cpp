@@ -21,6 +21,8 @@ bool IsJapanese(const QString& language) {
 }
 
 // Loads one translation into a translator owned by the application.
+QString g_languageInForce;
+
 bool Install(const QLocale& locale, const QString& name, const QString& folder) {
     auto* translator = new QTranslator(QCoreApplication::instance());
     if (translator->load(locale, name, QStringLiteral("_"), folder) &&
@@ -74,13 +76,16 @@ bool InstallTranslations(const QString& language) {
     const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     if (IsJapanese(language)) {
         Install(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), qtFolder);
+        g_languageInForce.clear();
         return true;
     }
     const QLocale locale(language);
     if (!Install(locale, QStringLiteral("kavolin"), TranslationsFolder())) {
         Install(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), qtFolder);
+        g_languageInForce.clear();
         return false;
     }
+    g_languageInForce = locale.name().section(u'_', 0, 0);
     // Qt's own texts are English already; other languages have their own.
     if (locale.language() != QLocale::English)
         Install(locale, QStringLiteral("qtbase"), qtFolder);
@@ -91,6 +96,15 @@ QString MsgNoTranslation(const QString& language) {
     return QCoreApplication::translate("Language",
                                        "言語 %1 の翻訳がありません。日本語で表示します。")
         .arg(language);
+}
+
+QString LanguageInForce() {
+    return g_languageInForce;
+}
+
+QString MsgLanguageOfRunningWindow() {
+    return QCoreApplication::translate(
+        "Language", "実行中のウィンドウに渡しました。--lang はそのウィンドウの言語を変えません。");
 }
 
 QString MsgLanguageMissing() {

@@ -28,10 +28,16 @@ QString TranslationsFolder();
 // empty code or "ja" keeps the Japanese texts. Returns false, installing only
 // Qt's Japanese texts, when the program has no translation into the language.
 bool InstallTranslations(const QString& language);
+// The language the texts are shown in, as a language code ("en"); empty for
+// Japanese (also when no translation could be installed).
+QString LanguageInForce();
 
 // The message for a language without a translation, and for "--lang"
 // without a code.
 QString MsgNoTranslation(const QString& language);
 QString MsgLanguageMissing();
+// Told by a second start given "--lang" that handed its paths to the
+// running window, which keeps its own language.
+QString MsgLanguageOfRunningWindow();
 
 } // namespace kvl

@@ -30,7 +30,8 @@ void TFrmCommit::BtnCancelClick(QObject* sender) {
 }
 
 TFrmRename::TCaptions TFrmCommit::IdleCaptions() const {
-    return {tr("実行"), tr("OK"), tr("キャンセル"), tr("リネーム対象のファイル"), tr("実行中...")};
+    return {tr("実行"), tr("OK(&O)"), tr("キャンセル(&C)"), tr("リネーム対象のファイル"),
+            tr("実行中...")};
 }
 
 void TFrmCommit::RunCompleted() {

@@ -24,7 +24,7 @@ constexpr int kIndexRole = Qt::UserRole;
 const QString kRowSeparator = QStringLiteral(", ");
 
 // A category as the first column shows it: without its accelerator groups
-// ("(&F)"), "/" read as ".".
+// ("(&F)") or marks ("&File"), "/" read as ".".
 QString CategoryText(QString category) {
     for (qsizetype open = category.indexOf(QLatin1String("(&")); open >= 0;
          open = category.indexOf(QLatin1String("(&"), open)) {
@@ -33,7 +33,7 @@ QString CategoryText(QString category) {
             break;
         category.remove(open, close - open + 1);
     }
-    return category.replace(u'/', u'.');
+    return WithoutMnemonics(category).replace(u'/', u'.');
 }
 
 QString Label(const TFrmKeyConfig::TKeyAction& action) {
@@ -55,8 +55,9 @@ bool IsModifierKey(int key) {
     }
 }
 
-// Keys the dialog itself answers in the capture box: moving the focus, the
-// default and the cancel button. With Ctrl or Alt they are shortcuts too.
+// Keys the dialog itself answers in the capture box: moving the focus and
+// the default button. With Ctrl or Alt they are shortcuts too. Esc is
+// captured like any other key, so that it never cancels the dialog's edits.
 bool IsDialogKey(const QKeyEvent* key) {
     const Qt::KeyboardModifiers mods =
         key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
@@ -66,7 +67,6 @@ bool IsDialogKey(const QKeyEvent* key) {
         return !(mods & (Qt::ControlModifier | Qt::AltModifier));
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Escape:
         return mods == Qt::NoModifier;
     default:
         return false;
@@ -77,9 +77,9 @@ bool IsDialogKey(const QKeyEvent* key) {
 
 TFrmKeyConfig::TFrmKeyConfig(QWidget* parent)
     : QWidget(parent), m_lsvActions(new QTreeWidget(this)), m_edtHotKey(new QLineEdit(this)),
-      m_chkDirectInput(new QCheckBox(tr("直接入力"), this)),
-      m_btnRegister(new QPushButton(tr("割り当て"), this)), m_lsbKeys(new QListWidget(this)),
-      m_btnRemove(new QPushButton(tr("解除"), this)), m_lblMessage(new QLabel(this)) {
+      m_chkDirectInput(new QCheckBox(tr("直接入力(&T)"), this)),
+      m_btnRegister(new QPushButton(tr("割り当て(&G)"), this)), m_lsbKeys(new QListWidget(this)),
+      m_btnRemove(new QPushButton(tr("解除(&R)"), this)), m_lblMessage(new QLabel(this)) {
     setObjectName(QStringLiteral("FrmKeyConfig"));
     m_lsvActions->setObjectName(QStringLiteral("LsvActions"));
     m_edtHotKey->setObjectName(QStringLiteral("EdtHotKey"));

@@ -1,10 +1,13 @@
 #include "ui/dialogs/frm_main_config.h"
 
+#include "core/settings/ui_language.h"
+
 #include "core/model/file_helpers.h"
 #include "core/platform/path_rules.h"
 #include "core/platform/program_folder.h"
 #include "core/platform/readme_file.h"
 #include "core/settings/ini_file.h"
+#include "core/settings/ui_language.h"
 #include "core/text/date_format.h"
 #include "ui/dialogs/font_chooser.h"
 #include "ui/dialogs/frm_key_config.h"
@@ -90,10 +93,10 @@ TFrmMainConfig::TFrmMainConfig(QWidget* parent)
     m_pages->setCurrentIndex(0);
     CreateHiddenCarriers();
 
-    auto* ok = new QPushButton(tr("OK"), this);
+    auto* ok = new QPushButton(tr("OK(&O)"), this);
     ok->setObjectName(QStringLiteral("BtnOk"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(tr("キャンセル"), this);
+    auto* cancel = new QPushButton(tr("キャンセル(&C)"), this);
     cancel->setObjectName(QStringLiteral("BtnCancel"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -123,10 +126,10 @@ QWidget* TFrmMainConfig::CreateGeneralTab() {
     QWidget* page = TwoColumnPage(left, right);
 
     QVBoxLayout* behaviour = AddGroup(left, tr("動作"));
-    AddCheck(behaviour, "ChkDoubleCreatable", tr("二重起動を許可する(再起動後反映)"), QString(),
+    AddCheck(behaviour, "ChkDoubleCreatable", tr("二重起動を許可する(再起動後反映)(&M)"), QString(),
              &TMainConfig::DoubleCreatable);
-    AddCheck(behaviour, "ChkConfirmClose", tr("編集中に終了しようとした場合確認する"), QString(),
-             &TMainConfig::ConfirmClose);
+    AddCheck(behaviour, "ChkConfirmClose", tr("編集中に終了しようとした場合確認する(&Q)"),
+             QString(), &TMainConfig::ConfirmClose);
     auto* language = new QComboBox;
     language->setObjectName(QStringLiteral("CmbLanguage"));
     // Each language in its own name; the empty code is the program's own.
@@ -137,20 +140,33 @@ QWidget* TFrmMainConfig::CreateGeneralTab() {
     languageLabel->setBuddy(language);
     behaviour->addWidget(languageLabel);
     behaviour->addWidget(language);
-    Bind(language, &TMainConfig::Language);
+    // The box shows the language in force, which a "--lang" option or
+    // KAVOLIN_LANG may have chosen over the setting; the setting changes only
+    // when another language is chosen in the box.
+    m_bindings.append({[language](const TMainConfig&) {
+                           language->setCurrentIndex(
+                               std::max(0, language->findData(LanguageInForce())));
+                           language->setProperty("chosen", false);
+                       },
+                       [language](TMainConfig& c) {
+                           if (language->property("chosen").toBool())
+                               c.Language = language->currentData().toString();
+                       }});
+    connect(language, &QComboBox::currentIndexChanged, language,
+            [language] { language->setProperty("chosen", true); });
 
     QVBoxLayout* run = AddGroup(left, tr("実行"));
-    AddCheck(run, "ChkUseConfirm", tr("実行前の確認を有効にする"),
+    AddCheck(run, "ChkUseConfirm", tr("実行前の確認を有効にする(&F)"),
              tr("実行時に確認ダイアログを表示します"), &TMainConfig::UseConfirm);
-    AddCheck(run, "ChkMsgDispInSbar", tr("各種メッセージをステータスバーに表示"),
+    AddCheck(run, "ChkMsgDispInSbar", tr("各種メッセージをステータスバーに表示(&S)"),
              tr("完了時メッセージやエラーメッセージをダイアログではなくステータスバーに表示します。"
                 "表示が省略される場合があります"),
              &TMainConfig::MsgDispInSbar);
     m_chkRemoveAllACom =
-        AddCheck(run, "ChkRemoveAllACom", tr("実行後にテキストエリアをクリアする"),
+        AddCheck(run, "ChkRemoveAllACom", tr("実行後にテキストエリアをクリアする(&T)"),
                  tr("リネーム実行後にテキストエリアをクリアします"), &TMainConfig::RemoveAllACom);
     m_chkRemoveSelACom =
-        AddCheck(run, "ChkRemoveSelACom", tr("実行したファイルのみクリアする"),
+        AddCheck(run, "ChkRemoveSelACom", tr("実行したファイルのみクリアする(&N)"),
                  tr("リネームを実行したファイルのみテキストエリアから取り除きます"),
                  &TMainConfig::RemoveSelACom);
     // Indented under the setting it belongs to.
@@ -160,14 +176,14 @@ QWidget* TFrmMainConfig::CreateGeneralTab() {
     indented->addWidget(m_chkRemoveSelACom);
     run->addLayout(indented);
     connect(m_chkRemoveAllACom, &QCheckBox::toggled, this, &TFrmMainConfig::UpdateRemoveSelACom);
-    AddCheck(run, "ChkResolveChains", tr("連鎖・入れ替えを一度に実行する"),
+    AddCheck(run, "ChkResolveChains", tr("連鎖・入れ替えを一度に実行する(&W)"),
              tr("入れ替え (01.jpg と 02.jpg) や連番を一つずつずらすリネームを一度の実行で行います。"
                 "循環する入れ替えは同じフォルダの一時的な名前を経由します"),
              &TMainConfig::ResolveChains);
     left->addStretch();
 
     QVBoxLayout* log = AddGroup(right, tr("ログ"));
-    AddCheck(log, "ChkRbLogRewrite", tr("復元時に過去のログを修正する"),
+    AddCheck(log, "ChkRbLogRewrite", tr("復元時に過去のログを修正する(&L)"),
              tr("オフだと復元時に新しくログを作成します"), &TMainConfig::RbLogRewrite);
     m_lbeLogPath = AddEdit(log, "LbeLogPath", tr("ログ保存ディレクトリ"),
                            tr("ログが保存されるディレクトリを指定します"), &TMainConfig::LogPath);
@@ -211,20 +227,20 @@ QWidget* TFrmMainConfig::CreateEditTab() {
 
     QVBoxLayout* edit = AddGroup(left, tr("編集"));
     AddCheck(edit, "ChkUseEn",
-             tr("テキストエリアで\"%1\"を有効にする").arg(SeparatorChar(NativeStyle())),
+             tr("テキストエリアで\"%1\"を有効にする(&E)").arg(SeparatorChar(NativeStyle())),
              tr("リネームと同時にファイル移動も行うようにします"), &TMainConfig::UseEn);
     AddCheck(
-        edit, "ChkLoadHidden", tr("隠しファイルも読み込む"),
+        edit, "ChkLoadHidden", tr("隠しファイルも読み込む(&H)"),
         tr("フォルダの中身を読み込むとき、名前が「.」で始まるファイルやフォルダも読み込みます"),
         &TMainConfig::LoadHidden);
 
     QVBoxLayout* sort = AddGroup(left, tr("ソート"));
-    AddCheck(sort, "ChkAutoSort", tr("自動的にソートする"),
+    AddCheck(sort, "ChkAutoSort", tr("自動的にソートする(&S)"),
              tr("読み込み時とリネーム実行時に自動的にソートを行います"), &TMainConfig::AutoSort);
-    AddCheck(sort, "ChkSortMixDir", tr("ソート時にファイルとフォルダを混ぜる"),
+    AddCheck(sort, "ChkSortMixDir", tr("ソート時にファイルとフォルダを混ぜる(&M)"),
              tr("オフの場合はソートしてもファイルとフォルダは混ざりません"),
              &TMainConfig::SortMixDir);
-    AddCheck(sort, "ChkNaturalSort", tr("数字を数の大きさの順に並べる"),
+    AddCheck(sort, "ChkNaturalSort", tr("数字を数の大きさの順に並べる(&N)"),
              tr("scan2 を scan10 の前に並べます。読み込みと自動ソートの順にも使います"),
              &TMainConfig::NaturalSort);
     AddCombo(sort, "CmbSortRule", tr("ソートルール"),
@@ -239,14 +255,14 @@ QWidget* TFrmMainConfig::CreateEditTab() {
         tr("テキストエリアで左クリックによるダブルクリックをした場合に選択する範囲を設定します"),
         &TMainConfig::DblClickSelection);
     m_chkCanHasSuffBlank =
-        AddCheck(selection, "ChkCanHasSuffBlank", tr("ブロック末尾の半角スペースを含める"),
+        AddCheck(selection, "ChkCanHasSuffBlank", tr("ブロック末尾の半角スペースを含める(&I)"),
                  tr("ブロック末尾に半角スペースがある場合、選択範囲に含めます"),
                  &TMainConfig::CanHasSuffBlank);
     connect(m_cmbDblClickSelection, &QComboBox::currentIndexChanged, this,
             &TFrmMainConfig::UpdateCanHasSuffBlank);
 
     QVBoxLayout* ui = AddGroup(left, tr("ユーザーインターフェイス"));
-    m_btnMainFontEdit = new QPushButton(tr("フォントの設定"));
+    m_btnMainFontEdit = new QPushButton(tr("フォントの設定(&F)"));
     m_btnMainFontEdit->setObjectName(QStringLiteral("BtnMainFontEdit"));
     m_btnMainFontEdit->setAutoDefault(false);
     ui->addWidget(m_btnMainFontEdit);
@@ -254,13 +270,13 @@ QWidget* TFrmMainConfig::CreateEditTab() {
     left->addStretch();
 
     QVBoxLayout* column = AddGroup(right, tr("矩形選択モード"));
-    AddCheck(column, "ChkColInsSelDel", tr("入力時に選択範囲を削除する"),
+    AddCheck(column, "ChkColInsSelDel", tr("入力時に選択範囲を削除する(&D)"),
              tr("通常入力時と同様に選択範囲を削除して文字入力を行います"),
              &TMainConfig::ColInsSelDel);
-    AddCheck(column, "ChkColModeReleaseAtDel", tr("削除時にモードを解除する"),
+    AddCheck(column, "ChkColModeReleaseAtDel", tr("削除時にモードを解除する(&L)"),
              tr("文字列削除時に矩形選択モードを通常選択に切り替えます"),
              &TMainConfig::ColModeReleaseAtDel);
-    AddCheck(column, "ChkColModeReleaseAtClose", tr("終了時にモードを解除する"),
+    AddCheck(column, "ChkColModeReleaseAtClose", tr("終了時にモードを解除する(&Q)"),
              tr("Kavolin 終了時に通常選択モードに切り替えます"),
              &TMainConfig::ColModeReleaseAtClose);
 
@@ -272,7 +288,7 @@ QWidget* TFrmMainConfig::CreateEditTab() {
         &TMainConfig::EscapeDoubleFormat,
         NewVariants("IsbEscapeDoubleFormat", tr("変数(&V)..."),
                     {QStringLiteral("*\t") + tr("連番")}));
-    AddCheck(formats, "ChkAlwaysAsk", tr("書式を毎回訊ねる"),
+    AddCheck(formats, "ChkAlwaysAsk", tr("書式を毎回訊ねる(&K)"),
              tr("日時を使用するたびに書式を尋ねるダイアログを表示します"), &TMainConfig::AlwaysAsk);
     m_lbeDefTimeFormat =
         AddEdit(formats, "LbeDefTimeFormat", tr("日時の標準書式"),

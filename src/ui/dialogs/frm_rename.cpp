@@ -306,9 +306,9 @@ void TFrmRename::CreateControls() {
     grbRenameLayout->addWidget(m_lblFailure);
 
     auto* bottom = new QHBoxLayout;
-    m_chkAllSelect = new TAllSelectBox(tr("全アイテムを選択 / 選択解除"), m_grbRename);
+    m_chkAllSelect = new TAllSelectBox(tr("全アイテムを選択 / 選択解除(&A)"), m_grbRename);
     m_chkAllSelect->setObjectName(QStringLiteral("ChkAllSelect"));
-    m_chkHideOther = new QCheckBox(tr("選択したログ以外のアイテムを隠す"), m_grbRename);
+    m_chkHideOther = new QCheckBox(tr("選択したログ以外のアイテムを隠す(&H)"), m_grbRename);
     m_chkHideOther->setObjectName(QStringLiteral("ChkHideOther"));
     m_btnOk = new QPushButton(tr("&Ok"), m_grbRename);
     m_btnOk->setObjectName(QStringLiteral("BtnOk"));
@@ -540,7 +540,7 @@ void TFrmRename::ApplyState(int code) {
     case rsRunning: {
         setWindowTitle(captions.Running);
         m_btnOk->setEnabled(false);
-        m_btnCancel->setText(tr("中止"));
+        m_btnCancel->setText(tr("中止(&S)"));
         m_customDraw = false;
         m_showTips = false;
         ++m_suppressChange;
@@ -553,8 +553,8 @@ void TFrmRename::ApplyState(int code) {
     case rsFailed:
         setWindowTitle(tr("エラーが発生しました"));
         m_btnOk->setEnabled(true);
-        m_btnOk->setText(tr("再実行"));
-        m_btnCancel->setText(tr("取り消し"));
+        m_btnOk->setText(tr("再実行(&R)"));
+        m_btnCancel->setText(tr("取り消し(&U)"));
         keepLogsDisabled = true;
         break;
     case rsAborted:

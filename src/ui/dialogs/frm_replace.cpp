@@ -15,6 +15,7 @@
 #include "ui/textarea/kvl_syn_edit.h"
 #include "ui/widgets/input_support_button.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -160,6 +161,7 @@ void TFrmReplace::CreateControls() {
         box->setCompleter(nullptr);
         box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         box->lineEdit()->installEventFilter(this);
+        box->view()->installEventFilter(this);
         connect(box, &QComboBox::editTextChanged, this, &TFrmReplace::CmbChange);
         return box;
     };
@@ -357,6 +359,19 @@ void TFrmReplace::FormActivate() {
 }
 
 bool TFrmReplace::eventFilter(QObject* watched, QEvent* e) {
+    // Esc on an open history list closes the list. The box hides its list on
+    // the shortcut check already but leaves the key to the window's Esc, which
+    // would then close the dialog as well.
+    if (e->type() == QEvent::ShortcutOverride) {
+        for (QComboBox* combo : {m_cmbSearch, m_cmbReplace}) {
+            if (watched == combo->view() && combo->view()->isVisible() &&
+                static_cast<QKeyEvent*>(e)->matches(QKeySequence::Cancel)) {
+                combo->hidePopup();
+                e->accept();
+                return true;
+            }
+        }
+    }
     // CmbKeyDown: Enter in either box makes the preview.
     if (e->type() == QEvent::KeyPress &&
         (watched == m_cmbSearch->lineEdit() || watched == m_cmbReplace->lineEdit())) {
@@ -400,8 +415,12 @@ void TFrmReplace::MakePreview() {
     context.Clipboard = &clipboard;
 
     const QString title = QApplication::applicationDisplayName();
-    request.OnIllegalRegExp = [this, &title] {
-        QMessageBox::information(this, title, EIllegalRegExpError().Message());
+    request.OnIllegalRegExp = [this, &title](const QString& reason) {
+        QMessageBox box(QMessageBox::Warning, title, EIllegalRegExpError().Message(),
+                        QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("MsgIllegalRegExp"));
+        box.setInformativeText(reason);
+        box.exec();
     };
     TReplacePreview preview;
     try {
@@ -425,7 +444,8 @@ void TFrmReplace::MakePreview() {
 
 void TFrmReplace::SetPreviewValid(bool valid) {
     m_previewValid = valid;
-    m_btnReplace->setEnabled(valid);
+    // Rows of an outdated preview stay: the button then offers a new one.
+    m_btnReplace->setEnabled(valid || m_results->Count() > 0);
     // A list that may not be applied has the colour of a button face.
     QPalette palette = m_lsvReplace->palette();
     palette.setColor(QPalette::Base,
@@ -448,6 +468,19 @@ void TFrmReplace::ChkUseREClick() {
 }
 
 void TFrmReplace::BtnReplaceClick() {
+    TKvlSynEdit* edit = Editor();
+    if (!edit)
+        return;
+    if (!m_previewValid || edit->text() != m_previewSnapshot) {
+        SetPreviewValid(false);
+        const auto answer = QMessageBox::question(this, QApplication::applicationDisplayName(),
+                                                  tr("プレビューの後に検索条件かテキストエリアが変"
+                                                     "わったため、この結果は置換できません。\n"
+                                                     "新しくプレビューしますか？"));
+        if (answer == QMessageBox::Yes)
+            BtnSearchClick();
+        return;
+    }
     ApplyRows(m_results->CheckedRows());
     if (m_window)
         m_window->HeaderSorter()->Release();

@@ -85,7 +85,7 @@ bool TFrmRollback::UndoRun() {
 }
 
 TFrmRename::TCaptions TFrmRollback::IdleCaptions() const {
-    return {tr("復元"), tr("実行"), tr("終了"), tr("選択したログファイルの時点までの変更"),
+    return {tr("復元"), tr("実行(&E)"), tr("終了(&X)"), tr("選択したログファイルの時点までの変更"),
             tr("復元中...")};
 }
 

@@ -52,12 +52,19 @@ void AskAboutLeftJournals(QWidget* parent) {
         return;
     }
     int done = 0, notDone = 0, unknown = 0, midway = 0, recorded = 0;
+    // The items found under neither name, as their recorded moves.
+    QStringList unknownMoves;
     for (const auto& j : journals) {
         done += j->Count(TRowState::Done);
         notDone += j->Count(TRowState::NotDone);
         unknown += j->Count(TRowState::Unknown);
         midway += j->Count(TRowState::Midway);
         recorded += j->Count(TRowState::Recorded);
+        for (size_t i = 0; i < j->States().size(); ++i) {
+            if (j->States()[i] == TRowState::Unknown)
+                unknownMoves << j->Rows()[qsizetype(i)].Old + QStringLiteral(" → ") +
+                                    j->Rows()[qsizetype(i)].New;
+        }
     }
     QString text =
         QCoreApplication::translate(
@@ -115,10 +122,16 @@ void AskAboutLeftJournals(QWidget* parent) {
         lines << QCoreApplication::translate("Recovery", "%1 個の項目をログに記録しました:")
                      .arg(logged)
               << logs;
-    if (unknown > 0)
+    if (unknown > 0) {
+        constexpr qsizetype kNamed = 10;
         lines << QCoreApplication::translate(
                      "Recovery", "%1 個の項目はどちらの名前にもないため、そのままにしました。")
-                     .arg(unknown);
+                     .arg(unknown)
+              << unknownMoves.mid(0, kNamed);
+        if (unknownMoves.size() > kNamed)
+            lines << QCoreApplication::translate("Recovery", "ほか %1 個")
+                         .arg(unknownMoves.size() - kNamed);
+    }
     if (recorded > 0)
         lines << MsgRecordedElsewhere(recorded);
     if (left > 0)

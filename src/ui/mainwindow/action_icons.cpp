@@ -17,7 +17,7 @@ QIcon ActionIcon(int index) {
         {"view-refresh", QStyle::SP_BrowserReload},                 // 4 reload
         {"document-revert", QStyle::SP_ArrowBack},                  // 5 rollback
         {"application-exit", QStyle::SP_DialogCloseButton},         // 6 quit
-        {"edit-undo", QStyle::SP_DialogResetButton},                // 7 back to unedited
+        {"edit-clear-all", QStyle::SP_DialogResetButton},           // 7 back to unedited
         {"edit-delete", QStyle::SP_TrashIcon},                      // 8 remove missing
         {"edit-clear", QStyle::SP_DialogDiscardButton},             // 9 clear
         {"text-x-generic", QStyle::SP_FileIcon},                    // 10 extensions

@@ -3,6 +3,7 @@
 #include "core/logs/commit_transaction.h"
 #include "core/logs/log_folder_trust.h"
 #include "core/model/file_list.h"
+#include "core/model/status.h"
 #include "core/platform/program_folder.h"
 #include "core/search/escape_double.h"
 #include "core/settings/ini_file.h"
@@ -22,12 +23,15 @@
 #include "ui/mainwindow/menu_builder.h"
 #include "ui/mainwindow/shell_change_notifier.h"
 #include "ui/mainwindow/toolbar.h"
+#include "ui/mainwindow/tree_frame.h"
 #include "ui/settings/cool_bar.h"
 #include "ui/settings/key_config.h"
 #include "ui/settings/shortcut_table.h"
 #include "ui/textarea/kvl_syn_edit.h"
+#include "ui/widgets/button_edit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -141,12 +145,14 @@ void TDtmAction::CreateActions() {
     Add("ActFileHr1", file, kHrCaption);
     keys(Add("ActFileQuit", file, QT_TR_NOOP("終了(&X)"), 6, QT_TR_NOOP("閉じる"),
              QT_TR_NOOP("終了します。")),
-         "Esc");
+         "Esc", "Ctrl+Q");
     Add("ActCnfConfig", QT_TR_NOOP("設定(&C)"), QT_TR_NOOP("設定(&C)..."), 2, QT_TR_NOOP("設定"),
         QT_TR_NOOP("設定ダイアログを開きます。"));
-    keys(Add("ActExeCommit", exec, QT_TR_NOOP("実行(&E)..."), 1, QT_TR_NOOP("実行"),
-             QT_TR_NOOP("リネーム処理を実行します。")),
-         "Ctrl+S");
+    QAction* commit = Add("ActExeCommit", exec, QT_TR_NOOP("実行(&E)..."), 1, QT_TR_NOOP("実行"),
+                          QT_TR_NOOP("リネーム処理を実行します。"));
+    keys(commit, "Ctrl+S");
+    // Its keys in the text area say why the commit is disabled.
+    commit->setProperty("explainsRefusal", true);
     Add("ActExeRollback", exec, QT_TR_NOOP("復元(&R)..."), 5, QT_TR_NOOP("復元"),
         QT_TR_NOOP("指定したログファイルの状態を復元します。"));
     placeholder(Add("ActViwToolBar", view, QT_TR_NOOP("ツールバー(&T)")));
@@ -176,6 +182,14 @@ void TDtmAction::CreateActions() {
     keys(Add("ActReload", view, QT_TR_NOOP("最新の情報に更新(&R)"), 4, QT_TR_NOOP("更新"),
              QT_TR_NOOP("テキストエリアのコンテンツを最新の状態に更新します。")),
          "F5");
+    Add("ActViwHr2", view, kHrCaption);
+    // Tab types into the text area, so these keys move between the panes.
+    keys(Add("ActNextPane", view, QT_TR_NOOP("次のペインへ(&N)"), -1, QT_TR_NOOP("次のペインへ"),
+             QT_TR_NOOP("パス欄、フォルダツリー、テキストエリアの順に次へ移動します。")),
+         "F6");
+    keys(Add("ActPrevPane", view, QT_TR_NOOP("前のペインへ(&P)"), -1, QT_TR_NOOP("前のペインへ"),
+             QT_TR_NOOP("パス欄、フォルダツリー、テキストエリアの逆順に前へ移動します。")),
+         "Shift+F6");
     keys(Add("ActEdtUndo", edit, QT_TR_NOOP("元に戻す(&U)"), 23, QT_TR_NOOP("元に戻す"),
              QT_TR_NOOP("テキストエリアの直前の編集を取り消します。")),
          "Ctrl+Z");
@@ -311,6 +325,8 @@ void TDtmAction::CreateActions() {
     Handle("ActAllFullPath", &TDtmAction::ActAllFullPathExecute);
     Handle("ActExtEditable", &TDtmAction::ActExtEditableExecute);
     Handle("ActReload", &TDtmAction::ActReloadExecute);
+    Handle("ActNextPane", &TDtmAction::ActNextPaneExecute);
+    Handle("ActPrevPane", &TDtmAction::ActPrevPaneExecute);
     Handle("ActFindReplace", &TDtmAction::ActFindReplaceExecute);
     Handle("ActEdtClearEdit", &TDtmAction::ActEdtClearEditExecute);
     Handle("ActEditByEditor", &TDtmAction::ActEditByEditorExecute);
@@ -425,6 +441,7 @@ void TDtmAction::Attach(TFrmMain* window) {
             [this, edit](const QPoint& pos) { m_textAreaPopup->popup(edit->mapToGlobal(pos)); });
 
     connect(window, &TFrmMain::CanCommitChanged, this, &TDtmAction::SetCanCommit);
+    connect(window, &TFrmMain::CommitRefusalChanged, this, &TDtmAction::SetCommitRefusal);
     connect(window, &TFrmMain::EditEnabledChanged, this, &TDtmAction::SetEditEnabled);
     connect(edit, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
         if (updated &
@@ -436,6 +453,7 @@ void TDtmAction::Attach(TFrmMain* window) {
     connect(edit, &QsciScintilla::textChanged, this, &TDtmAction::UpdateUndoActions,
             Qt::QueuedConnection);
     SetCanCommit(window->CanCommit());
+    SetCommitRefusal(window->CommitRefusal());
     SetEditEnabled(window->EditEnabled());
 }
 
@@ -479,6 +497,37 @@ void TDtmAction::SetCanCommit(bool v) {
     Action(QStringLiteral("ActExeCommit"))->setEnabled(v);
 }
 
+void TDtmAction::SetCommitRefusal(const QString& reason) {
+    // The disabled toolbar button says in its tip why it is disabled.
+    QAction* commit = Action(QStringLiteral("ActExeCommit"));
+    const QString hint = tr("実行");
+    commit->setToolTip(reason.isEmpty() ? hint : hint + QLatin1Char('\n') + reason);
+}
+
+void TDtmAction::RebuildShortcuts() {
+    if (!m_window)
+        return;
+    connect(RebuildShortcutTable(m_actions, m_window), &TShortcutTable::OnRefused, this,
+            &TDtmAction::ShortcutRefused);
+}
+
+void TDtmAction::ShortcutRefused(QAction* action) {
+    if (!m_window || action != Action(QStringLiteral("ActExeCommit")))
+        return;
+    QString reason = m_window->CommitRefusal();
+    if (reason.isEmpty())
+        return;
+    // The caret goes to the first line that keeps the commit back.
+    if (const int line = m_window->FirstProblemLine(); line >= 0) {
+        Edit()->setCursorPosition(line, 0);
+        Edit()->ensureLineVisible(line);
+        const QString message = StatusMessageOf(List().GetEntry(line));
+        if (!message.isEmpty())
+            reason += QLatin1Char('\n') + tr("%1 行目: %2").arg(line + 1).arg(message);
+    }
+    m_window->ShowMsg(reason, mtWarning);
+}
+
 void TDtmAction::SetEditEnabled(bool v) {
     m_editEnabled = v;
     EnableActionsByPath(m_actions, tr("編集(&E)"), v);
@@ -513,6 +562,34 @@ TKvlSynEdit* TDtmAction::Edit() const {
 
 void TDtmAction::ReleaseSort() {
     m_window->HeaderSorter()->Release();
+}
+
+void TDtmAction::MovePaneFocus(int step) {
+    if (!m_window)
+        return;
+    QList<QWidget*> panes;
+    TTreeFrame* tree = m_window->TreeFrame();
+    if (tree && tree->isVisible())
+        panes << tree->BedPath() << tree->StvMain();
+    panes << Edit();
+    QWidget* focus = QApplication::focusWidget();
+    qsizetype current = -1;
+    for (qsizetype i = 0; i < panes.size(); ++i) {
+        if (focus && (focus == panes[i] || panes[i]->isAncestorOf(focus)))
+            current = i;
+    }
+    const qsizetype count = panes.size();
+    const qsizetype next =
+        current < 0 ? (step > 0 ? 0 : count - 1) : (current + step + count) % count;
+    panes[next]->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+void TDtmAction::ActNextPaneExecute() {
+    MovePaneFocus(1);
+}
+
+void TDtmAction::ActPrevPaneExecute() {
+    MovePaneFocus(-1);
 }
 
 void TDtmAction::ActFileClearExecute() {
@@ -607,8 +684,10 @@ void TDtmAction::ActCnfConfigExecute() {
         List().SetUseEn(MainConfig().UseEn);
         List().SetResolveChains(MainConfig().ResolveChains);
     }
-    RebuildShortcutTable(m_actions, m_window);
+    RebuildShortcuts();
     ApplyEditorFont(Edit(), QFont(MainFont().Name, MainFont().Size), 14);
+    // The detail rows follow the line height of the font.
+    m_window->DrawAreas();
 }
 
 void TDtmAction::ActToolbarConfigExecute() {

@@ -61,6 +61,9 @@ public:
 
     // The commit command is enabled exactly when v is set.
     void SetCanCommit(bool v);
+    void SetCommitRefusal(const QString& reason);
+    // Replaces the window's shortcut table by one for the commands.
+    void RebuildShortcuts();
     bool CanCommit() const { return m_canCommit; }
     // Enables or disables the "編集(&E)" commands; "編集前の状態に戻す(&R)"
     // stays enabled.
@@ -117,6 +120,13 @@ private:
     void ActCnfConfigExecute();
     void ActToolbarConfigExecute();
     void ActReloadExecute();
+    void ActNextPaneExecute();
+    void ActPrevPaneExecute();
+    // Moves the focus to the next (step 1) or the previous (step -1) of the
+    // visible panes: the path box, the folder tree, the text area.
+    void MovePaneFocus(int step);
+    // The keys of a disabled command that explains itself were pressed.
+    void ShortcutRefused(QAction* action);
     void ActFindReplaceExecute();
     void ActEdtClearEditExecute();
     void ActExtEditableExecute();

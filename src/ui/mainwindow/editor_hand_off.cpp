@@ -38,7 +38,12 @@ void TDtmAction::ActEditByEditorExecute() {
         else
             StartProgram(editor, EditorArguments(MainConfig().EditorParam, m_editorWorkFile));
     } catch (const EFileSysError& failure) {
-        QMessageBox::critical(m_window, QApplication::applicationDisplayName(), failure.Message());
+        // Which program was tried, before the system's reason.
+        const QString& editor = MainConfig().EditorPath;
+        const QString program = editor.isEmpty() ? tr("標準のテキストエディタ") : editor;
+        QMessageBox::critical(
+            m_window, QApplication::applicationDisplayName(),
+            tr("外部エディタ「%1」を起動できません。\n%2").arg(program, failure.Message()));
         return;
     }
     m_editorWatchArmed = true;

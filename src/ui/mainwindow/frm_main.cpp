@@ -18,10 +18,10 @@
 #include "ui/mainwindow/icon_source.h"
 #include "ui/mainwindow/kvl_util.h"
 #include "ui/mainwindow/tree_frame.h"
+#include "ui/mainwindow/window_title.h"
 #include "ui/settings/cool_bar.h"
 #include "ui/settings/form_layout.h"
 #include "ui/settings/key_config.h"
-#include "ui/settings/shortcut_table.h"
 #include "ui/textarea/gutter.h"
 #include "ui/textarea/kvl_line_highlighter.h"
 #include "ui/textarea/kvl_syn_edit.h"
@@ -37,6 +37,7 @@
 #include <QMimeData>
 #include <QMimeDatabase>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStandardItemModel>
@@ -98,7 +99,16 @@ TFrmMain::TFrmMain(TKvlFileList& list, const QStringList& arguments, TDtmAction*
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QApplication::applicationDisplayName());
     setAcceptDrops(true);
-    resize(800, 600);
+    // Two thirds of the screen, centred, on a first start (never less than
+    // the designed 800 by 600 where the screen has room); stored bounds win.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        resize(std::min(room.width(), std::max(800, room.width() * 2 / 3)),
+               std::min(room.height(), std::max(600, room.height() * 2 / 3)));
+        move(room.center() - rect().center());
+    } else {
+        resize(800, 600);
+    }
 
     m_splTree = new QSplitter(Qt::Horizontal, this);
     m_splTree->setObjectName(QStringLiteral("SplTree"));
@@ -211,7 +221,7 @@ void TFrmMain::CreateEditor() {
     m_edit->setAutoIndent(true);
     m_edit->setIndentationsUseTabs(false);
     m_edit->setCaretLineVisible(true);
-    m_edit->setCaretLineBackgroundColor(QColor(240, 248, 255));
+    m_edit->ApplyPaletteColors();
     // Copy, cut and paste belong to the program's commands, not the editor.
     QsciCommandSet* commands = m_edit->standardCommands();
     for (QsciCommand::Command id :
@@ -226,6 +236,8 @@ void TFrmMain::CreateEditor() {
     // A text area laid out while hidden learns how many rows it shows when
     // it is shown: the areas beside it follow.
     connect(m_edit, &TMSynEdit::OnResized, this, &TFrmMain::DrawAreas);
+    // A zoom changes the line height the rows are drawn at.
+    connect(m_edit, &QsciScintillaBase::SCN_ZOOM, this, &TFrmMain::DrawAreas);
     connect(m_edit, &QsciScintillaBase::SCN_UPDATEUI, this, &TFrmMain::SyeMainStatusChange);
     connect(m_edit, &TMSynEdit::OnProcessCommand, this, &TFrmMain::SyeMainProcessCommand);
     connect(m_edit, &TMSynEdit::OnCommandProcessed, this, &TFrmMain::SyeMainCommandProcessed);
@@ -245,7 +257,7 @@ void TFrmMain::LoadSettings(const TIniFile& ini) {
         m_dtmAction->LoadToolbarSettings(ini);
         LoadCoolBarLayout(ini, section, m_dtmAction->CbrMain());
         LoadActionStates(ini, section, m_dtmAction->AclMain());
-        RebuildShortcutTable(m_dtmAction->AclMain(), this);
+        m_dtmAction->RebuildShortcuts();
     }
     MainConfig().LoadFromIni(ini);
     m_list.SetUseEn(MainConfig().UseEn);
@@ -253,6 +265,9 @@ void TFrmMain::LoadSettings(const TIniFile& ini) {
     SharedStringAnalyzer().SetCanHasSuffBlank(MainConfig().CanHasSuffBlank);
     // The text's section fills the window beyond the width it was given, and
     // the hidden detail sections keep theirs: the layout holds both.
+    m_nameColumnsFitted =
+        m_nameColumnsFitted ||
+        ini.ValueExists(section, m_header->objectName() + QLatin1String("_ColsWidth"));
     LoadHeaderLayout(ini, section, m_header, m_header->objectName(),
                      [this](int id, int width) { m_headerLayout->SetSectionWidth(id, width); });
     if (TreeFrame())
@@ -563,7 +578,28 @@ void TFrmMain::TallyStatuses(bool incremental) {
     }
     // No line with a problem, and some line Changing.
     const int changing = m_statusCounts[stChanging];
-    SetCanCommit(changing > 0 && changing + m_statusCounts[stNone] == n);
+    const bool problems = changing + m_statusCounts[stNone] != n;
+    SetCanCommit(changing > 0 && !problems);
+    QString refusal;
+    if (m_list.LineCountMismatch())
+        refusal = MsgLineCountMismatch();
+    else if (problems)
+        refusal = MsgErrorsLeft();
+    else if (changing == 0)
+        refusal = tr("名前を変更した行がありません。");
+    if (refusal != m_commitRefusal) {
+        m_commitRefusal = refusal;
+        emit CommitRefusalChanged(refusal);
+    }
+    setWindowTitle(MainWindowTitle(m_titleFolder, changing));
+}
+
+int TFrmMain::FirstProblemLine() const {
+    for (int i = 0; i < int(m_lineStatuses.size()); ++i) {
+        if (m_lineStatuses[size_t(i)] != stNone && m_lineStatuses[size_t(i)] != stChanging)
+            return i;
+    }
+    return -1;
 }
 
 void TFrmMain::PushChangedLines() {
@@ -591,7 +627,28 @@ void TFrmMain::PushChangedLines() {
         m_edit->ForgetChangedLines();
 }
 
+void TFrmMain::FitNameColumns() {
+    // The first lines stand for the rest: enough for typical names, capped
+    // so that a long path does not push the text out of the window.
+    constexpr int kSampleLines = 200;
+    constexpr int kPadding = 8;
+    const QFontMetrics metrics(m_rightArea->font());
+    for (const auto& [id, cap] : {std::pair{int(siName), 240}, std::pair{int(siFullPath), 360}}) {
+        int width = m_header->sectionSize(id);
+        for (int i = 0; i < std::min(m_list.Count(), kSampleLines); ++i)
+            width = std::max(width, metrics.horizontalAdvance(ColumnText(id, i)) + kPadding);
+        m_header->resizeSection(id, std::min(width, std::max(cap, m_header->sectionSize(id))));
+    }
+}
+
 void TFrmMain::FileListChanged() {
+    m_titleFolder = SharedFolderName(m_list);
+    // The first files shown decide the name columns' widths, unless the
+    // window has a stored layout.
+    if (!m_nameColumnsFitted && m_list.Count() > 0) {
+        m_nameColumnsFitted = true;
+        FitNameColumns();
+    }
     // The list changed the statuses in ways of its own.
     m_recountStatuses = true;
     m_edit->setUpdatesEnabled(false);
@@ -762,19 +819,28 @@ void TFrmMain::UpdateSelectionInfo() {
     m_selIconFirst = first;
     m_selIconLast = last;
 
+    // The size panel tells about the caret line's own file, so it is empty
+    // where the line has none or which file it is cannot be known.
     if (caretLine > count - 1) {
         m_panel0->SetText(QString());
+        m_panel1->clear();
         return;
     }
     TKvlFile* caretEntry = m_list.GetEntry(caretLine);
+    const auto caretSize = [caretEntry] {
+        return caretEntry->IsDirectory() || !caretEntry->Exists
+                   ? QString()
+                   : FormatFileSize(caretEntry->GetSize());
+    };
     if (m_list.LineCountMismatch()) {
         m_panel0->SetText(MsgLineCountMismatch());
+        m_panel1->clear();
     } else if (caretEntry->Status >= stRenamed) {
         m_panel0->SetText(StatusMessageOf(caretEntry));
+        m_panel1->setText(caretSize());
     } else if (begin == end) {
         m_panel0->SetText(caretEntry->GetFullPath());
-        m_panel1->setText(caretEntry->IsDirectory() ? QString()
-                                                    : FormatFileSize(caretEntry->GetSize()));
+        m_panel1->setText(caretSize());
     } else {
         m_panel0->SetText(tr("%1 ファイル").arg(end - begin + 1));
         qint64 total = 0;

@@ -96,6 +96,8 @@ public:
     void DrawRightArea();
     // Both areas, the left one when it shows.
     void DrawAreas();
+    // Widens the name and full-path columns to the first lines' texts.
+    void FitNameColumns();
 
     // View states that the commands switch.
     bool DetailVisible() const { return m_detailVisible; }
@@ -107,6 +109,10 @@ public:
 
     // No line has a problem and at least one is a rename.
     bool CanCommit() const { return m_canCommit; }
+    // Why the commit is disabled (empty while it is enabled).
+    QString CommitRefusal() const { return m_commitRefusal; }
+    // The first line whose status keeps the commit back, or -1.
+    int FirstProblemLine() const;
     // The text has as many lines as the list has entries.
     bool EditEnabled() const { return m_editEnabled; }
     // Before edits not committed would be lost: with ConfirmClose on and
@@ -136,6 +142,7 @@ public:
 signals:
     void IntakeReleased();
     void CanCommitChanged(bool canCommit);
+    void CommitRefusalChanged(const QString& reason);
     void EditEnabledChanged(bool enabled);
 
 protected:
@@ -228,6 +235,12 @@ private:
     bool m_detailVisible = true;
     bool m_allFullPath = false;
     bool m_canCommit = false;
+    QString m_commitRefusal;
+    // The folder the title names: the one the listed items share.
+    QString m_titleFolder;
+    // The name columns have their widths: from the stored layout or fitted
+    // to the first files.
+    bool m_nameColumnsFitted = false;
     bool m_editEnabled = true;
     // Handed-over paths waiting for the holds to end; the start-up holds them
     // until AfterCreate has run.

@@ -1,6 +1,8 @@
 #include "ui/mainwindow/kvl_base_form.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QSpacerItem>
 
 namespace kvl {
 
@@ -26,6 +28,14 @@ int TKvlBaseForm::ShowMsg(const QString& text, TMsgDlgType type,
         break;
     }
     QMessageBox box(icon, QApplication::applicationDisplayName(), text, buttons, this);
+    // A short message ("Done.") would leave the box too narrow for its
+    // title beside the title bar's buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        constexpr int kTitleBarButtons = 160;
+        const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarButtons;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     return box.exec();
 }
 

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -97,6 +98,13 @@ TTreeFrame::TTreeFrame(QWidget* parent) : QWidget(parent) {
 
     m_path = WithoutTrailingSeparator(QDir::homePath());
     ShowInTree(m_path);
+    // The model reads and sorts the folders on the way to the chosen one
+    // later, which moves the rows: the chosen folder is scrolled into view
+    // again after each such change until the user has scrolled or clicked.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, &TTreeFrame::RevealChosenLater);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, &TTreeFrame::RevealChosenLater);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &TTreeFrame::RevealChosenLater);
+    m_stvMain->viewport()->installEventFilter(this);
     m_stvMain->expand(m_model->index(QStringLiteral("/")));
     m_stvMain->expand(m_model->index(m_path));
     m_bedPath->setText(m_path);
@@ -160,6 +168,18 @@ void TTreeFrame::ChangePath(const QString& folder) {
     BedPathChange();
 }
 
+void TTreeFrame::RevealChosenLater() {
+    if (!m_revealPending || m_revealQueued)
+        return;
+    // Once the changes of this turn of the event loop are in.
+    m_revealQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_revealQueued = false;
+        if (m_revealPending && m_stvMain->currentIndex().isValid())
+            m_stvMain->scrollTo(m_stvMain->currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
+}
+
 void TTreeFrame::ShowInTree(const QString& folder) {
     const QModelIndex index = m_model->index(folder);
     if (index.isValid()) {
@@ -182,6 +202,13 @@ QString TTreeFrame::TypedFolder() const {
 }
 
 bool TTreeFrame::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_stvMain->viewport()) {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::Wheel)
+            m_revealPending = false;
+        else if (e->type() == QEvent::Resize)
+            RevealChosenLater();
+        return QWidget::eventFilter(watched, e);
+    }
     if (watched != m_bedPath)
         return QWidget::eventFilter(watched, e);
     switch (e->type()) {

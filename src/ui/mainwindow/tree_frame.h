@@ -67,6 +67,9 @@ private:
     // Makes folder the chosen one and raises OnPathChange; refused, the
     // folder chosen before stays.
     void ChangePath(const QString& folder);
+    // Scrolls the chosen folder into view after the model's current changes,
+    // while the start's reveal is pending.
+    void RevealChosenLater();
     // Shows the folder as the tree's current item, raising nothing.
     void ShowInTree(const QString& folder);
     // The existing folder the path box names, absolute and without a
@@ -82,6 +85,9 @@ private:
     bool m_changePosted = false;
     // The mouse press that focused the path box is still to end.
     bool m_selectOnRelease = false;
+    // The chosen folder is still to be scrolled into view as the tree loads.
+    bool m_revealPending = true;
+    bool m_revealQueued = false;
 };
 
 } // namespace kvl

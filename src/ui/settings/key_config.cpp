@@ -76,7 +76,18 @@ QString ActionLabel(const QString& caption, const QString& hint) {
     const qsizetype accelerator = label.indexOf(QLatin1String("(&"));
     if (accelerator >= 0)
         label.truncate(accelerator);
-    return label;
+    return WithoutMnemonics(label);
+}
+
+QString WithoutMnemonics(const QString& text) {
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        plain += text[i];
+    }
+    return plain;
 }
 
 void LoadShortcuts(const TIniFile& ini, const QList<QAction*>& actions, const QString& section) {

@@ -39,6 +39,9 @@ QString ActionCaption(const QAction* action);
 // first "|" when the hint has one; else the caption cut before its first "/"
 // and then before its first "(&".
 QString ActionLabel(const QString& caption, const QString& hint);
+// The text without its mnemonic marks: a single "&" goes, "&&" becomes "&"
+// (an English caption carries its mnemonic inside a word).
+QString WithoutMnemonics(const QString& text);
 
 // The shortcuts of every action, one key per action named as the action: a
 // delimited list (delimiter ",") of the primary's text and the secondary

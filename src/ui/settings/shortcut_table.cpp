@@ -75,12 +75,23 @@ bool TShortcutTable::eventFilter(QObject* watched, QEvent* e) {
         if (shortCut == 0 || shortCut != m_pending)
             return false;
         m_pending = 0;
+        if (QAction* holder = Holder(shortCut); holder && !holder->isEnabled()) {
+            emit OnRefused(holder);
+            return true;
+        }
         return HandleShortCut(shortCut);
     }
     m_pending = 0;
     const QAction* holder = Holder(shortCut);
-    if (!holder || !holder->isEnabled())
+    if (!holder)
         return false;
+    if (!holder->isEnabled()) {
+        if (!IsTextArea(widget) || !holder->property("explainsRefusal").toBool())
+            return false;
+        m_pending = shortCut;
+        key->accept();
+        return true;
+    }
     if (!IsTextArea(widget)) {
         // A control other than the text area keeps the keys it claims.
         m_forwarding = true;

@@ -19,7 +19,9 @@ namespace kvl {
 // combination that no entry holds, or whose first holder is disabled, goes on
 // to the focused control. In a text area the commands come before the
 // control's own keys; any other control keeps the keys it claims for itself
-// (a line edit's copy and paste).
+// (a line edit's copy and paste). A disabled command that says why it does
+// not run (the action property "explainsRefusal") takes its keys in a text
+// area too and raises OnRefused instead of running.
 class TShortcutTable : public QObject {
     Q_OBJECT
 
@@ -32,6 +34,10 @@ public:
     // Runs the first holder of the shortcut; false when there is none or it
     // is disabled.
     bool HandleShortCut(TShortCut shortCut);
+
+signals:
+    // The keys of a disabled command that explains itself were pressed.
+    void OnRefused(QAction* action);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -1,6 +1,8 @@
 #include "ui/textarea/kvl_syn_edit.h"
 
 #include "ui/textarea/gutter.h"
+#include "ui/textarea/line_highlighter.h"
+#include "ui/textarea/theme_colors.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -20,6 +22,18 @@ TKvlSynEdit::TKvlSynEdit(QWidget* parent) : TMSynEdit(parent), m_gutter(new TKvl
 
 void TKvlSynEdit::GutterGeometryChanged() {
     m_gutter->setGeometry(GutterGeometry());
+}
+
+void TKvlSynEdit::ApplyPaletteColors() {
+    setCaretLineBackgroundColor(CaretLineColor(QApplication::palette()));
+    if (auto* highlighter = qobject_cast<TMSynLineHighliter*>(lexer()))
+        highlighter->ApplyPalette();
+}
+
+void TKvlSynEdit::changeEvent(QEvent* e) {
+    TMSynEdit::changeEvent(e);
+    if (e->type() == QEvent::PaletteChange)
+        ApplyPaletteColors();
 }
 
 void TKvlSynEdit::dragEnterEvent(QDragEnterEvent* e) {

@@ -34,6 +34,9 @@ public:
     // screen.
     void RepaintGutterLines(int first, int last);
     void RepaintGutter();
+    // The caret line's background and the highlighter's colours from the
+    // application's palette, readable in a dark theme too.
+    void ApplyPaletteColors();
 
 signals:
     // The user has started to drag in the gutter.
@@ -50,6 +53,7 @@ protected:
     // A list of files is taken in by the window, never pasted as text: the
     // drag goes on to the window.
     void dragEnterEvent(QDragEnterEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     friend class TKvlGutter;

@@ -1,5 +1,7 @@
 #include "ui/textarea/line_highlighter.h"
 
+#include "ui/textarea/theme_colors.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 #include <Qsci/qsciscintilla.h>
@@ -26,8 +28,26 @@ QString TMSynLineHighliter::description(int style) const {
 }
 
 QColor TMSynLineHighliter::defaultColor(int style) const {
+    const QPalette palette = QGuiApplication::palette();
     const QColor color = m_colors.value(style);
-    return color.isValid() ? color : QGuiApplication::palette().color(QPalette::Text);
+    if (!color.isValid())
+        return palette.color(QPalette::Text);
+    // The caret's line is the lighter background in a dark theme: what reads
+    // there reads on the base too.
+    return ReadableOn(color, CaretLineColor(palette));
+}
+
+QColor TMSynLineHighliter::defaultPaper(int) const {
+    return QGuiApplication::palette().color(QPalette::Base);
+}
+
+void TMSynLineHighliter::ApplyPalette() {
+    setDefaultColor(QGuiApplication::palette().color(QPalette::Text));
+    setDefaultPaper(defaultPaper(0));
+    for (int style = 0; style < AttributeCount(); ++style) {
+        setColor(defaultColor(style), style);
+        setPaper(defaultPaper(style), style);
+    }
 }
 
 int TMSynLineHighliter::MarkAttribute(int lineAttribute) const {

@@ -24,8 +24,15 @@ public:
 
     const char* language() const override { return "KavolinLines"; }
     QString description(int style) const override;
+    // The attribute's colour, made readable on a dark base (see
+    // theme_colors.h); the base of the palette as the paper.
     QColor defaultColor(int style) const override;
+    QColor defaultPaper(int style) const override;
     void styleText(int start, int end) override;
+
+    // Takes the colours of the application's palette again (after a theme
+    // change).
+    void ApplyPalette();
 
     // Styles the 0-based lines first..last (clipped to the text).
     void RestyleLines(int first, int last);

@@ -241,6 +241,10 @@ TEST_F(FileListTest, DotNamesAreErrorsWithTheirOwnReason) {
     EXPECT_EQ(StatusMessageOf(list.GetEntry(1)), StatusMessage(stNone));
     list.SetTextStr("dir\nplain\nsub/../z.txt");
     EXPECT_EQ(StatusMessageOf(list.GetEntry(2)), dotReason);
+    // An empty line says that it is empty, not that it holds a wrong character.
+    list.SetTextStr("dir\n\na.txt");
+    ASSERT_EQ(list.GetEntry(1)->Status, stError);
+    EXPECT_EQ(StatusMessageOf(list.GetEntry(1)), "行が空です。名前を入力してください");
     // With the extension hidden, "." is the start of a new name "..txt" and
     // ".." of "...txt"; before a separator they stay components.
     list.SetShowExt(false);

@@ -95,6 +95,9 @@ TEST(RegExpErrors, InvalidPatternAndRunawayMatch) {
         FAIL() << "no error";
     } catch (const EIllegalRegExpError& e) {
         EXPECT_EQ(e.Message(), message);
+        // The engine's own words, and where in the pattern.
+        EXPECT_TRUE(e.Reason().contains("parenthesis")) << e.Reason().toStdString();
+        EXPECT_TRUE(e.Reason().contains("2 文字目")) << e.Reason().toStdString();
     }
     EXPECT_THROW(RegExpReplace("abc", "[a", "x", rfGlobal), EIllegalRegExpError);
     TVbsRegExp re;
@@ -106,6 +109,11 @@ TEST(RegExpErrors, InvalidPatternAndRunawayMatch) {
     const QString text = "ok\n" + line + "\nok";
     EXPECT_THROW(RegExpReplace(text, "^(a+)+$", "x", rfGlobal | rfMultiline), EIllegalRegExpError);
     EXPECT_THROW(RegExpTest(line, "(a|aa)+$", rfGlobal), EIllegalRegExpError);
+    try {
+        RegExpTest(line, "(a|aa)+$", rfGlobal);
+    } catch (const EIllegalRegExpError& e) {
+        EXPECT_EQ(e.Reason(), "照合が正規表現ライブラリの上限を超えました");
+    }
     // The instance stays usable afterwards.
     EXPECT_EQ(RegExpReplace("ab", "b", "c", rfGlobal), "ac");
 }

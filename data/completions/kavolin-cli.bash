@@ -2,7 +2,7 @@
 
 _kavolin_cli() {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
-    local subcommands="check convert list logs recover rename replace rollback"
+    local subcommands="check convert info list logs recover rename replace rollback"
     local listing="--ext --full-path --no-separator --null --natural"
 
     # The subcommand is the first word that is no option and no language.
@@ -41,6 +41,7 @@ _kavolin_cli() {
         return
         ;;
     list) options=$listing ;;
+    info) options="--json --time-format --null" ;;
     check) options="$listing --chains --names" ;;
     rename) options="$listing --chains --names --dry-run" ;;
     convert)
@@ -53,7 +54,7 @@ _kavolin_cli() {
         ;;
     logs) paths= ;;
     recover)
-        options="--keep --move-back"
+        options="--keep --move-back --discard"
         paths=
         ;;
     rollback)

@@ -1,6 +1,6 @@
 # fish completion for kavolin-cli: subcommands, their options and paths.
 
-set -l subcommands check convert list logs recover rename replace rollback
+set -l subcommands check convert info list logs recover rename replace rollback
 set -l listing check convert list rename replace
 set -l chains check convert rename replace
 set -l no_paths logs recover rollback
@@ -12,6 +12,7 @@ complete -c kavolin-cli -n "not __fish_seen_subcommand_from $subcommands" -l ver
 complete -c kavolin-cli -n "not __fish_seen_subcommand_from $subcommands" -f
 complete -c kavolin-cli -n "not __fish_seen_subcommand_from $subcommands" -a check -d "Print the status of each line for a names file"
 complete -c kavolin-cli -n "not __fish_seen_subcommand_from $subcommands" -a convert -d "Convert every line (case, width, kana)"
+complete -c kavolin-cli -n "not __fish_seen_subcommand_from $subcommands" -a info -d "Print the photo and audio metadata variables of each file"
 complete -c kavolin-cli -n "not __fish_seen_subcommand_from $subcommands" -a list -d "Print one line for each item"
 complete -c kavolin-cli -n "not __fish_seen_subcommand_from $subcommands" -a logs -d "Print the logs that can be rolled back"
 complete -c kavolin-cli -n "not __fish_seen_subcommand_from $subcommands" -a recover -d "Deal with the journal of an interrupted rename"
@@ -24,7 +25,7 @@ complete -c kavolin-cli -n "__fish_seen_subcommand_from $listing" -l ext -d "Sho
 complete -c kavolin-cli -n "__fish_seen_subcommand_from $listing" -l full-path -d "Show every line as a full path"
 complete -c kavolin-cli -n "__fish_seen_subcommand_from $listing" -l no-separator -d "Do not take a separator in a line as a folder separator"
 complete -c kavolin-cli -n "__fish_seen_subcommand_from $listing" -l natural -d "Sort runs of digits by their value"
-complete -c kavolin-cli -n "__fish_seen_subcommand_from $listing" -s 0 -l null -d "Paths read from standard input by - as PATH are NUL-separated"
+complete -c kavolin-cli -n "__fish_seen_subcommand_from $listing info" -s 0 -l null -d "Paths read from standard input by - as PATH are NUL-separated"
 complete -c kavolin-cli -n "__fish_seen_subcommand_from $subcommands" -s q -l quiet -d "Show no progress and no notes"
 complete -c kavolin-cli -n "__fish_seen_subcommand_from $chains" -l chains -d "Run swaps and shifts of a series in one rename"
 complete -c kavolin-cli -n "__fish_seen_subcommand_from check rename" -l names -r -F -d "The file of new names (- for standard input)"
@@ -48,6 +49,9 @@ complete -c kavolin-cli -n "__fish_seen_subcommand_from replace" -l clip -x -d "
 
 complete -c kavolin-cli -n "__fish_seen_subcommand_from recover" -l keep -d "Record the rows done in a log"
 complete -c kavolin-cli -n "__fish_seen_subcommand_from recover" -l move-back -d "Move the rows done back to their old names"
+complete -c kavolin-cli -n "__fish_seen_subcommand_from recover" -l discard -d "Move the journals that cannot be read aside into the folder discarded"
+complete -c kavolin-cli -n "__fish_seen_subcommand_from info" -l json -d "Print one JSON object for each file"
+complete -c kavolin-cli -n "__fish_seen_subcommand_from info" -l time-format -x -d "The date and time format of <taken>"
 complete -c kavolin-cli -n "__fish_seen_subcommand_from rollback" -l log -x -d "The number of the log (0 is the newest)"
 complete -c kavolin-cli -n "__fish_seen_subcommand_from rollback" -l hide-other -d "Hide the items of the other logs"
 complete -c kavolin-cli -n "__fish_seen_subcommand_from rollback" -l all -d "Restore every line"

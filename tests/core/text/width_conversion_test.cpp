@@ -57,4 +57,27 @@ TEST(WidthConversion, LongTextsConvertWhole) {
     EXPECT_EQ(ToHalfWidth(full), half);
 }
 
+// Names from macOS carry their voiced marks as combining characters
+// (U+3099, U+309A) after the letter.
+TEST(WidthConversion, DecomposedVoicedLettersBecomeHalfWidthLetterAndMark) {
+    struct Case {
+        const char* text;
+        const char* half;
+        const char* full;
+    } cases[] = {
+        {"\xE3\x82\xAB\xE3\x82\x99", "ｶﾞ", "ガ"}, // カ + U+3099
+        {"\xE3\x83\x8F\xE3\x82\x9A", "ﾊﾟ", "パ"}, // ハ + U+309A
+        {"ﾊ\xE3\x82\x9A", "ﾊﾟ", "パ"},            // ﾊ + U+309A
+        {"ｱ\xE3\x82\x99", "ｱﾞ", "ア゛"},          // no voiced ア
+        {"\xE3\x81\x8B\xE3\x82\x99", "\xE3\x81\x8B\xE3\x82\x99",
+         "\xE3\x81\x8B\xE3\x82\x99"}, // hiragana か + U+3099 has no half width
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ToHalfWidth(S(c.text)), S(c.half)) << c.text;
+        EXPECT_EQ(ToFullWidth(ToHalfWidth(S(c.text))), S(c.full)) << c.text;
+    }
+    EXPECT_EQ(ToFullWidth(S("ｶﾞ")), S("ガ"));
+    EXPECT_EQ(ToFullWidth(S("ｶ\xE3\x82\x99")), S("ガ"));
+}
+
 } // namespace

@@ -248,6 +248,14 @@
         <translation>Convert to half width</translation>
     </message>
     <message>
+        <source>全角の英数字・記号・スペースだけを半角にする (／と＼はそのまま)</source>
+        <translation>Convert only full-width letters, digits, symbols and spaces to ASCII (／ and ＼ stay)</translation>
+    </message>
+    <message>
+        <source>半角カタカナだけを全角にする</source>
+        <translation>Convert only half-width katakana to full width</translation>
+    </message>
+    <message>
         <source>ひらがなにする</source>
         <translation>Convert katakana to hiragana</translation>
     </message>
@@ -1292,6 +1300,30 @@ Check the renames again</translation>
     <message>
         <source>選択文字列を半角に変換します。</source>
         <translation>Converts the selected text to half-width characters.</translation>
+    </message>
+    <message>
+        <source>⇒半角英数記号(&amp;A)</source>
+        <translation>⇒Half-Width &amp;ASCII</translation>
+    </message>
+    <message>
+        <source>⇒半角英数記号</source>
+        <translation>⇒Half-width ASCII</translation>
+    </message>
+    <message>
+        <source>選択文字列の全角の英数字・記号・スペースを半角に変換します（／と＼はそのまま）。</source>
+        <translation>Converts the full-width letters, digits, symbols and spaces of the selected text to ASCII (／ and ＼ stay).</translation>
+    </message>
+    <message>
+        <source>⇒全角カナ(&amp;W)</source>
+        <translation>⇒Full-&amp;Width Katakana</translation>
+    </message>
+    <message>
+        <source>⇒全角カナ</source>
+        <translation>⇒Full-width katakana</translation>
+    </message>
+    <message>
+        <source>選択文字列の半角カタカナを全角に変換します。</source>
+        <translation>Converts the half-width katakana of the selected text to full width.</translation>
     </message>
     <message>
         <source>現在日時(&amp;N)</source>

@@ -25,6 +25,10 @@ const TConversion kConversions[] = {
     {"proper", QT_TRANSLATE_NOOP("Cli", "先頭のみ大文字にする"), ToProperLine},
     {"full-width", QT_TRANSLATE_NOOP("Cli", "全角にする"), ToFullWidth},
     {"half-width", QT_TRANSLATE_NOOP("Cli", "半角にする"), ToHalfWidth},
+    {"half-width-ascii",
+     QT_TRANSLATE_NOOP("Cli", "全角の英数字・記号・スペースだけを半角にする (／と＼はそのまま)"),
+     ToHalfWidthAscii},
+    {"full-width-kana", QT_TRANSLATE_NOOP("Cli", "半角カタカナだけを全角にする"), ToFullWidthKana},
     {"hiragana", QT_TRANSLATE_NOOP("Cli", "ひらがなにする"), ToHiragana},
     {"katakana", QT_TRANSLATE_NOOP("Cli", "カタカナにする"), ToKatakana},
 };
@@ -89,7 +93,8 @@ int RunConvert(const QStringList& args, TCliIo& io) {
 const TCliRegistrar convertCommand(
     QStringLiteral("convert"),
     QStringLiteral("convert [--ext] [--full-path] [--no-separator] [--upper] [--lower] [--proper] "
-                   "[--full-width] [--half-width] [--hiragana] [--katakana] [--commit] [--dry-run] "
+                   "[--full-width] [--half-width] [--half-width-ascii] [--full-width-kana] "
+                   "[--hiragana] [--katakana] [--commit] [--dry-run] "
                    "[--chains] PATH..."),
     RunConvert);
 

@@ -268,6 +268,12 @@ void TDtmAction::CreateActions() {
         QT_TR_NOOP("選択文字列を全角に変換します。"));
     Add("ActToHalfWidth", conv, QT_TR_NOOP("⇒半角(&H)"), -1, QT_TR_NOOP("⇒半角"),
         QT_TR_NOOP("選択文字列を半角に変換します。"));
+    Add("ActToHalfWidthAscii", conv, QT_TR_NOOP("⇒半角英数記号(&A)"), -1,
+        QT_TR_NOOP("⇒半角英数記号"),
+        QT_TR_NOOP(
+            "選択文字列の全角の英数字・記号・スペースを半角に変換します（／と＼はそのまま）。"));
+    Add("ActToFullWidthKana", conv, QT_TR_NOOP("⇒全角カナ(&W)"), -1, QT_TR_NOOP("⇒全角カナ"),
+        QT_TR_NOOP("選択文字列の半角カタカナを全角に変換します。"));
     Add("ActToHiragana", conv, QT_TR_NOOP("⇒ひらがな(&I)"), -1, QT_TR_NOOP("⇒ひらがな"),
         QT_TR_NOOP("選択文字列（選択がなければカーソル行）のカタカナをひらがなに変換します。"));
     Add("ActToKatakana", conv, QT_TR_NOOP("⇒カタカナ(&K)"), -1, QT_TR_NOOP("⇒カタカナ"),
@@ -329,6 +335,8 @@ void TDtmAction::CreateActions() {
     Handle("ActToProper", &TDtmAction::ActToProperExecute);
     Handle("ActToFullWidth", &TDtmAction::ActToFullWidthExecute);
     Handle("ActToHalfWidth", &TDtmAction::ActToHalfWidthExecute);
+    Handle("ActToHalfWidthAscii", &TDtmAction::ActToHalfWidthAsciiExecute);
+    Handle("ActToFullWidthKana", &TDtmAction::ActToFullWidthKanaExecute);
     Handle("ActToHiragana", &TDtmAction::ActToHiraganaExecute);
     Handle("ActToKatakana", &TDtmAction::ActToKatakanaExecute);
     Handle("ActEdtUndo", &TDtmAction::ActEdtUndoExecute);

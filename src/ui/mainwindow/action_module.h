@@ -143,6 +143,8 @@ private:
     void ActToProperExecute();
     void ActToFullWidthExecute();
     void ActToHalfWidthExecute();
+    void ActToHalfWidthAsciiExecute();
+    void ActToFullWidthKanaExecute();
     void ActToHiraganaExecute();
     void ActToKatakanaExecute();
     void ActEdtUndoExecute();

@@ -209,6 +209,14 @@ void TDtmAction::ActToHalfWidthExecute() {
     ConvertSelection(ToHalfWidth);
 }
 
+void TDtmAction::ActToHalfWidthAsciiExecute() {
+    ConvertSelection(ToHalfWidthAscii);
+}
+
+void TDtmAction::ActToFullWidthKanaExecute() {
+    ConvertSelection(ToFullWidthKana);
+}
+
 void TDtmAction::ConvertSelectionOrLine(QString (*conversion)(const QString&)) {
     if (!m_window)
         return;

@@ -26,7 +26,7 @@ TEST_P(WidthRoundTrip, ConvertsBothWays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WidthRoundTrip,
-    ::testing::Values(Pair{"abc 123", "ａｂｃ　１２３"}, Pair{"!\"#~\\AZaz", "！＂＃～＼ＡＺａｚ"},
+    ::testing::Values(Pair{"abc 123", "ａｂｃ　１２３"}, Pair{"!\"#~AZaz", "！＂＃～ＡＺａｚ"},
                       Pair{"ｱｲｳｴｵﾝｦｰ", "アイウエオンヲー"}, Pair{"｡｢｣､･", "。「」、・"},
                       Pair{"ｧｨｩｪｫｬｭｮｯ", "ァィゥェォャュョッ"},
                       Pair{"ｶﾞｷﾞｸﾞｹﾞｺﾞｻﾞｼﾞｽﾞｾﾞｿﾞ", "ガギグゲゴザジズゼゾ"},
@@ -37,6 +37,20 @@ INSTANTIATE_TEST_SUITE_P(
                            "\xF0\xA0\xAE\xB7"
                            "ａ"},
                       Pair{"ﾃﾞｰﾀ 2009", "データ　２００９"}, Pair{"", ""}));
+
+// "/" and "\\" would make a folder of what stands before them.
+TEST(WidthConversion, SolidusAndReverseSolidusStayFullWidthInTheHalfWidthConversions) {
+    EXPECT_EQ(ToFullWidth(S("A/B\\C")), S("Ａ／Ｂ＼Ｃ"));
+    EXPECT_EQ(ToHalfWidth(S("Ａ／Ｂ＼Ｃ.txt")), S("A／B＼C.txt"));
+    EXPECT_EQ(ToHalfWidthAscii(S("Ａ／Ｂ＼Ｃ.txt")), S("A／B＼C.txt"));
+}
+
+TEST(WidthConversion, LettersOnlyConversionsLeaveTheOtherKindAlone) {
+    const QString mixed = S("ＡＢＣ　１２３！～ｶﾞｷﾞｬｰ｡｢ｶﾀ｣､･ abc");
+    EXPECT_EQ(ToHalfWidthAscii(mixed), S("ABC 123!~ｶﾞｷﾞｬｰ｡｢ｶﾀ｣､･ abc"));
+    EXPECT_EQ(ToFullWidthKana(mixed), S("ＡＢＣ　１２３！～ガギャー。「カタ」、・ abc"));
+    EXPECT_EQ(ToHalfWidthAscii(S("データ")), S("データ"));
+}
 
 TEST(WidthConversion, MarksWithoutAVoicedFormStaySeparate) {
     EXPECT_EQ(ToFullWidth(S("ｱﾞ")), S("ア゛"));

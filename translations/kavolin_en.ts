@@ -264,6 +264,14 @@
         <translation>Convert hiragana to katakana</translation>
     </message>
     <message>
+        <source>合成済みの文字にする (NFC。CJK 互換漢字はそのまま)</source>
+        <translation>Compose into precomposed characters (NFC; CJK compatibility ideographs stay)</translation>
+    </message>
+    <message>
+        <source>基底文字と結合文字に分解する (NFD。CJK 互換漢字はそのまま)</source>
+        <translation>Decompose into base and combining characters (NFD; CJK compatibility ideographs stay)</translation>
+    </message>
+    <message>
         <source>パスを取り込み、各行を変換します (変換は指定した順に適用します)。</source>
         <translation>Takes the paths in and converts every line (the conversions apply in the order given).</translation>
     </message>
@@ -1536,6 +1544,30 @@ Check the numbering format.</translation>
     <message>
         <source>選択文字列（選択がなければカーソル行）のひらがなをカタカナに変換します。</source>
         <translation>Converts the hiragana of the selected text (or of the caret line) to katakana.</translation>
+    </message>
+    <message>
+        <source>⇒NFC（合成）(&amp;C)</source>
+        <translation>→ NF&amp;C (Composed)</translation>
+    </message>
+    <message>
+        <source>⇒NFC（合成）</source>
+        <translation>→ NFC (composed)</translation>
+    </message>
+    <message>
+        <source>選択文字列（選択がなければカーソル行）を合成済みの文字 (NFC) にします。Mac で分解された濁点・半濁点などを一文字に戻します。</source>
+        <translation>Composes the selected text (or the caret line) into precomposed characters (NFC), joining the voiced marks a Mac stores apart.</translation>
+    </message>
+    <message>
+        <source>⇒NFD（分解）(&amp;D)</source>
+        <translation>→ NF&amp;D (Decomposed)</translation>
+    </message>
+    <message>
+        <source>⇒NFD（分解）</source>
+        <translation>→ NFD (decomposed)</translation>
+    </message>
+    <message>
+        <source>選択文字列（選択がなければカーソル行）を基底文字と結合文字 (NFD) に分解します。</source>
+        <translation>Decomposes the selected text (or the caret line) into base and combining characters (NFD).</translation>
     </message>
     <message>
         <source>フォルダ内のアイテムを追加する(&amp;E)</source>

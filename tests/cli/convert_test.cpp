@@ -42,4 +42,16 @@ TEST(Convert, LettersOnlyWidthConversionsKeepTheFullWidthSolidus) {
     EXPECT_TRUE(tree.Exists("AB データ.txt")) << tree.List().join(u' ').toStdString();
 }
 
+TEST(Convert, NfcComposesWhatAMacDecomposed) {
+    TCliRunner cli;
+    const QString decomposed = QString::fromUtf8("\xE3\x83\x8F\xE3\x82\x9A.txt"); // ハ + U+309A
+    TempTree tree{{decomposed}};
+    TCliResult r = cli.Run({"convert", "--nfc", "--commit", tree.Path()});
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(tree.List(), QStringList({QString::fromUtf8("パ.txt")}));
+    r = cli.Run({"convert", "--nfd", "--commit", tree.Path()});
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(tree.List(), QStringList({decomposed}));
+}
+
 } // namespace

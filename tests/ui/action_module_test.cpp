@@ -203,6 +203,8 @@ TEST_F(ActionTest, MenusFollowTheCategories) {
                             "⇒全角カナ(&W)",
                             "⇒ひらがな(&I)",
                             "⇒カタカナ(&K)",
+                            "⇒NFC（合成）(&C)",
+                            "⇒NFD（分解）(&D)",
                             "-"};
     for (int i = 0; i < SharedStringAnalyzer().Definitions.Count(); ++i) {
         if (auto* kind =
@@ -210,7 +212,7 @@ TEST_F(ActionTest, MenusFollowTheCategories) {
             conversions << QStringLiteral("⇒") + kind->OpenText() + " " + kind->CloseText();
     }
     EXPECT_EQ(Items(Submenu(editMenu, "変換(&C)")), conversions);
-    EXPECT_EQ(conversions.size(), 11 + 9);
+    EXPECT_EQ(conversions.size(), 13 + 9);
     const QStringList inserts{
         "現在日時(&N)",   "作成日時(&C)",   "更新日時(&W)", "アクセス日時(&A)", "-",
         "ファイル名(&F)", "フォルダ名(&D)", "拡張子(&E)"};
@@ -327,6 +329,25 @@ TEST_F(ActionTest, UndoAndRedoFollowTheHistoryAndKanaConversionsTakeTheLine) {
     edit->setSelection(0, 0, 0, 2);
     Act("ActToHiragana")->trigger(); // the selection only
     EXPECT_EQ(Lines(), QStringList({"しゃシン"}));
+}
+
+TEST_F(ActionTest, NormalisationTakesTheCaretLineInOneUndoStep) {
+    const QString decomposed = QString::fromUtf8("\xE3\x83\x8F\xE3\x82\x9A\xEF\xA8\x99"); // パ神
+    tree.Make({decomposed + ".txt"});
+    Start({decomposed + ".txt"});
+    QApplication::processEvents();
+    edit->setCursorPosition(0, 1);
+    Act("ActToNfc")->trigger();
+    const QString composed = QString::fromUtf8("\xE3\x83\x91\xEF\xA8\x99"); // パ神, U+FA19 kept
+    EXPECT_EQ(Lines(), QStringList({composed}));
+    EXPECT_EQ(window->FileList().GetEntry(0)->Status, stChanging);
+    QApplication::processEvents();
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Lines(), QStringList({decomposed}));
+    edit->setSelection(0, 0, 0, 2);
+    Act("ActToNfc")->trigger();
+    Act("ActToNfd")->trigger();
+    EXPECT_EQ(Lines(), QStringList({decomposed}));
 }
 
 TEST_F(ActionTest, MenuItemsDrawNoStrayTextAndShowTheirCheckMarks) {

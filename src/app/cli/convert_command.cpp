@@ -5,6 +5,7 @@
 
 #include "core/text/case_conversion.h"
 #include "core/text/kana_conversion.h"
+#include "core/text/normalization.h"
 #include "core/text/width_conversion.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,9 @@ const TConversion kConversions[] = {
     {"full-width-kana", QT_TRANSLATE_NOOP("Cli", "半角カタカナだけを全角にする"), ToFullWidthKana},
     {"hiragana", QT_TRANSLATE_NOOP("Cli", "ひらがなにする"), ToHiragana},
     {"katakana", QT_TRANSLATE_NOOP("Cli", "カタカナにする"), ToKatakana},
+    {"nfc", QT_TRANSLATE_NOOP("Cli", "合成済みの文字にする (NFC。CJK 互換漢字はそのまま)"), ToNfc},
+    {"nfd", QT_TRANSLATE_NOOP("Cli", "基底文字と結合文字に分解する (NFD。CJK 互換漢字はそのまま)"),
+     ToNfd},
 };
 
 int RunConvert(const QStringList& args, TCliIo& io) {
@@ -94,7 +98,7 @@ const TCliRegistrar convertCommand(
     QStringLiteral("convert"),
     QStringLiteral("convert [--ext] [--full-path] [--no-separator] [--upper] [--lower] [--proper] "
                    "[--full-width] [--half-width] [--half-width-ascii] [--full-width-kana] "
-                   "[--hiragana] [--katakana] [--commit] [--dry-run] "
+                   "[--hiragana] [--katakana] [--nfc] [--nfd] [--commit] [--dry-run] "
                    "[--chains] PATH..."),
     RunConvert);
 

@@ -278,6 +278,12 @@ void TDtmAction::CreateActions() {
         QT_TR_NOOP("選択文字列（選択がなければカーソル行）のカタカナをひらがなに変換します。"));
     Add("ActToKatakana", conv, QT_TR_NOOP("⇒カタカナ(&K)"), -1, QT_TR_NOOP("⇒カタカナ"),
         QT_TR_NOOP("選択文字列（選択がなければカーソル行）のひらがなをカタカナに変換します。"));
+    Add("ActToNfc", conv, QT_TR_NOOP("⇒NFC（合成）(&C)"), -1, QT_TR_NOOP("⇒NFC（合成）"),
+        QT_TR_NOOP("選択文字列（選択がなければカーソル行）を合成済みの文字 (NFC) にします。"
+                   "Mac で分解された濁点・半濁点などを一文字に戻します。"));
+    Add("ActToNfd", conv, QT_TR_NOOP("⇒NFD（分解）(&D)"), -1, QT_TR_NOOP("⇒NFD（分解）"),
+        QT_TR_NOOP(
+            "選択文字列（選択がなければカーソル行）を基底文字と結合文字 (NFD) に分解します。"));
     Add("ActInsNowTime", ins, QT_TR_NOOP("現在日時(&N)"), -1, QT_TR_NOOP("現在日時"),
         QT_TR_NOOP("現在日時を挿入します。"));
     Add("ActInsCreationTime", ins, QT_TR_NOOP("作成日時(&C)"), -1, QT_TR_NOOP("作成日時"),
@@ -339,6 +345,8 @@ void TDtmAction::CreateActions() {
     Handle("ActToFullWidthKana", &TDtmAction::ActToFullWidthKanaExecute);
     Handle("ActToHiragana", &TDtmAction::ActToHiraganaExecute);
     Handle("ActToKatakana", &TDtmAction::ActToKatakanaExecute);
+    Handle("ActToNfc", &TDtmAction::ActToNfcExecute);
+    Handle("ActToNfd", &TDtmAction::ActToNfdExecute);
     Handle("ActEdtUndo", &TDtmAction::ActEdtUndoExecute);
     Handle("ActEdtRedo", &TDtmAction::ActEdtRedoExecute);
     auto shared = [this](std::initializer_list<const char*> names,

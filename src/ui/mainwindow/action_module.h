@@ -147,6 +147,8 @@ private:
     void ActToFullWidthKanaExecute();
     void ActToHiraganaExecute();
     void ActToKatakanaExecute();
+    void ActToNfcExecute();
+    void ActToNfdExecute();
     void ActEdtUndoExecute();
     void ActEdtRedoExecute();
     // Enables undo and redo as the text area's undo history allows.

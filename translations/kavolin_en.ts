@@ -372,6 +372,10 @@ Paths are escaped in C style (\\ \t \r \n, other control characters as \xHH).</t
         <translation>Run swaps and shifts of a series (new names that another line has now) in one rename (the ResolveChains setting)</translation>
     </message>
     <message>
+        <source>Unicode 正規化 (NFC) で同じになる名前を同じ名前とみなす (設定 NormalizedDuplicates)</source>
+        <translation>Treat names that are equal after Unicode normalisation (NFC) as one name (setting NormalizedDuplicates)</translation>
+    </message>
+    <message>
         <source>ログフォルダ:</source>
         <translation>The log folder:</translation>
     </message>
@@ -676,6 +680,14 @@ Each line stands for one file, so a replacement may not change the number of lin
     <message>
         <source>リネーム元のファイルが存在しません</source>
         <translation>The file to rename does not exist</translation>
+    </message>
+    <message>
+        <source>二つ以上のファイルに見た目が同じ名前（Unicode 正規化で一致する名前）を指定しようとしています</source>
+        <translation>Two or more files are to get names that look the same (equal after Unicode normalisation)</translation>
+    </message>
+    <message>
+        <source>リネーム先と見た目が同じ名前（Unicode 正規化で一致する名前）のファイルが既に存在します</source>
+        <translation>A file whose name looks the same as the new name (equal after Unicode normalisation) already exists</translation>
     </message>
     <message>
         <source>リネーム対象にしているファイルと行数が異なっています。処理を実行できません</source>
@@ -1925,6 +1937,14 @@ Load the folder&apos;s contents anyway?</translation>
     <message>
         <source>フォルダの中身を読み込むとき、名前が「.」で始まるファイルやフォルダも読み込みます</source>
         <translation>When a folder&apos;s contents are loaded, names starting with &quot;.&quot; are loaded too</translation>
+    </message>
+    <message>
+        <source>見た目が同じ名前（Unicode 正規化で一致）を同じ名前とみなす</source>
+        <translation>Treat names that look the same (equal after Unicode normalisation) as one name</translation>
+    </message>
+    <message>
+        <source>Mac で分解された濁点 (ハ + ゚) と合成済みの文字 (パ) のように、NFC にすると同じになる名前を重複・既存として表示します</source>
+        <translation>Names that are equal after NFC, such as a voiced mark a Mac stores apart and the precomposed letter, are shown as duplicates or existing names</translation>
     </message>
     <message>
         <source>ソート</source>

@@ -99,7 +99,7 @@ const TCliRegistrar convertCommand(
     QStringLiteral("convert [--ext] [--full-path] [--no-separator] [--upper] [--lower] [--proper] "
                    "[--full-width] [--half-width] [--half-width-ascii] [--full-width-kana] "
                    "[--hiragana] [--katakana] [--nfc] [--nfd] [--commit] [--dry-run] "
-                   "[--chains] PATH..."),
+                   "[--chains] [--normalized-duplicates] PATH..."),
     RunConvert);
 
 } // namespace

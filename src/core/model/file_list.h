@@ -118,6 +118,13 @@ public:
     bool ResolveChains() const { return m_resolveChains; }
     void SetResolveChains(bool on);
 
+    // Whether names beyond ASCII that are equal after NFC count as one name
+    // in every folder (the NormalizedDuplicates setting): a line asking for
+    // a look-alike of another line's new name is Double, of an item's name
+    // Exists. A change of the normalisation alone stays a rename.
+    bool NormalizedDuplicates() const { return m_folderCases.NormalisesAll(); }
+    void SetNormalizedDuplicates(bool on);
+
     // The case rule: names in a folder that ignores letter case (or
     // Unicode normalisation) are compared as that folder compares them.
     // Each folder is asked once while the lines stand unchanged.

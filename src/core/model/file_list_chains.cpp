@@ -13,6 +13,16 @@ void TKvlFileList::SetResolveChains(bool on) {
         Invalidate(e.get());
 }
 
+void TKvlFileList::SetNormalizedDuplicates(bool on) {
+    if (on == NormalizedDuplicates())
+        return;
+    TUpdateScope update(*this);
+    m_folderCases.SetNormalisesAll(on);
+    m_caseStamp = ~quint64(0);
+    for (const auto& e : m_entries)
+        Invalidate(e.get());
+}
+
 void TKvlFileList::BeginCaseRound() const {
     if (m_caseStamp == m_stamp)
         return;
@@ -32,10 +42,13 @@ bool TKvlFileList::FoldsNames(const QString& path, const TKvlFile* near) const {
         return false;
     const QStringView folder = slash == 0 ? QStringView(u"/") : QStringView(path).left(slash);
     const QStringView name = QStringView(path).sliced(slash + 1);
+    const bool beyondAscii = !IsAsciiName(name);
+    if (beyondAscii && m_folderCases.NormalisesAll())
+        return true;
     const QStringView known = near && near->Exists && near->Path == folder
                                   ? QStringView(near->SearchRec.Name)
                                   : QStringView();
-    return m_folderCases.Of(folder, known, !IsAsciiName(name)).Folds();
+    return m_folderCases.Of(folder, known, beyondAscii).Folds();
 }
 
 void TKvlFileList::EnsureFoldedTables() const {

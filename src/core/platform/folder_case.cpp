@@ -236,6 +236,32 @@ QString FoldedName(QStringView name, const TFolderCase& rule) {
     return folded;
 }
 
+bool DiffersInCaseOrFormOnly(QStringView a, QStringView b) {
+    if (a == b)
+        return false;
+    if (IsAsciiName(a) && IsAsciiName(b))
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    const TFolderCase both{true, true};
+    return FoldedName(a, both) == FoldedName(b, both);
+}
+
+bool TakenInOtherForm(const QString& current, const QString& path) {
+    const qsizetype slash = LastSeparatorPos(path, kStyle);
+    const QStringView name = QStringView(path).sliced(slash + 1);
+    if (IsAsciiName(name))
+        return false;
+    for (QString::NormalizationForm form :
+         {QString::NormalizationForm_C, QString::NormalizationForm_D}) {
+        const QString other = path.left(slash + 1) + name.toString().normalized(form);
+        if (other == path || other == current)
+            continue;
+        // Where the folder normalises, the other form reaches the item itself.
+        if (FileOrDirExists(other) && !SameEntryByCase(current, other))
+            return true;
+    }
+    return false;
+}
+
 TFolderCase TFolderCaseCache::Of(QStringView folder, QStringView knownName, bool withForm) {
     if (m_hasLast && m_lastFolder == folder && (m_last.FormKnown || !withForm))
         return m_last.Rule;
@@ -258,9 +284,14 @@ QString TFolderCaseCache::FoldedKey(const QString& path) {
     const qsizetype slash = LastSeparatorPos(path, kStyle);
     if (slash < 0)
         return QString();
-    const bool withForm = !IsAsciiName(QStringView(path).sliced(slash + 1));
-    const TFolderCase rule = slash == 0 ? Of(QStringView(u"/"), {}, withForm)
-                                        : Of(QStringView(path).left(slash), {}, withForm);
+    const bool beyondAscii = !IsAsciiName(QStringView(path).sliced(slash + 1));
+    // The folder's own normalisation matters only when not every folder
+    // counts as normalising.
+    const bool withForm = beyondAscii && !m_normalisesAll;
+    TFolderCase rule = slash == 0 ? Of(QStringView(u"/"), {}, withForm)
+                                  : Of(QStringView(path).left(slash), {}, withForm);
+    if (beyondAscii && m_normalisesAll)
+        rule.Normalises = true;
     if (!rule.Folds())
         return QString();
     return path.left(slash + 1) + FoldedName(QStringView(path).sliced(slash + 1), rule);

@@ -620,6 +620,7 @@ void TDtmAction::ActCnfConfigExecute() {
         dialog.KeyConfig()->ApplyShortcuts();
         List().SetUseEn(MainConfig().UseEn);
         List().SetResolveChains(MainConfig().ResolveChains);
+        List().SetNormalizedDuplicates(MainConfig().NormalizedDuplicates);
     }
     RebuildShortcutTable(m_actions, m_window);
     ApplyEditorFont(Edit(), QFont(MainFont().Name, MainFont().Size), 14);

@@ -36,6 +36,21 @@ TEST(FolderCase, FoldedNamesFollowTheRule) {
     EXPECT_EQ(FoldedName(decomposed, {false, true}), composed);
 }
 
+// The composed form skips the normalisation where it surely changes
+// nothing; it must still agree with NFC everywhere.
+TEST(FolderCase, TheComposedFormIsNfcForEveryCharacterAndMark) {
+    const TFolderCase normalises{false, true};
+    for (char32_t c = 1; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        const QString one = QString::fromUcs4(&c, 1);
+        for (const QString& text : {one, one + QChar(0x3099), one + QChar(0x0301)}) {
+            ASSERT_EQ(FoldedName(text, normalises), text.normalized(QString::NormalizationForm_C))
+                << std::hex << unsigned(c);
+        }
+    }
+}
+
 TEST(FolderCase, DiffersInCaseOrFormOnly) {
     const QString composed = QString::fromUtf8("/d/\xE3\x83\x91.txt"); // パ
     const QString decomposed = composed.normalized(QString::NormalizationForm_D);

@@ -17,12 +17,14 @@ struct Folder {
     QString names;
 };
 
-const Folder& FolderOf(int n) {
-    static std::map<int, Folder> folders;
-    Folder& f = folders[n];
+// Names within ASCII, or Japanese names (beyond ASCII) when japanese.
+const Folder& FolderOf(int n, bool japanese = false) {
+    static std::map<std::pair<int, bool>, Folder> folders;
+    Folder& f = folders[{n, japanese}];
     if (!f.paths.isEmpty())
         return f;
-    const kvl::test::TBenchFolder& files = kvl::test::BenchFolder(n, QStringLiteral("file%1.txt"));
+    const kvl::test::TBenchFolder& files = kvl::test::BenchFolder(
+        n, japanese ? QStringLiteral("写真%1.txt") : QStringLiteral("file%1.txt"));
     f.paths = files.Files.join(u'\n');
     QStringList names;
     for (const QString& p : files.Files)
@@ -69,6 +71,26 @@ void BM_PushOneEdited(benchmark::State& state) {
     }
 }
 
+// Every line edited, with look-alike names compared (second argument 1) or
+// not (0), over ASCII names (third argument 0) or Japanese ones (1).
+void BM_PushAllEditedLookAlike(benchmark::State& state) {
+    const bool japanese = state.range(2) != 0;
+    const Folder& f = FolderOf(int(state.range(0)), japanese);
+    TKvlFileList list;
+    list.SetNormalizedDuplicates(state.range(1) != 0);
+    list.Add(f.paths);
+    const QString edited =
+        QString(f.names).replace(japanese ? QStringLiteral("写真") : QStringLiteral("file"),
+                                 japanese ? QStringLiteral("画像") : QStringLiteral("item"));
+    for (auto _ : state) {
+        list.SetTextStr(edited);
+        state.PauseTiming();
+        list.SetTextStr(f.names);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void BM_RefreshAll(benchmark::State& state) {
     const Folder& f = FolderOf(int(state.range(0)));
     TKvlFileList list;
@@ -83,5 +105,8 @@ void BM_RefreshAll(benchmark::State& state) {
 BENCHMARK(BM_Insert)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PushAllEdited)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PushOneEdited)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PushAllEditedLookAlike)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshAll)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

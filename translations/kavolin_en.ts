@@ -248,12 +248,28 @@
         <translation>Convert to half width</translation>
     </message>
     <message>
+        <source>全角の英数字・記号・スペースだけを半角にする (／と＼はそのまま)</source>
+        <translation>Convert only full-width letters, digits, symbols and spaces to ASCII (／ and ＼ stay)</translation>
+    </message>
+    <message>
+        <source>半角カタカナだけを全角にする</source>
+        <translation>Convert only half-width katakana to full width</translation>
+    </message>
+    <message>
         <source>ひらがなにする</source>
         <translation>Convert katakana to hiragana</translation>
     </message>
     <message>
         <source>カタカナにする</source>
         <translation>Convert hiragana to katakana</translation>
+    </message>
+    <message>
+        <source>合成済みの文字にする (NFC。CJK 互換漢字はそのまま)</source>
+        <translation>Compose into precomposed characters (NFC; CJK compatibility ideographs stay)</translation>
+    </message>
+    <message>
+        <source>基底文字と結合文字に分解する (NFD。CJK 互換漢字はそのまま)</source>
+        <translation>Decompose into base and combining characters (NFD; CJK compatibility ideographs stay)</translation>
     </message>
     <message>
         <source>パスを取り込み、各行を変換します (変換は指定した順に適用します)。</source>
@@ -360,6 +376,10 @@ Paths are escaped in C style (\\ \t \r \n, other control characters as \xHH).</t
     <message>
         <source>入れ替えや連番のずらし (ほかの行が今持っている名前への変更) を一度に実行する (設定 ResolveChains)</source>
         <translation>Run swaps and shifts of a series (new names that another line has now) in one rename (the ResolveChains setting)</translation>
+    </message>
+    <message>
+        <source>Unicode 正規化 (NFC) で同じになる名前を同じ名前とみなす (設定 NormalizedDuplicates)</source>
+        <translation>Treat names that are equal after Unicode normalisation (NFC) as one name (setting NormalizedDuplicates)</translation>
     </message>
     <message>
         <source>ログフォルダ:</source>
@@ -720,6 +740,14 @@ Each line stands for one file, so a replacement may not change the number of lin
     <message>
         <source>リネーム元のファイルが存在しません</source>
         <translation>The file to rename does not exist</translation>
+    </message>
+    <message>
+        <source>二つ以上のファイルに見た目が同じ名前（Unicode 正規化で一致する名前）を指定しようとしています</source>
+        <translation>Two or more files are to get names that look the same (equal after Unicode normalisation)</translation>
+    </message>
+    <message>
+        <source>リネーム先と見た目が同じ名前（Unicode 正規化で一致する名前）のファイルが既に存在します</source>
+        <translation>A file whose name looks the same as the new name (equal after Unicode normalisation) already exists</translation>
     </message>
     <message>
         <source>リネーム対象にしているファイルと行数が異なっています。処理を実行できません</source>
@@ -1400,6 +1428,30 @@ Check the renames again</translation>
         <translation>Converts the selected text to half-width characters.</translation>
     </message>
     <message>
+        <source>⇒半角英数記号(&amp;A)</source>
+        <translation>⇒Half-Width &amp;ASCII</translation>
+    </message>
+    <message>
+        <source>⇒半角英数記号</source>
+        <translation>⇒Half-width ASCII</translation>
+    </message>
+    <message>
+        <source>選択文字列の全角の英数字・記号・スペースを半角に変換します（／と＼はそのまま）。</source>
+        <translation>Converts the full-width letters, digits, symbols and spaces of the selected text to ASCII (／ and ＼ stay).</translation>
+    </message>
+    <message>
+        <source>⇒全角カナ(&amp;W)</source>
+        <translation>⇒Full-&amp;Width Katakana</translation>
+    </message>
+    <message>
+        <source>⇒全角カナ</source>
+        <translation>⇒Full-width katakana</translation>
+    </message>
+    <message>
+        <source>選択文字列の半角カタカナを全角に変換します。</source>
+        <translation>Converts the half-width katakana of the selected text to full width.</translation>
+    </message>
+    <message>
         <source>現在日時(&amp;N)</source>
         <translation>&amp;Now</translation>
     </message>
@@ -1610,6 +1662,30 @@ Check the numbering format.</translation>
     <message>
         <source>選択文字列（選択がなければカーソル行）のひらがなをカタカナに変換します。</source>
         <translation>Converts the hiragana of the selected text (or of the caret line) to katakana.</translation>
+    </message>
+    <message>
+        <source>⇒NFC（合成）(&amp;C)</source>
+        <translation>→ NF&amp;C (Composed)</translation>
+    </message>
+    <message>
+        <source>⇒NFC（合成）</source>
+        <translation>→ NFC (composed)</translation>
+    </message>
+    <message>
+        <source>選択文字列（選択がなければカーソル行）を合成済みの文字 (NFC) にします。Mac で分解された濁点・半濁点などを一文字に戻します。</source>
+        <translation>Composes the selected text (or the caret line) into precomposed characters (NFC), joining the voiced marks a Mac stores apart.</translation>
+    </message>
+    <message>
+        <source>⇒NFD（分解）(&amp;D)</source>
+        <translation>→ NF&amp;D (Decomposed)</translation>
+    </message>
+    <message>
+        <source>⇒NFD（分解）</source>
+        <translation>→ NFD (decomposed)</translation>
+    </message>
+    <message>
+        <source>選択文字列（選択がなければカーソル行）を基底文字と結合文字 (NFD) に分解します。</source>
+        <translation>Decomposes the selected text (or the caret line) into base and combining characters (NFD).</translation>
     </message>
     <message>
         <source>フォルダ内のアイテムを追加する(&amp;E)</source>
@@ -2013,6 +2089,14 @@ Load the folder&apos;s contents anyway?</translation>
     <message>
         <source>フォルダの中身を読み込むとき、名前が「.」で始まるファイルやフォルダも読み込みます</source>
         <translation>When a folder&apos;s contents are loaded, names starting with &quot;.&quot; are loaded too</translation>
+    </message>
+    <message>
+        <source>見た目が同じ名前（Unicode 正規化で一致）を同じ名前とみなす</source>
+        <translation>Treat names that look the same (equal after Unicode normalisation) as one name</translation>
+    </message>
+    <message>
+        <source>Mac で分解された濁点 (ハ + ゚) と合成済みの文字 (パ) のように、NFC にすると同じになる名前を重複・既存として表示します</source>
+        <translation>Names that are equal after NFC, such as a voiced mark a Mac stores apart and the precomposed letter, are shown as duplicates or existing names</translation>
     </message>
     <message>
         <source>ソート</source>

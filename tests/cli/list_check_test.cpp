@@ -138,4 +138,23 @@ TEST_F(ListCheck, NamesInCodePage932AreRead) {
         << r.Out.toStdString();
 }
 
+TEST(CheckNormalized, LookAlikeNamesCountAsOneWithTheOptionOrTheSetting) {
+    TCliRunner cli;
+    const QString composed = QString::fromUtf8("\xE3\x82\xAC"); // ガ
+    const QString decomposed = composed.normalized(QString::NormalizationForm_D);
+    TempTree tree{{"a.txt", composed + ".txt"}};
+    const QByteArray names = (decomposed + "\n" + composed + "\n").toUtf8();
+    TCliResult r = cli.Run({"check", "--names", "-", tree.Path()}, names);
+    EXPECT_EQ(r.Code, 0) << r.Out.toStdString();
+    EXPECT_TRUE(r.Out.startsWith("Changing\t")) << r.Out.toStdString();
+    r = cli.Run({"check", "--normalized-duplicates", "--names", "-", tree.Path()}, names);
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_TRUE(r.Out.startsWith("Exists\t")) << r.Out.toStdString();
+    QFile ini(cli.Home() + "/kavolin.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[MainConfig]\nNormalizedDuplicates=1\n");
+    ini.close();
+    EXPECT_EQ(cli.Run({"check", "--names", "-", tree.Path()}, names).Code, 1);
+}
+
 } // namespace

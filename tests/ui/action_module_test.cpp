@@ -201,15 +201,26 @@ TEST_F(ActionTest, MenusFollowTheCategories) {
                      "編集前の状態に戻す(&R)", "外部エディタで編集(&O)", "-",
                      "存在しないファイルを削除(&D)", "重複したファイルに連番(&E)", "ソート(&S)",
                      "-", "矩形選択(&B)", "変換(&C)", "挿入(&I)", "-", "括弧選択(&L)"}));
-    QStringList conversions{"⇒大文字(&U)", "⇒小文字(&L)",   "⇒先頭のみ大文字(&P)", "-", "⇒全角(&F)",
-                            "⇒半角(&H)",   "⇒ひらがな(&I)", "⇒カタカナ(&K)",       "-"};
+    QStringList conversions{"⇒大文字(&U)",
+                            "⇒小文字(&L)",
+                            "⇒先頭のみ大文字(&P)",
+                            "-",
+                            "⇒全角(&F)",
+                            "⇒半角(&H)",
+                            "⇒半角英数記号(&A)",
+                            "⇒全角カナ(&W)",
+                            "⇒ひらがな(&I)",
+                            "⇒カタカナ(&K)",
+                            "⇒NFC（合成）(&C)",
+                            "⇒NFD（分解）(&D)",
+                            "-"};
     for (int i = 0; i < SharedStringAnalyzer().Definitions.Count(); ++i) {
         if (auto* kind =
                 dynamic_cast<const TStringBlockBase*>(SharedStringAnalyzer().Definitions.Items(i)))
             conversions << QStringLiteral("⇒") + kind->OpenText() + " " + kind->CloseText();
     }
     EXPECT_EQ(Items(Submenu(editMenu, "変換(&C)")), conversions);
-    EXPECT_EQ(conversions.size(), 9 + 9);
+    EXPECT_EQ(conversions.size(), 13 + 9);
     const QStringList inserts{
         "現在日時(&N)",   "作成日時(&C)",   "更新日時(&W)", "アクセス日時(&A)", "-",
         "ファイル名(&F)", "フォルダ名(&D)", "拡張子(&E)"};
@@ -327,6 +338,25 @@ TEST_F(ActionTest, UndoAndRedoFollowTheHistoryAndKanaConversionsTakeTheLine) {
     edit->setSelection(0, 0, 0, 2);
     Act("ActToHiragana")->trigger(); // the selection only
     EXPECT_EQ(Lines(), QStringList({"しゃシン"}));
+}
+
+TEST_F(ActionTest, NormalisationTakesTheCaretLineInOneUndoStep) {
+    const QString decomposed = QString::fromUtf8("\xE3\x83\x8F\xE3\x82\x9A\xEF\xA8\x99"); // パ神
+    tree.Make({decomposed + ".txt"});
+    Start({decomposed + ".txt"});
+    QApplication::processEvents();
+    edit->setCursorPosition(0, 1);
+    Act("ActToNfc")->trigger();
+    const QString composed = QString::fromUtf8("\xE3\x83\x91\xEF\xA8\x99"); // パ神, U+FA19 kept
+    EXPECT_EQ(Lines(), QStringList({composed}));
+    EXPECT_EQ(window->FileList().GetEntry(0)->Status, stChanging);
+    QApplication::processEvents();
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Lines(), QStringList({decomposed}));
+    edit->setSelection(0, 0, 0, 2);
+    Act("ActToNfc")->trigger();
+    Act("ActToNfd")->trigger();
+    EXPECT_EQ(Lines(), QStringList({decomposed}));
 }
 
 TEST_F(ActionTest, MenuItemsDrawNoStrayTextAndShowTheirCheckMarks) {

@@ -513,6 +513,34 @@ TEST_F(SettingsDialogTest, TheLanguageBoxShowsTheLanguageInForce) {
     EXPECT_EQ(MainConfig().Language, "") << "chosen in the box";
 }
 
+TEST_F(SettingsDialogTest, LookAlikeNamesCountAsOneWithTheirSetting) {
+    const QString composed = QString::fromUtf8("\xE3\x82\xAC"); // ガ
+    const QString decomposed = composed.normalized(QString::NormalizationForm_D);
+    tree.Make({composed + ".txt"});
+    Open({"a.txt"});
+    edit->setSelection(0, 0, 0, edit->LineChars(0));
+    edit->replaceSelectedText(decomposed);
+    EXPECT_TRUE(Act("ActExeCommit")->isEnabled()) << "another name, as the disk sees it";
+    RunSettings([&](TFrmMainConfig& d) {
+        QCheckBox* check = Check(d, "ChkNormalizedDuplicates");
+        EXPECT_FALSE(check->isChecked()) << "off, as designed";
+        auto* group = qobject_cast<QGroupBox*>(check->parentWidget());
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->title(), "編集");
+        check->setChecked(true);
+    });
+    EXPECT_TRUE(MainConfig().NormalizedDuplicates);
+    EXPECT_EQ(window->FileList().GetEntry(0)->Status, stExists);
+    EXPECT_FALSE(Act("ActExeCommit")->isEnabled());
+    edit->setCursorPosition(0, 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->StatusPanel()->Text().contains("Unicode"))
+        << window->StatusPanel()->Text().toStdString();
+    Act("ActEdtClearEdit")->trigger();
+    Close();
+    EXPECT_TRUE(Ini().ReadBool("MainConfig", "NormalizedDuplicates", false));
+}
+
 TEST_F(SettingsDialogTest, HiddenNamesNaturalOrderAndTheLanguageFollowTheirSettings) {
     tree.Make({"pics/", "pics/scan10.jpg", "pics/scan2.jpg", "pics/.thumbs"});
     Open({"a.txt"});

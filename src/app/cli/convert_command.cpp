@@ -5,6 +5,7 @@
 
 #include "core/text/case_conversion.h"
 #include "core/text/kana_conversion.h"
+#include "core/text/normalization.h"
 #include "core/text/width_conversion.h"
 
 #include <QCoreApplication>
@@ -25,8 +26,15 @@ const TConversion kConversions[] = {
     {"proper", QT_TRANSLATE_NOOP("Cli", "先頭のみ大文字にする"), ToProperLine},
     {"full-width", QT_TRANSLATE_NOOP("Cli", "全角にする"), ToFullWidth},
     {"half-width", QT_TRANSLATE_NOOP("Cli", "半角にする"), ToHalfWidth},
+    {"half-width-ascii",
+     QT_TRANSLATE_NOOP("Cli", "全角の英数字・記号・スペースだけを半角にする (／と＼はそのまま)"),
+     ToHalfWidthAscii},
+    {"full-width-kana", QT_TRANSLATE_NOOP("Cli", "半角カタカナだけを全角にする"), ToFullWidthKana},
     {"hiragana", QT_TRANSLATE_NOOP("Cli", "ひらがなにする"), ToHiragana},
     {"katakana", QT_TRANSLATE_NOOP("Cli", "カタカナにする"), ToKatakana},
+    {"nfc", QT_TRANSLATE_NOOP("Cli", "合成済みの文字にする (NFC。CJK 互換漢字はそのまま)"), ToNfc},
+    {"nfd", QT_TRANSLATE_NOOP("Cli", "基底文字と結合文字に分解する (NFD。CJK 互換漢字はそのまま)"),
+     ToNfd},
 };
 
 int RunConvert(const QStringList& args, TCliIo& io) {
@@ -89,8 +97,9 @@ int RunConvert(const QStringList& args, TCliIo& io) {
 const TCliRegistrar convertCommand(
     QStringLiteral("convert"),
     QStringLiteral("convert [--ext] [--full-path] [--no-separator] [--upper] [--lower] [--proper] "
-                   "[--full-width] [--half-width] [--hiragana] [--katakana] [--commit] [--dry-run] "
-                   "[--chains] PATH..."),
+                   "[--full-width] [--half-width] [--half-width-ascii] [--full-width-kana] "
+                   "[--hiragana] [--katakana] [--nfc] [--nfd] [--commit] [--dry-run] "
+                   "[--chains] [--normalized-duplicates] PATH..."),
     RunConvert);
 
 } // namespace

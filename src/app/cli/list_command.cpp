@@ -44,10 +44,11 @@ int RunCheck(const QStringList& args, TCliIo& io) {
 const TCliRegistrar
     listCommand(QStringLiteral("list"),
                 QStringLiteral("list [--ext] [--full-path] [--no-separator] PATH..."), RunList);
-const TCliRegistrar checkCommand(
-    QStringLiteral("check"),
-    QStringLiteral("check [--ext] [--full-path] [--no-separator] [--chains] --names FILE PATH..."),
-    RunCheck);
+const TCliRegistrar
+    checkCommand(QStringLiteral("check"),
+                 QStringLiteral("check [--ext] [--full-path] [--no-separator] [--chains] "
+                                "[--normalized-duplicates] --names FILE PATH..."),
+                 RunCheck);
 
 } // namespace
 

@@ -40,6 +40,10 @@ void AddChainsOption(QCommandLineParser& parser) {
          QCoreApplication::translate(
              "Cli", "入れ替えや連番のずらし (ほかの行が今持っている名前への変更) を一度に実行する "
                     "(設定 ResolveChains)")});
+    parser.addOption({QStringLiteral("normalized-duplicates"),
+                      QCoreApplication::translate(
+                          "Cli", "Unicode 正規化 (NFC) で同じになる名前を同じ名前とみなす "
+                                 "(設定 NormalizedDuplicates)")});
 }
 
 void AddDryRunOption(QCommandLineParser& parser, const QString& description) {
@@ -55,6 +59,7 @@ TListOptions ReadListOptions(const QCommandLineParser& parser) {
     // Only the subcommands that check names know --chains; the names found
     // on the command line tell without asking about an unknown option.
     o.Chains = parser.optionNames().contains(QStringLiteral("chains"));
+    o.NormalizedDuplicates = parser.optionNames().contains(QStringLiteral("normalized-duplicates"));
     o.ShowExt = parser.isSet(QStringLiteral("ext"));
     o.FullPath = parser.isSet(QStringLiteral("full-path"));
     o.NoSeparator = parser.isSet(QStringLiteral("no-separator"));
@@ -105,6 +110,7 @@ void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList
         MainConfig().NaturalSort = true;
     list.SetUseEn(!options.NoSeparator && MainConfig().UseEn);
     list.SetResolveChains(options.Chains || MainConfig().ResolveChains);
+    list.SetNormalizedDuplicates(options.NormalizedDuplicates || MainConfig().NormalizedDuplicates);
     list.SetShowExt(options.ShowExt);
     // Relative paths are taken from the working folder, so that logs name
     // the items wherever a rollback runs from.

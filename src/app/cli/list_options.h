@@ -19,10 +19,13 @@ struct TListOptions {
     bool Natural = false;
     // Swaps and chains run in one commit, for this run (ResolveChains).
     bool Chains = false;
+    // Look-alike names count as one, for this run (NormalizedDuplicates).
+    bool NormalizedDuplicates = false;
 };
 
 void AddListOptions(QCommandLineParser& parser);
-// --chains, for the subcommands that check new names.
+// --chains and --normalized-duplicates, for the subcommands that check new
+// names.
 void AddChainsOption(QCommandLineParser& parser);
 // -n, --dry-run, with what the subcommand does instead of its changes.
 void AddDryRunOption(QCommandLineParser& parser, const QString& description);
@@ -37,7 +40,8 @@ bool ParseArguments(QCommandLineParser& parser, const QString& name, const QStri
 // Takes the paths in as the window's intake does (missing paths dropped, a
 // single folder expanded, sorted), into a list showing lines as the options
 // say; UseEn comes from the ini file unless --no-separator is given, and
-// ResolveChains from the ini file unless --chains is given. Names
+// ResolveChains and NormalizedDuplicates from the ini file unless --chains
+// or --normalized-duplicates is given. Names
 // that cannot be shown are reported on standard error.
 void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList& paths,
               TCliIo& io);

@@ -33,10 +33,11 @@ int RunRename(const QStringList& args, TCliIo& io) {
     ExitNow(io, CommitList(list, io, refreshed));
 }
 
-const TCliRegistrar renameCommand(QStringLiteral("rename"),
-                                  QStringLiteral("rename [--ext] [--full-path] [--no-separator] "
-                                                 "[--chains] [--dry-run] --names FILE PATH..."),
-                                  RunRename);
+const TCliRegistrar renameCommand(
+    QStringLiteral("rename"),
+    QStringLiteral("rename [--ext] [--full-path] [--no-separator] "
+                   "[--chains] [--normalized-duplicates] [--dry-run] --names FILE PATH..."),
+    RunRename);
 
 } // namespace
 

@@ -140,7 +140,7 @@ const TCliRegistrar replaceCommand(
     QStringLiteral("replace"),
     QStringLiteral("replace [--ext] [--full-path] [--no-separator] --find TEXT --replace TEXT "
                    "[--regex] [--case] [--time-format FMT] [--clip TEXT] [--commit] [--dry-run] "
-                   "[--chains] PATH..."),
+                   "[--chains] [--normalized-duplicates] PATH..."),
     RunReplace);
 
 } // namespace

@@ -118,6 +118,13 @@ public:
     bool ResolveChains() const { return m_resolveChains; }
     void SetResolveChains(bool on);
 
+    // Whether names beyond ASCII that are equal after NFC count as one name
+    // in every folder (the NormalizedDuplicates setting): a line asking for
+    // a look-alike of another line's new name is Double, of an item's name
+    // Exists. A change of the normalisation alone stays a rename.
+    bool NormalizedDuplicates() const { return m_folderCases.NormalisesAll(); }
+    void SetNormalizedDuplicates(bool on);
+
     // The case rule: names in a folder that ignores letter case (or
     // Unicode normalisation) are compared as that folder compares them.
     // Each folder is asked once while the lines stand unchanged.
@@ -214,8 +221,10 @@ private:
     // The case rule's answers and folded tables hold while m_stamp stays.
     void BeginCaseRound() const;
     void EnsureFoldedTables() const;
-    int FoldedLine(const QHash<QString, QList<int>>& table, int except, int alsoExcept,
-                   const QString& path) const;
+    // The last line other than except and alsoExcept whose path (in exact,
+    // folded in table) is path as its folder compares names.
+    int FoldedLine(const QHash<QString, QList<int>>& table, const TKvlHashedStringList& exact,
+                   int except, int alsoExcept, const QString& path) const;
     // Chain settling over every line, or from the entries checked.
     void SettleAllChains();
     void SettleFrom(TKvlFile* entry, QHash<int, char>& state);
@@ -254,7 +263,8 @@ private:
     mutable quint64 m_caseStamp = ~quint64(0);
     mutable bool m_foldedBuilt = false;
     // Folded keys of the new and the current paths in folders that fold
-    // names, with their lines in ascending order.
+    // names, with their lines in ascending order; a path that is its own key
+    // is left to the exact tables.
     mutable QHash<QString, QList<int>> m_foldedNew;
     mutable QHash<QString, QList<int>> m_foldedCurrent;
     QHash<const TKvlFile*, QString> m_temporary;

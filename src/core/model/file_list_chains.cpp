@@ -13,6 +13,16 @@ void TKvlFileList::SetResolveChains(bool on) {
         Invalidate(e.get());
 }
 
+void TKvlFileList::SetNormalizedDuplicates(bool on) {
+    if (on == NormalizedDuplicates())
+        return;
+    TUpdateScope update(*this);
+    m_folderCases.SetNormalisesAll(on);
+    m_caseStamp = ~quint64(0);
+    for (const auto& e : m_entries)
+        Invalidate(e.get());
+}
+
 void TKvlFileList::BeginCaseRound() const {
     if (m_caseStamp == m_stamp)
         return;
@@ -32,10 +42,13 @@ bool TKvlFileList::FoldsNames(const QString& path, const TKvlFile* near) const {
         return false;
     const QStringView folder = slash == 0 ? QStringView(u"/") : QStringView(path).left(slash);
     const QStringView name = QStringView(path).sliced(slash + 1);
+    const bool beyondAscii = !IsAsciiName(name);
+    if (beyondAscii && m_folderCases.NormalisesAll())
+        return true;
     const QStringView known = near && near->Exists && near->Path == folder
                                   ? QStringView(near->SearchRec.Name)
                                   : QStringView();
-    return m_folderCases.Of(folder, known, !IsAsciiName(name)).Folds();
+    return m_folderCases.Of(folder, known, beyondAscii).Folds();
 }
 
 void TKvlFileList::EnsureFoldedTables() const {
@@ -44,15 +57,16 @@ void TKvlFileList::EnsureFoldedTables() const {
     m_foldedBuilt = true;
     for (int i = 0; i < Count(); ++i) {
         const QString next = m_folderCases.FoldedKey(m_newPaths.Strings(i));
-        if (!next.isEmpty())
+        if (!next.isEmpty() && next != m_newPaths.Strings(i))
             m_foldedNew[next].append(i);
         const QString current = m_folderCases.FoldedKey(m_currentPaths.Strings(i));
-        if (!current.isEmpty())
+        if (!current.isEmpty() && current != m_currentPaths.Strings(i))
             m_foldedCurrent[current].append(i);
     }
 }
 
-int TKvlFileList::FoldedLine(const QHash<QString, QList<int>>& table, int except, int alsoExcept,
+int TKvlFileList::FoldedLine(const QHash<QString, QList<int>>& table,
+                             const TKvlHashedStringList& exact, int except, int alsoExcept,
                              const QString& path) const {
     if (m_style != NativeStyle())
         return -1;
@@ -61,24 +75,33 @@ int TKvlFileList::FoldedLine(const QHash<QString, QList<int>>& table, int except
     if (key.isEmpty())
         return -1;
     EnsureFoldedTables();
+    int line = -1;
     const auto it = table.constFind(key);
-    if (it == table.cend())
-        return -1;
-    for (qsizetype k = it->size() - 1; k >= 0; --k) {
-        if (it->at(k) != except && it->at(k) != alsoExcept)
-            return it->at(k);
+    if (it != table.cend()) {
+        for (qsizetype k = it->size() - 1; k >= 0; --k) {
+            if (it->at(k) != except && it->at(k) != alsoExcept) {
+                line = it->at(k);
+                break;
+            }
+        }
     }
-    return -1;
+    // The lines whose path is its own key.
+    for (int i = exact.IndexOf(key); i > line; i = exact.FindNext()) {
+        if (i != except && i != alsoExcept)
+            return i;
+    }
+    return line;
 }
 
 int TKvlFileList::FoldedDuplicate(int except, const QString& path, int alsoExcept,
                                   const TKvlFile* near) const {
     // The tables are made on the first lookup, and only then.
-    return FoldsNames(path, near) ? FoldedLine(m_foldedNew, except, alsoExcept, path) : -1;
+    return FoldsNames(path, near) ? FoldedLine(m_foldedNew, m_newPaths, except, alsoExcept, path)
+                                  : -1;
 }
 
 int TKvlFileList::FoldedHolder(int except, const QString& path) const {
-    return FoldsNames(path) ? FoldedLine(m_foldedCurrent, except, -1, path) : -1;
+    return FoldsNames(path) ? FoldedLine(m_foldedCurrent, m_currentPaths, except, -1, path) : -1;
 }
 
 int TKvlFileList::HolderLine(int except, const QString& path) const {

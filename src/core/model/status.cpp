@@ -149,10 +149,11 @@ TLineFault PosixLineFault(const TKvlFile* entry, const QString& t, bool relative
     return dots ? TLineFault::DotName : TLineFault::None;
 }
 
-// True when the new path names the item itself: a change of letter case only
-// on a file system that ignores case, where both names reach the same entry.
+// True when the new path names the item itself: a change of letter case or
+// of the normalisation only, on a file system that ignores case or
+// normalises, where both names reach the same entry.
 bool IsItemItself(const QString& cur, const QString& next) {
-    if (cur.toLower() != next.toLower())
+    if (!DiffersInCaseOrFormOnly(cur, next))
         return false;
     return SameEntryByCase(cur, next);
 }
@@ -177,21 +178,6 @@ TLineFault LineFault(const TKvlFile* entry, const QString& t, bool allowSeparato
     return PosixLineFault(entry, t, relative, allowSeparator);
 }
 
-QString StatusMessageOf(const TKvlFile* entry) {
-    if (entry->Status == stError && entry->Owner) {
-        switch (LineFault(entry, entry->GetLineText(), entry->Owner->UseEn())) {
-        case TLineFault::DotName:
-            return QCoreApplication::translate(
-                "Status", "「.」と「..」は名前に使えません（フォルダ自身と親フォルダを指します）");
-        case TLineFault::Empty:
-            return QCoreApplication::translate("Status", "行が空です。名前を入力してください");
-        default:
-            break;
-        }
-    }
-    return StatusMessage(entry->Status);
-}
-
 namespace {
 
 int FindDuplicateOf(const TKvlFile* entry, const QString& newPath) {
@@ -207,6 +193,60 @@ int FindDuplicateOf(const TKvlFile* entry, const QString& newPath) {
 
 int FindDuplicate(const TKvlFile* entry) {
     return FindDuplicateOf(entry, entry->GetNewFullPath());
+}
+
+namespace {
+
+// Whether two paths differ beyond letter case (so that, being one name as
+// compared, they differ in their normalisation).
+bool DifferBeyondCase(const QString& a, const QString& b) {
+    return a.toCaseFolded() != b.toCaseFolded();
+}
+
+// Whether a Double or Exists entry owes its status to a look-alike name only:
+// the other line asks for, or the item holds, the new name in another
+// normalisation form.
+bool LooksAlikeOnly(const TKvlFile* entry) {
+    const TKvlFileList* list = entry->Owner;
+    if (!list || !list->NormalizedDuplicates())
+        return false;
+    const QString next = entry->GetNewFullPath();
+    if (IsAsciiName(NamePart(next, entry->Style())))
+        return false;
+    if (entry->Status == stDouble) {
+        const int other = FindDuplicate(entry);
+        return other >= 0 && DifferBeyondCase(list->GetEntry(other)->GetNewFullPath(), next);
+    }
+    if (FileOrDirExists(next))
+        return false;
+    const int holder = list->FoldedHolder(entry->GetIndex(), next);
+    return (holder >= 0 && DifferBeyondCase(list->GetEntry(holder)->GetFullPath(), next)) ||
+           TakenInOtherForm(entry->GetFullPath(), next);
+}
+
+} // namespace
+
+QString StatusMessageOf(const TKvlFile* entry) {
+    if (entry->Status == stError && entry->Owner) {
+        switch (LineFault(entry, entry->GetLineText(), entry->Owner->UseEn())) {
+        case TLineFault::DotName:
+            return QCoreApplication::translate(
+                "Status", "「.」と「..」は名前に使えません（フォルダ自身と親フォルダを指します）");
+        case TLineFault::Empty:
+            return QCoreApplication::translate("Status", "行が空です。名前を入力してください");
+        default:
+            break;
+        }
+    }
+    if ((entry->Status == stDouble || entry->Status == stExists) && LooksAlikeOnly(entry))
+        return entry->Status == stDouble
+                   ? QCoreApplication::translate("Status",
+                                                 "二つ以上のファイルに見た目が同じ名前（Unicode "
+                                                 "正規化で一致する名前）を指定しようとしています")
+                   : QCoreApplication::translate(
+                         "Status", "リネーム先と見た目が同じ名前（Unicode "
+                                   "正規化で一致する名前）のファイルが既に存在します");
+    return StatusMessage(entry->Status);
 }
 
 namespace {
@@ -243,6 +283,8 @@ TCheckFacts GatherCheckFacts(const TKvlFile* entry, const QString& line,
     }
     facts.AsksDisk = AsksDisk(entry, facts.Next);
     facts.Edited = !entry->IsDisplayText(line);
+    if (facts.AsksDisk && entry->Owner->NormalizedDuplicates() && entry->Style() == NativeStyle())
+        facts.TakenInOtherForm = TakenInOtherForm(entry->GetFullPath(), facts.Next);
     return facts;
 }
 
@@ -301,7 +343,7 @@ quint8 ValidStatus(TKvlFile* entry, const TCheckFacts& facts, std::optional<bool
     *held = facts.AsksDisk && (taken ? *taken : FileOrDirExists(facts.Next)) &&
             !IsItemItself(entry->GetFullPath(), facts.Next);
     if (!*held && folds && facts.AsksDisk)
-        *held = HeldUnderFolding(entry, facts.Next);
+        *held = HeldUnderFolding(entry, facts.Next) || facts.TakenInOtherForm;
     if (*held && !(list && list->ResolveChains()))
         return stExists;
     int dup = facts.Duplicate ? *facts.Duplicate : FindDuplicateOf(entry, facts.Next);

@@ -56,6 +56,9 @@ struct TCheckFacts {
     // The line of another entry asking for Next (-1: none), when it has been
     // looked up already.
     std::optional<int> Duplicate;
+    // With look-alike names compared, another item of the target's folder
+    // holds the new name in another normalisation form.
+    bool TakenInOtherForm = false;
 };
 // likelyNext is the new path the line most likely asks for (the list's
 // table), shared when it is the one.

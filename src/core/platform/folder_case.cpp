@@ -224,16 +224,80 @@ bool IsAsciiName(QStringView name) {
     return std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
+namespace {
+
+// Whether the name is surely in composed form (NFC) without normalising it:
+// every character lies where NFC changes nothing and nothing composes with a
+// character before it. Below U+0300 (Latin with its precomposed letters),
+// the kana and CJK punctuation but the two combining voiced marks, the
+// unified ideographs and the full- and half-width forms. Other names are
+// left to the normalisation.
+bool IsSurelyComposed(QStringView name) {
+    return std::all_of(name.begin(), name.end(), [](QChar ch) {
+        const char16_t c = ch.unicode();
+        return c < 0x300 || (c >= 0x3000 && c <= 0x30FF && c != 0x3099 && c != 0x309A) ||
+               (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+               (c >= 0xFF00 && c <= 0xFFEF);
+    });
+}
+
+// Whether the name has no decomposed form other than itself: no character
+// with a canonical decomposition (Hangul syllables decompose by rule) and no
+// combining mark to reorder.
+bool HasNoOtherDecomposedForm(QStringView name) {
+    return std::all_of(name.begin(), name.end(), [](QChar ch) {
+        return ch.decompositionTag() != QChar::Canonical && ch.combiningClass() == 0 &&
+               !(ch.unicode() >= 0xAC00 && ch.unicode() <= 0xD7A3) && !ch.isSurrogate();
+    });
+}
+
+QString Composed(QStringView name) {
+    return IsSurelyComposed(name) ? name.toString()
+                                  : name.toString().normalized(QString::NormalizationForm_C);
+}
+
+} // namespace
+
 QString FoldedName(QStringView name, const TFolderCase& rule) {
-    QString folded = name.toString();
-    if (rule.Normalises)
-        folded = folded.normalized(QString::NormalizationForm_C);
+    QString folded = rule.Normalises ? Composed(name) : name.toString();
     if (rule.IgnoresCase) {
         folded = folded.toCaseFolded();
         if (rule.Normalises)
-            folded = folded.normalized(QString::NormalizationForm_C);
+            folded = Composed(folded);
     }
     return folded;
+}
+
+bool DiffersInCaseOrFormOnly(QStringView a, QStringView b) {
+    if (a == b)
+        return false;
+    if (IsAsciiName(a) && IsAsciiName(b))
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    const TFolderCase both{true, true};
+    return FoldedName(a, both) == FoldedName(b, both);
+}
+
+bool TakenInOtherForm(const QString& current, const QString& path) {
+    const qsizetype slash = LastSeparatorPos(path, kStyle);
+    const QStringView name = QStringView(path).sliced(slash + 1);
+    if (IsAsciiName(name))
+        return false;
+    // Most names are in both forms already: nothing to look up then.
+    const bool composed = IsSurelyComposed(name);
+    if (composed && HasNoOtherDecomposedForm(name))
+        return false;
+    for (QString::NormalizationForm form :
+         {QString::NormalizationForm_C, QString::NormalizationForm_D}) {
+        if (composed && form == QString::NormalizationForm_C)
+            continue;
+        const QString other = path.left(slash + 1) + name.toString().normalized(form);
+        if (other == path || other == current)
+            continue;
+        // Where the folder normalises, the other form reaches the item itself.
+        if (FileOrDirExists(other) && !SameEntryByCase(current, other))
+            return true;
+    }
+    return false;
 }
 
 TFolderCase TFolderCaseCache::Of(QStringView folder, QStringView knownName, bool withForm) {
@@ -258,12 +322,21 @@ QString TFolderCaseCache::FoldedKey(const QString& path) {
     const qsizetype slash = LastSeparatorPos(path, kStyle);
     if (slash < 0)
         return QString();
-    const bool withForm = !IsAsciiName(QStringView(path).sliced(slash + 1));
-    const TFolderCase rule = slash == 0 ? Of(QStringView(u"/"), {}, withForm)
-                                        : Of(QStringView(path).left(slash), {}, withForm);
+    const bool beyondAscii = !IsAsciiName(QStringView(path).sliced(slash + 1));
+    // The folder's own normalisation matters only when not every folder
+    // counts as normalising.
+    const bool withForm = beyondAscii && !m_normalisesAll;
+    TFolderCase rule = slash == 0 ? Of(QStringView(u"/"), {}, withForm)
+                                  : Of(QStringView(path).left(slash), {}, withForm);
+    if (beyondAscii && m_normalisesAll)
+        rule.Normalises = true;
     if (!rule.Folds())
         return QString();
-    return path.left(slash + 1) + FoldedName(QStringView(path).sliced(slash + 1), rule);
+    const QStringView name = QStringView(path).sliced(slash + 1);
+    // A composed name where case counts is its own key (no copy made).
+    if (!rule.IgnoresCase && IsSurelyComposed(name))
+        return path;
+    return path.left(slash + 1) + FoldedName(name, rule);
 }
 
 QStringList TFolderCaseCache::Keys(const QStringList& paths) {

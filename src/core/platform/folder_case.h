@@ -52,6 +52,13 @@ bool IsAsciiName(QStringView name);
 // A name as a folder with the rule compares it: in composed form where the
 // folder normalises, case-folded where it ignores case.
 QString FoldedName(QStringView name, const TFolderCase& rule);
+// Whether two texts differ, but only in letter case or in Unicode
+// normalisation (what a case-folding, normalising folder takes for one name).
+bool DiffersInCaseOrFormOnly(QStringView a, QStringView b);
+// Whether the folder of path holds an item under another normalisation form
+// of path's name (composed or decomposed) that is not the item at current.
+// Always false for a name within ASCII.
+bool TakenInOtherForm(const QString& current, const QString& path);
 
 // The answers of QueryFolderCase for the folders of one check: each folder is
 // asked once. Used on one thread at a time.
@@ -67,6 +74,12 @@ public:
     // The keys under which paths compare: FoldedKey, or the path itself
     // where its folder compares names exactly.
     QStringList Keys(const QStringList& paths);
+    // Names beyond ASCII compare in composed form in every folder, as if
+    // each normalised (look-alike names count as one); names within ASCII
+    // are untouched by it.
+    void SetNormalisesAll(bool on) { m_normalisesAll = on; }
+    bool NormalisesAll() const { return m_normalisesAll; }
+    // Forgets the folders' answers (the setting above stays).
     void Clear();
 
 private:
@@ -79,6 +92,7 @@ private:
     QString m_lastFolder;
     TKnown m_last;
     bool m_hasLast = false;
+    bool m_normalisesAll = false;
 };
 
 } // namespace kvl

@@ -1,6 +1,7 @@
 #include "core/platform/move_file.h"
 
 #include "core/platform/file_sys.h"
+#include "core/platform/folder_case.h"
 
 #include <atomic>
 #include <cerrno>
@@ -138,8 +139,9 @@ QString TemporaryName(const QString& path, int attempt) {
            QStringLiteral(".kvl-%1-%2-%3.tmp").arg(getpid()).arg(counter.fetch_add(1)).arg(attempt);
 }
 
-// a.txt to A.txt where both names reach the same entry: through a temporary
-// name, since the file system would see the target as taken.
+// a.txt to A.txt (or a decomposed name to its composed form) where both names
+// reach the same entry: through a temporary name, since the file system
+// would see the target as taken.
 int MoveCaseOnly(const QString& source, const QString& target) {
     const QByteArray from = EncodePath(source);
     QByteArray temp;
@@ -168,10 +170,6 @@ QString FreeTemporaryName(const QString& path) {
 
 namespace {
 
-bool DiffersInCaseOnly(const QString& a, const QString& b) {
-    return a != b && a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 std::atomic<quint64> movesMade{0};
 
 } // namespace
@@ -188,7 +186,9 @@ int MoveNoReplace(const QString& source, const QString& target) {
     if (source.isEmpty() || target.isEmpty())
         return ENOENT;
     int err = MoveBytes(EncodePath(source), EncodePath(target));
-    if (err == EEXIST && DiffersInCaseOnly(source, target) && SameEntryByCase(source, target))
+    // A change of letter case or of the normalisation only, in a folder that
+    // takes both names for one entry, goes through a temporary name.
+    if (err == EEXIST && DiffersInCaseOrFormOnly(source, target) && SameEntryByCase(source, target))
         err = MoveCaseOnly(source, target);
     if (err == 0)
         CountMove();

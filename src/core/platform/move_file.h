@@ -7,8 +7,9 @@ namespace kvl {
 // Moves a file or folder (a symbolic link as the link itself) to a new path
 // without ever replacing an existing item: an existing target, be it another
 // file, a hard link of the same file or an empty folder, makes the move fail.
-// A change of letter case only on a file system that ignores case goes
-// through a temporary name in the same folder. Nothing is copied: a move to
+// A change of letter case or of the Unicode normalisation only, on a file
+// system that takes both names for one entry, goes through a temporary name
+// in the same folder. Nothing is copied: a move to
 // another file system fails with EXDEV. A failed move leaves the source where
 // it was. Returns 0 on success, otherwise the error number (SystemErrorText
 // gives the system's reason).

@@ -52,6 +52,8 @@ void TMainConfig::LoadFromIni(const TIniFile& ini) {
     LoadHidden = ini.ReadBool(s, QStringLiteral("LoadHidden"), d.LoadHidden);
     Language = ini.ReadString(s, QStringLiteral("Language"), d.Language);
     ResolveChains = ini.ReadBool(s, QStringLiteral("ResolveChains"), d.ResolveChains);
+    NormalizedDuplicates =
+        ini.ReadBool(s, QStringLiteral("NormalizedDuplicates"), d.NormalizedDuplicates);
 }
 
 void TMainConfig::SaveToIni(TIniFile& ini) const {
@@ -85,6 +87,7 @@ void TMainConfig::SaveToIni(TIniFile& ini) const {
     ini.WriteBool(s, QStringLiteral("LoadHidden"), LoadHidden);
     ini.WriteString(s, QStringLiteral("Language"), Language);
     ini.WriteBool(s, QStringLiteral("ResolveChains"), ResolveChains);
+    ini.WriteBool(s, QStringLiteral("NormalizedDuplicates"), NormalizedDuplicates);
 }
 
 TMainConfig& MainConfig() {

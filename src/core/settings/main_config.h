@@ -56,6 +56,11 @@ public:
     // run in one commit, in an order that frees each target first (a cycle
     // through a temporary name). Off, such a target is Exists.
     bool ResolveChains = false;
+    // Names beyond ASCII that are equal after Unicode normalisation (NFC)
+    // count as one name in every folder: パ as ハ + U+309A beside a composed
+    // パ is Double or Exists. A change of the normalisation alone stays a
+    // rename.
+    bool NormalizedDuplicates = false;
 
     // Reads every key, each defaulting to its designed value.
     void LoadFromIni(const TIniFile& ini);

@@ -25,7 +25,7 @@ bool IsConvertibleKatakana(char16_t c) {
 } // namespace
 
 QString ToHiragana(const QString& text) {
-    QString result = HalfWidthKanaToFull(text);
+    QString result = ToFullWidthKana(text);
     for (QChar& ch : result) {
         if (IsConvertibleKatakana(ch.unicode()))
             ch = QChar(char16_t(ch.unicode() - kKanaOffset));

@@ -14,6 +14,40 @@ constexpr char16_t kHalfVoicedMark = 0xFF9E;
 constexpr char16_t kHalfSemiVoicedMark = 0xFF9F;
 constexpr char16_t kWideOffset = 0xFEE0; // U+0021 + kWideOffset = U+FF01
 constexpr char16_t kIdeographicSpace = 0x3000;
+// The full-width solidus and reverse solidus stay in the half-width
+// conversions: as "/" or "\\" they would be a path separator, and the line
+// would move its item into a new folder.
+constexpr char16_t kFullSolidus = 0xFF0F;
+constexpr char16_t kFullReverseSolidus = 0xFF3C;
+
+// The ASCII character of a full-width one that a half-width conversion
+// takes to ASCII (the ideographic space among them); 0 for any other.
+char16_t AsciiOf(char16_t c) {
+    if (c == kIdeographicSpace)
+        return u' ';
+    if (c < 0x21 + kWideOffset || c > 0x7E + kWideOffset || c == kFullSolidus ||
+        c == kFullReverseSolidus)
+        return 0;
+    return char16_t(c - kWideOffset);
+}
+// The combining voiced and semi-voiced marks of decomposed kana (ガ as カ +
+// U+3099, as macOS stores names).
+constexpr char16_t kCombiningVoicedMark = 0x3099;
+constexpr char16_t kCombiningSemiVoicedMark = 0x309A;
+
+bool IsHalfWidthKanaLetter(char16_t c) {
+    return c >= 0xFF66 && c <= 0xFF9D;
+}
+
+// The half-width mark for a voiced or semi-voiced mark, spacing or
+// combining; 0 for any other character.
+char16_t HalfMarkOf(char16_t c) {
+    if (c == kHalfVoicedMark || c == kCombiningVoicedMark)
+        return kHalfVoicedMark;
+    if (c == kHalfSemiVoicedMark || c == kCombiningSemiVoicedMark)
+        return kHalfSemiVoicedMark;
+    return 0;
+}
 
 // Full-width form of each half-width character U+FF61..U+FF9F, in code order.
 constexpr char16_t kFullKana[] = u"。「」、・ヲァィゥェォャュョッー"
@@ -73,7 +107,7 @@ QString FullWidthOf(const QString& text, bool ascii) {
             result += QChar(kIdeographicSpace);
         } else if (c >= kHalfKanaFirst && c <= kHalfKanaLast) {
             char16_t full = kFullKana[c - kHalfKanaFirst];
-            char16_t mark = i + 1 < text.size() ? text[i + 1].unicode() : 0;
+            const char16_t mark = i + 1 < text.size() ? HalfMarkOf(text[i + 1].unicode()) : 0;
             const VoicedForms* v = VoicedOf(full);
             if (v && mark == kHalfVoicedMark) {
                 full = v->voiced;
@@ -96,7 +130,7 @@ QString ToFullWidth(const QString& text) {
     return FullWidthOf(text, true);
 }
 
-QString HalfWidthKanaToFull(const QString& text) {
+QString ToFullWidthKana(const QString& text) {
     return FullWidthOf(text, false);
 }
 
@@ -105,16 +139,28 @@ QString ToHalfWidth(const QString& text) {
     QString result;
     result.reserve(text.size());
     for (QChar ch : text) {
-        char16_t c = ch.unicode();
-        if (c >= 0x21 + kWideOffset && c <= 0x7E + kWideOffset) {
-            result += QChar(char16_t(c - kWideOffset));
-        } else if (c == kIdeographicSpace) {
-            result += QChar(u' ');
+        const char16_t c = ch.unicode();
+        // A combining mark after a letter that is half width now is written
+        // as the half-width mark, never left behind the letter.
+        const bool afterKana = !result.isEmpty() && IsHalfWidthKanaLetter(result.back().unicode());
+        if (afterKana && (c == kCombiningVoicedMark || c == kCombiningSemiVoicedMark)) {
+            result += QChar(HalfMarkOf(c));
+        } else if (const char16_t ascii = AsciiOf(c)) {
+            result += QChar(ascii);
         } else if (auto it = kana.constFind(c); it != kana.constEnd()) {
             result += *it;
         } else {
             result += ch;
         }
+    }
+    return result;
+}
+
+QString ToHalfWidthAscii(const QString& text) {
+    QString result = text;
+    for (QChar& ch : result) {
+        if (const char16_t ascii = AsciiOf(ch.unicode()))
+            ch = QChar(ascii);
     }
     return result;
 }

@@ -284,10 +284,22 @@ void TDtmAction::CreateActions() {
         QT_TR_NOOP("選択文字列を全角に変換します。"));
     Add("ActToHalfWidth", conv, QT_TR_NOOP("⇒半角(&H)"), -1, QT_TR_NOOP("⇒半角"),
         QT_TR_NOOP("選択文字列を半角に変換します。"));
+    Add("ActToHalfWidthAscii", conv, QT_TR_NOOP("⇒半角英数記号(&A)"), -1,
+        QT_TR_NOOP("⇒半角英数記号"),
+        QT_TR_NOOP(
+            "選択文字列の全角の英数字・記号・スペースを半角に変換します（／と＼はそのまま）。"));
+    Add("ActToFullWidthKana", conv, QT_TR_NOOP("⇒全角カナ(&W)"), -1, QT_TR_NOOP("⇒全角カナ"),
+        QT_TR_NOOP("選択文字列の半角カタカナを全角に変換します。"));
     Add("ActToHiragana", conv, QT_TR_NOOP("⇒ひらがな(&I)"), -1, QT_TR_NOOP("⇒ひらがな"),
         QT_TR_NOOP("選択文字列（選択がなければカーソル行）のカタカナをひらがなに変換します。"));
     Add("ActToKatakana", conv, QT_TR_NOOP("⇒カタカナ(&K)"), -1, QT_TR_NOOP("⇒カタカナ"),
         QT_TR_NOOP("選択文字列（選択がなければカーソル行）のひらがなをカタカナに変換します。"));
+    Add("ActToNfc", conv, QT_TR_NOOP("⇒NFC（合成）(&C)"), -1, QT_TR_NOOP("⇒NFC（合成）"),
+        QT_TR_NOOP("選択文字列（選択がなければカーソル行）を合成済みの文字 (NFC) にします。"
+                   "Mac で分解された濁点・半濁点などを一文字に戻します。"));
+    Add("ActToNfd", conv, QT_TR_NOOP("⇒NFD（分解）(&D)"), -1, QT_TR_NOOP("⇒NFD（分解）"),
+        QT_TR_NOOP(
+            "選択文字列（選択がなければカーソル行）を基底文字と結合文字 (NFD) に分解します。"));
     Add("ActInsNowTime", ins, QT_TR_NOOP("現在日時(&N)"), -1, QT_TR_NOOP("現在日時"),
         QT_TR_NOOP("現在日時を挿入します。"));
     Add("ActInsCreationTime", ins, QT_TR_NOOP("作成日時(&C)"), -1, QT_TR_NOOP("作成日時"),
@@ -347,8 +359,12 @@ void TDtmAction::CreateActions() {
     Handle("ActToProper", &TDtmAction::ActToProperExecute);
     Handle("ActToFullWidth", &TDtmAction::ActToFullWidthExecute);
     Handle("ActToHalfWidth", &TDtmAction::ActToHalfWidthExecute);
+    Handle("ActToHalfWidthAscii", &TDtmAction::ActToHalfWidthAsciiExecute);
+    Handle("ActToFullWidthKana", &TDtmAction::ActToFullWidthKanaExecute);
     Handle("ActToHiragana", &TDtmAction::ActToHiraganaExecute);
     Handle("ActToKatakana", &TDtmAction::ActToKatakanaExecute);
+    Handle("ActToNfc", &TDtmAction::ActToNfcExecute);
+    Handle("ActToNfd", &TDtmAction::ActToNfdExecute);
     Handle("ActEdtUndo", &TDtmAction::ActEdtUndoExecute);
     Handle("ActEdtRedo", &TDtmAction::ActEdtRedoExecute);
     auto shared = [this](std::initializer_list<const char*> names,
@@ -683,6 +699,7 @@ void TDtmAction::ActCnfConfigExecute() {
         dialog.KeyConfig()->ApplyShortcuts();
         List().SetUseEn(MainConfig().UseEn);
         List().SetResolveChains(MainConfig().ResolveChains);
+        List().SetNormalizedDuplicates(MainConfig().NormalizedDuplicates);
     }
     RebuildShortcuts();
     ApplyEditorFont(Edit(), QFont(MainFont().Name, MainFont().Size), 14);

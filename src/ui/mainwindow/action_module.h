@@ -153,8 +153,12 @@ private:
     void ActToProperExecute();
     void ActToFullWidthExecute();
     void ActToHalfWidthExecute();
+    void ActToHalfWidthAsciiExecute();
+    void ActToFullWidthKanaExecute();
     void ActToHiraganaExecute();
     void ActToKatakanaExecute();
+    void ActToNfcExecute();
+    void ActToNfdExecute();
     void ActEdtUndoExecute();
     void ActEdtRedoExecute();
     // Enables undo and redo as the text area's undo history allows.

@@ -262,6 +262,7 @@ void TFrmMain::LoadSettings(const TIniFile& ini) {
     MainConfig().LoadFromIni(ini);
     m_list.SetUseEn(MainConfig().UseEn);
     m_list.SetResolveChains(MainConfig().ResolveChains);
+    m_list.SetNormalizedDuplicates(MainConfig().NormalizedDuplicates);
     SharedStringAnalyzer().SetCanHasSuffBlank(MainConfig().CanHasSuffBlank);
     // The text's section fills the window beyond the width it was given, and
     // the hidden detail sections keep theirs: the layout holds both.

@@ -10,6 +10,7 @@
 #include "core/text/case_conversion.h"
 #include "core/text/code_points.h"
 #include "core/text/kana_conversion.h"
+#include "core/text/normalization.h"
 #include "core/text/width_conversion.h"
 #include "ui/dialogs/time_format_confirm_dialog.h"
 #include "ui/mainwindow/editor_selection.h"
@@ -209,6 +210,14 @@ void TDtmAction::ActToHalfWidthExecute() {
     ConvertSelection(ToHalfWidth);
 }
 
+void TDtmAction::ActToHalfWidthAsciiExecute() {
+    ConvertSelection(ToHalfWidthAscii);
+}
+
+void TDtmAction::ActToFullWidthKanaExecute() {
+    ConvertSelection(ToFullWidthKana);
+}
+
 void TDtmAction::ConvertSelectionOrLine(QString (*conversion)(const QString&)) {
     if (!m_window)
         return;
@@ -226,6 +235,14 @@ void TDtmAction::ActToHiraganaExecute() {
 
 void TDtmAction::ActToKatakanaExecute() {
     ConvertSelectionOrLine(ToKatakana);
+}
+
+void TDtmAction::ActToNfcExecute() {
+    ConvertSelectionOrLine(ToNfc);
+}
+
+void TDtmAction::ActToNfdExecute() {
+    ConvertSelectionOrLine(ToNfd);
 }
 
 namespace {

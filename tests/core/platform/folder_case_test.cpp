@@ -36,6 +36,41 @@ TEST(FolderCase, FoldedNamesFollowTheRule) {
     EXPECT_EQ(FoldedName(decomposed, {false, true}), composed);
 }
 
+// The composed form skips the normalisation where it surely changes
+// nothing; it must still agree with NFC everywhere.
+TEST(FolderCase, TheComposedFormIsNfcForEveryCharacterAndMark) {
+    const TFolderCase normalises{false, true};
+    for (char32_t c = 1; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        const QString one = QString::fromUcs4(&c, 1);
+        for (const QString& text : {one, one + QChar(0x3099), one + QChar(0x0301)}) {
+            ASSERT_EQ(FoldedName(text, normalises), text.normalized(QString::NormalizationForm_C))
+                << std::hex << unsigned(c);
+        }
+    }
+}
+
+TEST(FolderCase, DiffersInCaseOrFormOnly) {
+    const QString composed = QString::fromUtf8("/d/\xE3\x83\x91.txt"); // パ
+    const QString decomposed = composed.normalized(QString::NormalizationForm_D);
+    const struct {
+        QString a, b;
+        bool only;
+    } cases[] = {
+        {"/d/a.txt", "/d/A.TXT", true},
+        {"/d/a.txt", "/d/a.txt", false},
+        {"/d/a.txt", "/d/b.txt", false},
+        {composed, decomposed, true},
+        {QString::fromUtf8("/d/\xEF\xBC\xA1"), QString::fromUtf8("/d/\xEF\xBD\x81"), true}, // Ａ ａ
+        {QString::fromUtf8("/d/Caf\xC3\xA9"), QString::fromUtf8("/d/CAFE\xCC\x81"), true},
+        {composed, QString::fromUtf8("/d/\xE3\x83\x8F.txt"), false}, // ハ
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DiffersInCaseOrFormOnly(c.a, c.b), c.only)
+            << c.a.toStdString() << " " << c.b.toStdString();
+}
+
 // A stand-in answers for the probe; the cache asks it once per folder.
 TEST(FolderCase, TheCacheAsksEachFolderOnce) {
     struct Counting : TFolderCaseQuery {

@@ -41,6 +41,7 @@ const QList<std::pair<QString, QString>> kKeys = {
     {"MainConfig", "LoadHidden"},
     {"MainConfig", "Language"},
     {"MainConfig", "ResolveChains"},
+    {"MainConfig", "NormalizedDuplicates"},
 };
 
 QStringList KeysOf(const QList<std::pair<QString, QString>>& keys, const QString& section) {
@@ -98,6 +99,7 @@ TEST(MainConfig, FirstStartWritesEveryKeyWithItsDesignedValue) {
                                         "LoadHidden=1\n"
                                         "Language=\n"
                                         "ResolveChains=0\n"
+                                        "NormalizedDuplicates=0\n"
                                         "[MutexForm]\n"
                                         "DoubleCreatable=0\n"
                                         "[FrmMainConfig]\n"
@@ -139,6 +141,7 @@ TEST(MainConfig, SaveAndLoadRoundTripEveryField) {
     saved.LoadHidden = false;
     saved.Language = "en";
     saved.ResolveChains = true;
+    saved.NormalizedDuplicates = true;
     TMainFont font{"Sans", 16};
     {
         TIniFile ini(tree.Path("kavolin.ini"));

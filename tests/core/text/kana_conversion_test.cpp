@@ -55,7 +55,7 @@ TEST(KanaConversion, AgreesWithNkfButForTheSmallKaKeAndHalfWidth) {
         return QString::fromUtf8(p.readAllStandardOutput());
     };
     auto explained = [](QString text) {
-        return HalfWidthKanaToFull(text).replace(u'ゕ', u'ヵ').replace(u'ゖ', u'ヶ');
+        return ToFullWidthKana(text).replace(u'ゕ', u'ヵ').replace(u'ゖ', u'ヶ');
     };
     EXPECT_EQ(explained(ToHiragana(corpus)), explained(runNkf("--hiragana")));
     EXPECT_EQ(explained(ToKatakana(corpus)), explained(runNkf("--katakana")));

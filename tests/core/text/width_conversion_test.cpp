@@ -26,7 +26,7 @@ TEST_P(WidthRoundTrip, ConvertsBothWays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WidthRoundTrip,
-    ::testing::Values(Pair{"abc 123", "ａｂｃ　１２３"}, Pair{"!\"#~\\AZaz", "！＂＃～＼ＡＺａｚ"},
+    ::testing::Values(Pair{"abc 123", "ａｂｃ　１２３"}, Pair{"!\"#~AZaz", "！＂＃～ＡＺａｚ"},
                       Pair{"ｱｲｳｴｵﾝｦｰ", "アイウエオンヲー"}, Pair{"｡｢｣､･", "。「」、・"},
                       Pair{"ｧｨｩｪｫｬｭｮｯ", "ァィゥェォャュョッ"},
                       Pair{"ｶﾞｷﾞｸﾞｹﾞｺﾞｻﾞｼﾞｽﾞｾﾞｿﾞ", "ガギグゲゴザジズゼゾ"},
@@ -37,6 +37,20 @@ INSTANTIATE_TEST_SUITE_P(
                            "\xF0\xA0\xAE\xB7"
                            "ａ"},
                       Pair{"ﾃﾞｰﾀ 2009", "データ　２００９"}, Pair{"", ""}));
+
+// "/" and "\\" would make a folder of what stands before them.
+TEST(WidthConversion, SolidusAndReverseSolidusStayFullWidthInTheHalfWidthConversions) {
+    EXPECT_EQ(ToFullWidth(S("A/B\\C")), S("Ａ／Ｂ＼Ｃ"));
+    EXPECT_EQ(ToHalfWidth(S("Ａ／Ｂ＼Ｃ.txt")), S("A／B＼C.txt"));
+    EXPECT_EQ(ToHalfWidthAscii(S("Ａ／Ｂ＼Ｃ.txt")), S("A／B＼C.txt"));
+}
+
+TEST(WidthConversion, LettersOnlyConversionsLeaveTheOtherKindAlone) {
+    const QString mixed = S("ＡＢＣ　１２３！～ｶﾞｷﾞｬｰ｡｢ｶﾀ｣､･ abc");
+    EXPECT_EQ(ToHalfWidthAscii(mixed), S("ABC 123!~ｶﾞｷﾞｬｰ｡｢ｶﾀ｣､･ abc"));
+    EXPECT_EQ(ToFullWidthKana(mixed), S("ＡＢＣ　１２３！～ガギャー。「カタ」、・ abc"));
+    EXPECT_EQ(ToHalfWidthAscii(S("データ")), S("データ"));
+}
 
 TEST(WidthConversion, MarksWithoutAVoicedFormStaySeparate) {
     EXPECT_EQ(ToFullWidth(S("ｱﾞ")), S("ア゛"));
@@ -55,6 +69,29 @@ TEST(WidthConversion, LongTextsConvertWhole) {
     const QString full(3000, QChar(0xFF41));
     EXPECT_EQ(ToFullWidth(half), full);
     EXPECT_EQ(ToHalfWidth(full), half);
+}
+
+// Names from macOS carry their voiced marks as combining characters
+// (U+3099, U+309A) after the letter.
+TEST(WidthConversion, DecomposedVoicedLettersBecomeHalfWidthLetterAndMark) {
+    struct Case {
+        const char* text;
+        const char* half;
+        const char* full;
+    } cases[] = {
+        {"\xE3\x82\xAB\xE3\x82\x99", "ｶﾞ", "ガ"}, // カ + U+3099
+        {"\xE3\x83\x8F\xE3\x82\x9A", "ﾊﾟ", "パ"}, // ハ + U+309A
+        {"ﾊ\xE3\x82\x9A", "ﾊﾟ", "パ"},            // ﾊ + U+309A
+        {"ｱ\xE3\x82\x99", "ｱﾞ", "ア゛"},          // no voiced ア
+        {"\xE3\x81\x8B\xE3\x82\x99", "\xE3\x81\x8B\xE3\x82\x99",
+         "\xE3\x81\x8B\xE3\x82\x99"}, // hiragana か + U+3099 has no half width
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ToHalfWidth(S(c.text)), S(c.half)) << c.text;
+        EXPECT_EQ(ToFullWidth(ToHalfWidth(S(c.text))), S(c.full)) << c.text;
+    }
+    EXPECT_EQ(ToFullWidth(S("ｶﾞ")), S("ガ"));
+    EXPECT_EQ(ToFullWidth(S("ｶ\xE3\x82\x99")), S("ガ"));
 }
 
 } // namespace

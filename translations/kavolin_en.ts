@@ -1665,11 +1665,11 @@ Check the numbering format.</translation>
     </message>
     <message>
         <source>⇒NFC（合成）(&amp;C)</source>
-        <translation>→ NF&amp;C (Composed)</translation>
+        <translation>⇒NF&amp;C (Composed)</translation>
     </message>
     <message>
         <source>⇒NFC（合成）</source>
-        <translation>→ NFC (composed)</translation>
+        <translation>⇒NFC (composed)</translation>
     </message>
     <message>
         <source>選択文字列（選択がなければカーソル行）を合成済みの文字 (NFC) にします。Mac で分解された濁点・半濁点などを一文字に戻します。</source>
@@ -1677,11 +1677,11 @@ Check the numbering format.</translation>
     </message>
     <message>
         <source>⇒NFD（分解）(&amp;D)</source>
-        <translation>→ NF&amp;D (Decomposed)</translation>
+        <translation>⇒NF&amp;D (Decomposed)</translation>
     </message>
     <message>
         <source>⇒NFD（分解）</source>
-        <translation>→ NFD (decomposed)</translation>
+        <translation>⇒NFD (decomposed)</translation>
     </message>
     <message>
         <source>選択文字列（選択がなければカーソル行）を基底文字と結合文字 (NFD) に分解します。</source>
@@ -2091,8 +2091,8 @@ Load the folder&apos;s contents anyway?</translation>
         <translation>When a folder&apos;s contents are loaded, names starting with &quot;.&quot; are loaded too</translation>
     </message>
     <message>
-        <source>見た目が同じ名前（Unicode 正規化で一致）を同じ名前とみなす</source>
-        <translation>Treat names that look the same (equal after Unicode normalisation) as one name</translation>
+        <source>見た目が同じ名前（Unicode 正規化で一致）を同じ名前とみなす(&amp;U)</source>
+        <translation>Treat names that look the same (equal after &amp;Unicode normalisation) as one name</translation>
     </message>
     <message>
         <source>Mac で分解された濁点 (ハ + ゚) と合成済みの文字 (パ) のように、NFC にすると同じになる名前を重複・既存として表示します</source>

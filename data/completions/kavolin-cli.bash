@@ -42,15 +42,16 @@ _kavolin_cli() {
         ;;
     list) options=$listing ;;
     info) options="--json --time-format --null" ;;
-    check) options="$listing --chains --names" ;;
-    rename) options="$listing --chains --names --dry-run" ;;
+    check) options="$listing --chains --names --normalized-duplicates" ;;
+    rename) options="$listing --chains --names --dry-run --normalized-duplicates" ;;
     convert)
         options="$listing --chains --upper --lower --proper --full-width --half-width
-            --hiragana --katakana --commit --dry-run"
+            --half-width-ascii --full-width-kana --hiragana --katakana --nfc --nfd --commit
+            --dry-run --normalized-duplicates"
         ;;
     replace)
         options="$listing --chains --find --replace --regex --case --time-format --clip --commit
-            --dry-run"
+            --dry-run --normalized-duplicates"
         ;;
     logs) paths= ;;
     recover)

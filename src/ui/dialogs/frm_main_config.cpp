@@ -234,7 +234,7 @@ QWidget* TFrmMainConfig::CreateEditTab() {
         tr("フォルダの中身を読み込むとき、名前が「.」で始まるファイルやフォルダも読み込みます"),
         &TMainConfig::LoadHidden);
     AddCheck(edit, "ChkNormalizedDuplicates",
-             tr("見た目が同じ名前（Unicode 正規化で一致）を同じ名前とみなす"),
+             tr("見た目が同じ名前（Unicode 正規化で一致）を同じ名前とみなす(&U)"),
              tr("Mac で分解された濁点 (ハ + ゚) と合成済みの文字 (パ) のように、NFC "
                 "にすると同じになる名前を重複・既存として表示します"),
              &TMainConfig::NormalizedDuplicates);

@@ -11,7 +11,9 @@
 // one folder may run in parallel, as on NFS. A rename with flags (no-replace,
 // exchange) is refused with EINVAL, as by file systems that do not know them.
 //
-// Each operation is counted; on SIGUSR1 the counts so far are written to the
+// Each request of the kernel is counted under the name of the operation
+// that serves it (a lookup of a name under "getattr", as libfuse serves it);
+// on SIGUSR1 the counts so far are written to the
 // counts file (one "name count" line each, then "total N" and "generation G",
 // written to a temporary name and renamed over it).
 #define FUSE_USE_VERSION 35
@@ -52,6 +54,12 @@ static int backing = -1; // the backing folder, opened before the mount
 static long latencyUs = 0;
 static const char* countsFile = NULL;
 
+// Set by an operation that creates a name (create, mkdir, mknod, symlink,
+// link): libfuse then reads the new item's attributes through getattr on the
+// same thread to answer the kernel's request, a reading that the request's
+// own answer carries (as on NFS), not a round trip of its own.
+static __thread int answering = 0;
+
 // Counts the operation and waits the round trip.
 static void Trip(int op) {
     atomic_fetch_add(&counts[op], 1);
@@ -73,6 +81,12 @@ static int Err(int result) {
     return result < 0 ? -errno : result;
 }
 
+// The result of an operation that created a name.
+static int Answer(int result) {
+    answering = result == 0;
+    return Err(result);
+}
+
 static void* Init(struct fuse_conn_info* conn, struct fuse_config* cfg) {
     cfg->entry_timeout = 0;
     cfg->attr_timeout = 0;
@@ -87,7 +101,10 @@ static void* Init(struct fuse_conn_info* conn, struct fuse_config* cfg) {
 }
 
 static int Getattr(const char* path, struct stat* st, struct fuse_file_info* fi) {
-    Trip(OpGetattr);
+    if (answering)
+        answering = 0;
+    else
+        Trip(OpGetattr);
     if (fi)
         return Err(fstat((int)fi->fh, st));
     return Err(fstatat(backing, Rel(path), st, AT_SYMLINK_NOFOLLOW));
@@ -104,12 +121,12 @@ static int Readlink(const char* path, char* buf, size_t size) {
 
 static int Mknod(const char* path, mode_t mode, dev_t rdev) {
     Trip(OpMknod);
-    return Err(mknodat(backing, Rel(path), mode, rdev));
+    return Answer(mknodat(backing, Rel(path), mode, rdev));
 }
 
 static int Mkdir(const char* path, mode_t mode) {
     Trip(OpMkdir);
-    return Err(mkdirat(backing, Rel(path), mode));
+    return Answer(mkdirat(backing, Rel(path), mode));
 }
 
 static int Unlink(const char* path) {
@@ -124,7 +141,7 @@ static int Rmdir(const char* path) {
 
 static int Symlink(const char* target, const char* path) {
     Trip(OpSymlink);
-    return Err(symlinkat(target, backing, Rel(path)));
+    return Answer(symlinkat(target, backing, Rel(path)));
 }
 
 static int Rename(const char* from, const char* to, unsigned int flags) {
@@ -136,7 +153,7 @@ static int Rename(const char* from, const char* to, unsigned int flags) {
 
 static int Link(const char* from, const char* to) {
     Trip(OpLink);
-    return Err(linkat(backing, Rel(from), backing, Rel(to), 0));
+    return Answer(linkat(backing, Rel(from), backing, Rel(to), 0));
 }
 
 static int Chmod(const char* path, mode_t mode, struct fuse_file_info* fi) {
@@ -178,6 +195,7 @@ static int Create(const char* path, mode_t mode, struct fuse_file_info* fi) {
     if (fd < 0)
         return -errno;
     fi->fh = (uint64_t)fd;
+    answering = 1;
     return 0;
 }
 

@@ -36,17 +36,40 @@
 #include <unistd.h>
 
 enum {
-    OpGetattr, OpReadlink, OpMknod, OpMkdir, OpUnlink, OpRmdir, OpSymlink, OpRename,
-    OpLink, OpChmod, OpChown, OpTruncate, OpOpen, OpRead, OpWrite, OpStatfs, OpFlush,
-    OpRelease, OpFsync, OpOpendir, OpReaddir, OpReleasedir, OpFsyncdir, OpAccess,
-    OpCreate, OpUtimens, OpCount
+    OpGetattr,
+    OpReadlink,
+    OpMknod,
+    OpMkdir,
+    OpUnlink,
+    OpRmdir,
+    OpSymlink,
+    OpRename,
+    OpLink,
+    OpChmod,
+    OpChown,
+    OpTruncate,
+    OpOpen,
+    OpRead,
+    OpWrite,
+    OpStatfs,
+    OpFlush,
+    OpRelease,
+    OpFsync,
+    OpOpendir,
+    OpReaddir,
+    OpReleasedir,
+    OpFsyncdir,
+    OpAccess,
+    OpCreate,
+    OpUtimens,
+    OpCount
 };
 
 static const char* const kOpNames[OpCount] = {
-    "getattr", "readlink", "mknod",   "mkdir",   "unlink",     "rmdir",    "symlink",
-    "rename",  "link",     "chmod",   "chown",   "truncate",   "open",     "read",
-    "write",   "statfs",   "flush",   "release", "fsync",      "opendir",  "readdir",
-    "releasedir", "fsyncdir", "access", "create", "utimens"};
+    "getattr",    "readlink", "mknod",  "mkdir",   "unlink",   "rmdir",   "symlink",
+    "rename",     "link",     "chmod",  "chown",   "truncate", "open",    "read",
+    "write",      "statfs",   "flush",  "release", "fsync",    "opendir", "readdir",
+    "releasedir", "fsyncdir", "access", "create",  "utimens"};
 
 static atomic_ulong counts[OpCount];
 static atomic_ulong generation;
@@ -304,13 +327,33 @@ static int Access(const char* path, int mask) {
 }
 
 static const struct fuse_operations kOperations = {
-    .getattr = Getattr,   .readlink = Readlink, .mknod = Mknod,       .mkdir = Mkdir,
-    .unlink = Unlink,     .rmdir = Rmdir,       .symlink = Symlink,   .rename = Rename,
-    .link = Link,         .chmod = Chmod,       .chown = Chown,       .truncate = Truncate,
-    .open = Open,         .read = Read,         .write = Write,       .statfs = Statfs,
-    .flush = Flush,       .release = Release,   .fsync = Fsync,       .opendir = Opendir,
-    .readdir = Readdir,   .releasedir = Releasedir, .fsyncdir = Fsyncdir, .init = Init,
-    .access = Access,     .create = Create,     .utimens = Utimens,
+    .getattr = Getattr,
+    .readlink = Readlink,
+    .mknod = Mknod,
+    .mkdir = Mkdir,
+    .unlink = Unlink,
+    .rmdir = Rmdir,
+    .symlink = Symlink,
+    .rename = Rename,
+    .link = Link,
+    .chmod = Chmod,
+    .chown = Chown,
+    .truncate = Truncate,
+    .open = Open,
+    .read = Read,
+    .write = Write,
+    .statfs = Statfs,
+    .flush = Flush,
+    .release = Release,
+    .fsync = Fsync,
+    .opendir = Opendir,
+    .readdir = Readdir,
+    .releasedir = Releasedir,
+    .fsyncdir = Fsyncdir,
+    .init = Init,
+    .access = Access,
+    .create = Create,
+    .utimens = Utimens,
 };
 
 static void WriteCounts(void) {
@@ -354,8 +397,9 @@ int main(int argc, char** argv) {
             break;
     }
     if (argc - first < 2) {
-        fprintf(stderr, "usage: %s [--latency-us=N] [--counts=FILE] BACKING MOUNTPOINT "
-                        "[fuse options]\n",
+        fprintf(stderr,
+                "usage: %s [--latency-us=N] [--counts=FILE] BACKING MOUNTPOINT "
+                "[fuse options]\n",
                 argv[0]);
         return 2;
     }

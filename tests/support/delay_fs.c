@@ -12,10 +12,11 @@
 // exchange) is refused with EINVAL, as by file systems that do not know them.
 //
 // Each request of the kernel is counted under the name of the operation
-// that serves it (a lookup of a name under "getattr", as libfuse serves it);
-// on SIGUSR1 the counts so far are written to the
-// counts file (one "name count" line each, then "total N" and "generation G",
-// written to a temporary name and renamed over it).
+// that serves it (a lookup of a name under "getattr", as libfuse serves it).
+// On SIGUSR1 the counts so far are written to the counts file: one "name
+// count" line each, then "total N", "peak P" (the most operations that waited
+// their round trip at once) and "generation G", written to a temporary name
+// and renamed over it.
 #define FUSE_USE_VERSION 35
 #define _GNU_SOURCE
 
@@ -73,6 +74,9 @@ static const char* const kOpNames[OpCount] = {
 
 static atomic_ulong counts[OpCount];
 static atomic_ulong generation;
+// Operations waiting their round trip now, and the most there were at once.
+static atomic_long waiting;
+static atomic_long peak;
 static int backing = -1; // the backing folder, opened before the mount
 static long latencyUs = 0;
 static const char* countsFile = NULL;
@@ -88,9 +92,14 @@ static void Trip(int op) {
     atomic_fetch_add(&counts[op], 1);
     if (latencyUs <= 0)
         return;
+    const long now = atomic_fetch_add(&waiting, 1) + 1;
+    long most = atomic_load(&peak);
+    while (now > most && !atomic_compare_exchange_weak(&peak, &most, now)) {
+    }
     struct timespec wait = {latencyUs / 1000000, (latencyUs % 1000000) * 1000};
     while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
     }
+    atomic_fetch_sub(&waiting, 1);
 }
 
 // A path of the mount as one relative to the backing folder.
@@ -368,7 +377,8 @@ static void WriteCounts(void) {
         total += n;
         fprintf(out, "%s %lu\n", kOpNames[op], n);
     }
-    fprintf(out, "total %lu\ngeneration %lu\n", total, atomic_fetch_add(&generation, 1) + 1);
+    fprintf(out, "total %lu\npeak %ld\ngeneration %lu\n", total, atomic_load(&peak),
+            atomic_fetch_add(&generation, 1) + 1);
     fclose(out);
     rename(temp, countsFile);
 }

@@ -66,10 +66,11 @@ DelayMount::DelayMount(int latencyUs) {
     QDir().mkpath(m_mountPoint);
     m_process = new QProcess;
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process->start(program, {QStringLiteral("--latency-us=%1").arg(latencyUs),
-                               QStringLiteral("--counts=") + m_countsFile, m_backing, m_mountPoint,
-                               QStringLiteral("-f"), QStringLiteral("-o"),
-                               QStringLiteral("max_threads=64,fsname=kvl_delay_fs")});
+    m_process->start(program,
+                     {QStringLiteral("--latency-us=%1").arg(latencyUs),
+                      QStringLiteral("--counts=") + m_countsFile, m_backing, m_mountPoint,
+                      QStringLiteral("-f"), QStringLiteral("-o"),
+                      QStringLiteral("max_threads=64,max_idle_threads=64,fsname=kvl_delay_fs")});
     if (!m_process->waitForStarted(5000)) {
         m_reason = QStringLiteral("kvl_delay_fs did not start");
         return;

@@ -30,7 +30,8 @@ public:
     QString Reason() const { return m_reason; }
 
     // The operations served so far, by name ("getattr", "link", ...; "total"
-    // for all), as the file system counts them.
+    // for all; "peak" the most that waited their round trip at once), as the
+    // file system counts them.
     QMap<QString, quint64> Counts();
 
 private:

@@ -17,11 +17,11 @@ using namespace kvl::test;
 namespace {
 
 // A file system that refuses the no-replace rename and caches nothing (the
-// delaying passthrough, without delay): moves within a folder link and
+// delaying passthrough, at 1 ms a round trip): moves within a folder link and
 // unlink, and each costs only its own round trips.
 class MoveOnPassthrough : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_mount = new DelayMount(0); }
+    static void SetUpTestSuite() { s_mount = new DelayMount(1000); }
     static void TearDownTestSuite() {
         delete s_mount;
         s_mount = nullptr;
@@ -101,28 +101,31 @@ TEST_F(MoveOnPassthrough, AMoveInAFolderCostsItsLinkAndItsUnlink) {
     EXPECT_GT(Trips() - whole, 6u);
 }
 
-// Readings spread over many threads give what one by one gives.
+// Readings spread over many threads, their round trips waited together,
+// give what one by one gives.
 TEST_F(MoveOnPassthrough, ReadingsOnManyThreadsAreThoseOneByOne) {
     QStringList paths;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 192; ++i) {
         if (i % 3 != 0)
             Write(QString::number(i), QByteArray(i, 'x'));
         paths.append(root + "/" + QString::number(i));
     }
     const std::vector<std::optional<TSearchRec>> readings = StatItems(paths);
+    EXPECT_GT(s_mount->Counts().value(QStringLiteral("peak")), 8u);
     ASSERT_EQ(readings.size(), size_t(paths.size()));
     for (int i = 0; i < paths.size(); ++i) {
         const std::optional<TSearchRec> one = StatItem(paths[i]);
         ASSERT_EQ(readings[size_t(i)].has_value(), one.has_value()) << i;
-        if (one)
+        if (one) {
             EXPECT_EQ(readings[size_t(i)]->Size, one->Size) << i;
+        }
     }
     const std::vector<TItemKind> kinds = ItemKinds(paths);
     for (int i = 0; i < paths.size(); ++i)
         EXPECT_EQ(kinds[size_t(i)], i % 3 ? TItemKind::File : TItemKind::Missing) << i;
     QList<TSearchRec> listed;
     ASSERT_TRUE(ListFolder(root, QStringLiteral("*"), listed));
-    EXPECT_EQ(listed.size(), 200);
+    EXPECT_EQ(listed.size(), 128);
 }
 
 } // namespace

@@ -374,7 +374,9 @@ TEST_F(RecoverCli, AnInterruptedRollbackIsFinishedByRunningItAgain) {
 
 // On FAT through FUSE the items are known by their size and write time, and
 // each file's target name is reserved before the rename over it (three
-// rename calls a file: in the open folder, by path, over the reservation).
+// rename calls for the first file: in the open folder, by path, over the
+// reservation; two for each after it, since the batch then knows that the
+// folder's file system takes neither the flag nor links).
 // Killed at the rename of the 31st file of 60, the commit leaves that
 // file's reservation. Recovery knows every file moved (their times stay
 // what they were), keeps or moves back all of them, and removes the
@@ -403,7 +405,7 @@ TEST_F(RecoverCli, OnFatEveryMovedFileIsRecoveredAndNoReservationStays) {
         }
         const TCliResult killed =
             cli.Run({"rename", "--ext", "--names", "-", dir}, newNames.join('\n').toUtf8(),
-                    {{"KVL_SHIM_KILL_AFTER", QString::number(1 + 3 * kMoved + 2)}}, true);
+                    {{"KVL_SHIM_KILL_AFTER", QString::number(1 + 3 + 2 * (kMoved - 1) + 1)}}, true);
         ASSERT_EQ(killed.Code, -1) << killed.Err.toStdString();
         QFile reservation(dir + "/" + Name("g", kMoved));
         ASSERT_TRUE(reservation.open(QIODevice::ReadOnly));

@@ -264,10 +264,16 @@ public:
         }
         m_fd = fd;
         m_path = folder;
+        if (st.st_dev != m_dev)
+            m_moves = TMovesInFolder();
         m_dev = st.st_dev;
         m_ino = st.st_ino;
         return true;
     }
+
+    // What the moves in the open folder found out about its file system
+    // (kept while the folders opened are on the same one).
+    TMovesInFolder& Moves() { return m_moves; }
 
     // Closes the handle. False, with the failure in the journal, when the
     // folder's path no longer reaches it: the renames made in it went along
@@ -317,6 +323,7 @@ private:
     QString m_path;
     dev_t m_dev = 0;
     ino_t m_ino = 0;
+    TMovesInFolder m_moves;
 };
 
 // A plain file renamed within its folder: the new name, else nothing.
@@ -360,9 +367,8 @@ bool RenameStandingForward(TKvlFile* entry, const QString& target, const TKvlFil
         int fd = -1;
         if (!FolderOf(entry, next, journal, handle, fd))
             return false;
-        if (fd >= 0 && renameat2(fd, TPathBytes(entry->SearchRec.Name).Data(), fd,
-                                 TPathBytes(*name).Data(), RENAME_NOREPLACE) == 0) {
-            CountMove();
+        if (fd >= 0 && MoveInFolder(fd, TPathBytes(entry->SearchRec.Name).Data(),
+                                    TPathBytes(*name).Data(), handle.Moves()) == 0) {
             Touch(journal, entry->Path);
             entry->Status = stRenamed;
             return true;
@@ -397,9 +403,9 @@ bool RenameBackInFolder(TKvlFile* entry, const QString& target,
         int fd = -1;
         if (!FolderOf(entry, next, journal, handle, fd))
             return false;
-        if (fd >= 0 && renameat2(fd, TPathBytes(*name).Data(), fd,
-                                 TPathBytes(entry->SearchRec.Name).Data(), RENAME_NOREPLACE) == 0) {
-            CountMove();
+        if (fd >= 0 &&
+            MoveInFolder(fd, TPathBytes(*name).Data(), TPathBytes(entry->SearchRec.Name).Data(),
+                         handle.Moves()) == 0) {
             Touch(journal, entry->Path);
             entry->Status = stChanging;
             entry->MoveOrder = 0;

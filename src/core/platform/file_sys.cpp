@@ -11,9 +11,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <linux/magic.h>
 #include <memory>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -122,6 +124,34 @@ bool FileExists(const QString& path) {
 
 namespace {
 
+// Not in every version of linux/magic.h.
+constexpr long kFuseMagic = 0x65735546;
+constexpr long kCifsMagic = 0xFF534D42;
+constexpr long kSmb2Magic = 0xFE534D42;
+
+bool IsNetworkType(const struct statfs& fs) {
+    const long type = long(fs.f_type);
+    return type == NFS_SUPER_MAGIC || type == SMB_SUPER_MAGIC || type == kCifsMagic ||
+           type == kSmb2Magic || type == V9FS_MAGIC || type == kFuseMagic;
+}
+
+} // namespace
+
+bool OnNetworkFileSystem(int fd) {
+    struct statfs fs;
+    return fstatfs(fd, &fs) == 0 && IsNetworkType(fs);
+}
+
+bool FolderOnNetworkFileSystem(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    struct statfs fs;
+    return statfs(EncodePath(slash > 0 ? path.left(slash) : QStringLiteral("/")).constData(),
+                  &fs) == 0 &&
+           IsNetworkType(fs);
+}
+
+namespace {
+
 // Names as listed, raw bytes one after another, and what reading each found
 // (nothing: removed while listing, or, Attr 0 with no name, not
 // representable).
@@ -132,7 +162,12 @@ struct TListedBatch {
 
     void Read(int dirFd) {
         found.resize(starts.size());
-        for (size_t k = 0; k < starts.size(); ++k) {
+        ReadPart(dirFd, 0, starts.size());
+    }
+
+    // The readings of names begin .. end - 1, once found is sized.
+    void ReadPart(int dirFd, size_t begin, size_t end) {
+        for (size_t k = begin; k < end; ++k) {
             const char* n = bytes.constData() + starts[k];
             const QByteArray raw = QByteArray::fromRawData(n, qsizetype(std::strlen(n)));
             if (!IsRepresentableName(raw)) {
@@ -171,6 +206,7 @@ bool ListFolder(const QString& folder, const QString& pattern, QList<TSearchRec>
     std::vector<std::unique_ptr<TListedBatch>> batches;
     batches.push_back(std::make_unique<TListedBatch>());
     TTaskGroup reads;
+    const bool network = OnNetworkFileSystem(fd);
     while (dirent* de = readdir(dir)) {
         const char* n = de->d_name;
         if (!std::strcmp(n, ".") || !std::strcmp(n, ".."))
@@ -180,12 +216,20 @@ bool ListFolder(const QString& folder, const QString& pattern, QList<TSearchRec>
         TListedBatch& batch = *batches.back();
         batch.starts.push_back(batch.bytes.size());
         batch.bytes.append(n, qsizetype(std::strlen(n)) + 1);
-        if (batch.starts.size() == kListedBatch) {
+        if (!network && batch.starts.size() == kListedBatch) {
             reads.Start([&batch, fd] { batch.Read(fd); });
             batches.push_back(std::make_unique<TListedBatch>());
         }
     }
-    batches.back()->Read(fd);
+    if (network) {
+        TListedBatch& all = *batches.back();
+        all.found.resize(all.starts.size());
+        RunWaiting(int(all.starts.size()), [&all, fd](int begin, int end) {
+            all.ReadPart(fd, size_t(begin), size_t(end));
+        });
+    } else {
+        batches.back()->Read(fd);
+    }
     reads.Wait();
     closedir(dir);
     qsizetype count = 0;

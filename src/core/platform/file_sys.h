@@ -66,10 +66,18 @@ bool DirectoryExists(const QString& path);
 // An existing item that is not a folder.
 bool FileExists(const QString& path);
 
+// Whether the open item fd (or the folder of path) is on a file system
+// reached over a network or served by a process: NFS, SMB/CIFS, 9p or FUSE
+// (sshfs among others). There every operation waits a round trip.
+bool OnNetworkFileSystem(int fd);
+bool FolderOnNetworkFileSystem(const QString& path);
+
 // Lists a folder on the raw bytes of its names. Names matching the file-name
 // pattern (fnmatch, "*" for all) are returned in listing order, "." and ".."
 // never. Names that are not representable are counted in *skipped instead.
-// Returns false when the folder cannot be read.
+// Returns false when the folder cannot be read. The names are read on
+// several threads while the listing goes on; on a network file system
+// after it, on more threads (RunWaiting).
 bool ListFolder(const QString& folder, const QString& pattern, QList<TSearchRec>& out,
                 int* skipped = nullptr);
 

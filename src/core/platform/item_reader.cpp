@@ -31,6 +31,22 @@ constexpr int kOpenFrom = 16;
 constexpr int kListFrom = 512;
 constexpr qint64 kListPerName = 4;
 
+// Fewer readings than this are made one after another even on a network
+// file system.
+constexpr int kNetworkReadsFrom = 32;
+
+// Calls read(begin, end) over [0, n) as RunInStretches does for readings of
+// the disk; where the paths (the first of them tells) are on a network file
+// system, with RunWaiting.
+void RunReads(const QStringList& paths, int n, const std::function<void(int, int)>& read) {
+    if (n >= kNetworkReadsFrom && FolderOnNetworkFileSystem(paths[0])) {
+        RunWaiting(n, read);
+        return;
+    }
+    RunInStretches(n, kParallelReadsFrom, 8,
+                   [&read](int begin, int end, int) { read(begin, end); });
+}
+
 // What a listing gave for a name: its entry type (DT_DIR, DT_REG, ...,
 // DT_UNKNOWN when it gave none) and its inode number.
 struct TListedName {
@@ -245,7 +261,7 @@ private:
 std::vector<std::optional<TSearchRec>> StatItems(const QStringList& paths) {
     const TFolderGroups groups(paths, false);
     std::vector<std::optional<TSearchRec>> readings(static_cast<size_t>(paths.size()));
-    RunInStretches(int(paths.size()), kParallelReadsFrom, 8, [&](int begin, int end, int) {
+    RunReads(paths, int(paths.size()), [&](int begin, int end) {
         for (int i = begin; i < end; ++i)
             readings[size_t(i)] = groups.Read(i);
     });
@@ -327,7 +343,7 @@ std::vector<TItemKind> ItemKinds(const QStringList& paths, std::vector<TItemNumb
         if (!answered[size_t(i)])
             asked.push_back(i);
     }
-    RunInStretches(int(asked.size()), kParallelReadsFrom, 8, [&](int begin, int end, int) {
+    RunReads(paths, int(asked.size()), [&](int begin, int end) {
         for (int k = begin; k < end; ++k) {
             const int i = asked[size_t(k)];
             const std::optional<TSearchRec> reading = groups.Read(i);

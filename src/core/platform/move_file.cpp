@@ -195,6 +195,35 @@ int MoveNoReplace(const QString& source, const QString& target) {
     return err;
 }
 
+int MoveInFolder(int fd, const char* name, const char* newName, TMovesInFolder& moves) {
+    if (moves.LinksRefused)
+        return EOPNOTSUPP;
+    if (!moves.NoReplaceRefused) {
+        if (renameat2(fd, name, fd, newName, RENAME_NOREPLACE) == 0) {
+            CountMove();
+            return 0;
+        }
+        if (errno != EINVAL && errno != ENOSYS)
+            return errno;
+    }
+    if (linkat(fd, name, fd, newName, 0) != 0) {
+        const int err = errno;
+        if (err == EPERM || err == EOPNOTSUPP || err == EMLINK || err == ENOSYS)
+            moves.LinksRefused = !moves.NoReplaceRefused;
+        return err;
+    }
+    // A link could be made where the rename with the flag was refused: the
+    // file system does not know the flag.
+    moves.NoReplaceRefused = true;
+    if (unlinkat(fd, name, 0) != 0) {
+        const int err = errno;
+        unlinkat(fd, newName, 0);
+        return err;
+    }
+    CountMove();
+    return 0;
+}
+
 bool RemoveLeftReservation(const QString& path, qint64 pid) {
     const QByteArray bytes = EncodePath(path);
     const int fd = open(bytes.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);

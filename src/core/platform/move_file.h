@@ -24,6 +24,22 @@ namespace kvl {
 // the check that the target is absent just before its rename.
 int MoveNoReplace(const QString& source, const QString& target);
 
+// What a run of moves within one folder has found out about its file system,
+// so that a move does not ask again what the ones before were refused.
+struct TMovesInFolder {
+    bool NoReplaceRefused = false; // the no-replace rename is unknown there
+    bool LinksRefused = false;     // and so are hard links
+};
+
+// MoveNoReplace of the plain file (or link) name in the open folder fd to
+// newName in the same folder, both named relative to it. Where the file
+// system refuses the no-replace rename the file is linked to newName (which
+// fails on an existing item) and unlinked; once a link has been made there,
+// the moves after it go straight to the link. Where links are refused as well, the move
+// fails with EOPNOTSUPP (MoveNoReplace then finds the way) and so do the
+// moves after it. A failed move leaves the file where it was.
+int MoveInFolder(int fd, const char* name, const char* newName, TMovesInFolder& moves);
+
 // How many moves this process has made (each one MoveNoReplace made, and each
 // one counted with CountMove), for a display of a batch's progress on another
 // thread.

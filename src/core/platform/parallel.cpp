@@ -2,8 +2,10 @@
 
 #include "core/platform/worker_threads.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <thread>
 
 namespace kvl {
 
@@ -95,6 +97,23 @@ void RunInStretches(int n, int minCount, int maxParts,
         TWorkerThreads::Shared().Start([run] { run->Work(); });
     run->Work();
     run->left.Wait();
+}
+
+void RunWaiting(int n, const std::function<void(int, int)>& body) {
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int begin = next.fetch_add(kWaitingRun); begin < n;
+             begin = next.fetch_add(kWaitingRun))
+            body(begin, std::min(n, begin + kWaitingRun));
+    };
+    const int threads = std::min(kWaitingThreads, (n + kWaitingRun - 1) / kWaitingRun);
+    std::vector<std::thread> helpers;
+    helpers.reserve(size_t(std::max(0, threads - 1)));
+    for (int t = 1; t < threads; ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
 }
 
 void RunSideBySide(const std::vector<std::function<void()>>& tasks, bool inParallel) {

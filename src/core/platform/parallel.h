@@ -28,6 +28,16 @@ int StretchCount(int n, int minCount, int maxParts);
 void RunInStretches(int n, int minCount, int maxParts,
                     const std::function<void(int begin, int end, int part)>& body);
 
+// Work that waits rather than computes (readings of a file system reached
+// over a network, each a round trip) gains from more threads than there are
+// processors: RunWaiting calls body(begin, end) over [0, n) in runs of
+// kWaitingRun items, taken one after another by up to kWaitingThreads
+// threads of the call's own (the caller's among them), so that a slow answer
+// holds up only its own run. body must only write what belongs to its run.
+constexpr int kWaitingThreads = 32;
+constexpr int kWaitingRun = 16;
+void RunWaiting(int n, const std::function<void(int begin, int end)>& body);
+
 // Runs the tasks, each on its own thread when inParallel (the first on the
 // calling one), and returns when all are done. Tasks must not write what
 // another one reads.

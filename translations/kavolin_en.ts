@@ -534,6 +534,92 @@ Paths are escaped in C style (\\ \t \r \n, other control characters as \xHH).</t
     </message>
 </context>
 <context>
+    <name>Metadata</name>
+    <message>
+        <source>形式を読めません</source>
+        <translation>The format cannot be read</translation>
+    </message>
+    <message>
+        <source>ファイルが空です</source>
+        <translation>The file is empty</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataVariables</name>
+    <message>
+        <source>撮影日時</source>
+        <translation>Date taken</translation>
+    </message>
+    <message>
+        <source>カメラのメーカー</source>
+        <translation>Camera make</translation>
+    </message>
+    <message>
+        <source>カメラの機種</source>
+        <translation>Camera model</translation>
+    </message>
+    <message>
+        <source>レンズ</source>
+        <translation>Lens</translation>
+    </message>
+    <message>
+        <source>画像の幅</source>
+        <translation>Image width</translation>
+    </message>
+    <message>
+        <source>画像の高さ</source>
+        <translation>Image height</translation>
+    </message>
+    <message>
+        <source>ISO感度</source>
+        <translation>ISO speed</translation>
+    </message>
+    <message>
+        <source>アーティスト</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>アルバムアーティスト</source>
+        <translation>Album artist</translation>
+    </message>
+    <message>
+        <source>アルバム</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>タイトル</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>トラック番号</source>
+        <translation>Track number</translation>
+    </message>
+    <message>
+        <source>ディスク番号</source>
+        <translation>Disc number</translation>
+    </message>
+    <message>
+        <source>年</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>ジャンル</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>長さ</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>タグを読めません: %1</source>
+        <translation>Cannot read the tags: %1</translation>
+    </message>
+    <message>
+        <source>%1がありません</source>
+        <translation>%1 is missing</translation>
+    </message>
+</context>
+<context>
     <name>Recovery</name>
     <message>
         <source>大きすぎます</source>

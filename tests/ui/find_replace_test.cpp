@@ -2,6 +2,7 @@
 #include "action_fixture.h"
 
 #include "core/settings/ini_file.h"
+#include "support/media_files.h"
 #include "ui/dialogs/frm_replace.h"
 #include "ui/dialogs/replace_result_model.h"
 #include "ui/widgets/input_support_button.h"
@@ -169,6 +170,36 @@ TEST_F(ReplaceTest, NewUserReplacesAllButOneRowAndCommits) {
     QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(tree.List(), QStringList({"a [1].txt", "a.txt", "b (2).txt", "b.txt", "c [3].txt",
                                         "c.txt", "d.txt", "e.txt"}));
+}
+
+TEST_F(ReplaceTest, LinesWithoutAValueAreListedUncheckedWithTheirReasonAndNeverApplied) {
+    ASSERT_TRUE(WriteTaggedJpeg(tree.Path("p1.jpg"),
+                                {{"Exif.Photo.DateTimeOriginal", "2009:03:05 14:07:09"}}));
+    ASSERT_TRUE(WriteTaggedJpeg(tree.Path("p2.jpg"), {{"Exif.Image.Make", "Canon"}}));
+    ASSERT_TRUE(WriteBytes(tree.Path("p3.jpg"), "not a photo"));
+    Start({"p1.jpg", "p2.jpg", "p3.jpg"});
+    TFrmReplace* dialog = Open();
+    Preview(dialog, "*", "<taken>");
+    const QStringList rows = Rows(dialog);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0], QString("x 1:p1>090305_140709"));
+    EXPECT_EQ(rows[1], QString("- 2:p2>撮影日時がありません"));
+    EXPECT_TRUE(rows[2].startsWith("- 3:p3>タグを読めません: ")) << rows[2].toStdString();
+    EXPECT_EQ(dialog->ChkAllSelectOrNot()->checkState(), Qt::Checked);
+
+    // Neither the select-all box nor the row's own box checks a line left out.
+    ClickBox(dialog->ChkAllSelectOrNot());
+    ClickBox(dialog->ChkAllSelectOrNot());
+    ClickRow(dialog->LsvReplace(), 1, 0);
+    QTest::keyClick(dialog->LsvReplace(), Qt::Key_Space);
+    EXPECT_EQ(Rows(dialog), rows);
+
+    // Applying every row, selected, changes only the line with a value.
+    dialog->LsvReplace()->selectAll();
+    dialog->ActReplaceOne()->trigger();
+    EXPECT_EQ(Lines(), QStringList({"090305_140709", "p2", "p3"}));
+    EXPECT_EQ(Rows(dialog), rows.mid(1));
+    EXPECT_FALSE(dialog->PreviewValid());
 }
 
 TEST_F(ReplaceTest, OpeningTakesTheScopeAndTheSearchTextFromTheSelection) {

@@ -6,6 +6,7 @@
 #include "core/search/value_modifier.h"
 #include "core/text/date_format.h"
 
+#include <QCoreApplication>
 #include <vector>
 
 namespace kvl {
@@ -120,6 +121,47 @@ std::optional<QString> MetadataValue(const TFileMetadata& reading, const QString
     if (it == reading.Values.constEnd())
         return std::nullopt;
     return NameSafeValue(*it, style);
+}
+
+QString MetadataVariableMeaning(const QString& name) {
+    static const struct {
+        const char* name;
+        const char* meaning;
+    } meanings[] = {
+        {"taken", QT_TRANSLATE_NOOP("MetadataVariables", "撮影日時")},
+        {"make", QT_TRANSLATE_NOOP("MetadataVariables", "カメラのメーカー")},
+        {"model", QT_TRANSLATE_NOOP("MetadataVariables", "カメラの機種")},
+        {"lens", QT_TRANSLATE_NOOP("MetadataVariables", "レンズ")},
+        {"width", QT_TRANSLATE_NOOP("MetadataVariables", "画像の幅")},
+        {"height", QT_TRANSLATE_NOOP("MetadataVariables", "画像の高さ")},
+        {"iso", QT_TRANSLATE_NOOP("MetadataVariables", "ISO感度")},
+        {"artist", QT_TRANSLATE_NOOP("MetadataVariables", "アーティスト")},
+        {"albumartist", QT_TRANSLATE_NOOP("MetadataVariables", "アルバムアーティスト")},
+        {"album", QT_TRANSLATE_NOOP("MetadataVariables", "アルバム")},
+        {"title", QT_TRANSLATE_NOOP("MetadataVariables", "タイトル")},
+        {"track", QT_TRANSLATE_NOOP("MetadataVariables", "トラック番号")},
+        {"disc", QT_TRANSLATE_NOOP("MetadataVariables", "ディスク番号")},
+        {"year", QT_TRANSLATE_NOOP("MetadataVariables", "年")},
+        {"genre", QT_TRANSLATE_NOOP("MetadataVariables", "ジャンル")},
+        {"duration", QT_TRANSLATE_NOOP("MetadataVariables", "長さ")},
+    };
+    for (const auto& m : meanings) {
+        if (name == QLatin1String(m.name))
+            return QCoreApplication::translate("MetadataVariables", m.meaning);
+    }
+    if (name.startsWith(kExifPrefix))
+        return name.sliced(kExifPrefix.size());
+    if (name.startsWith(kTagPrefix))
+        return name.sliced(kTagPrefix.size());
+    return name;
+}
+
+QString MissingValueReason(const TFileMetadata& reading, const QString& name) {
+    if (!reading.Unreadable.isEmpty())
+        return QCoreApplication::translate("MetadataVariables", "タグを読めません: %1")
+            .arg(reading.Unreadable);
+    return QCoreApplication::translate("MetadataVariables", "%1がありません")
+        .arg(MetadataVariableMeaning(name));
 }
 
 namespace {

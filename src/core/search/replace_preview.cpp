@@ -128,10 +128,10 @@ TReplacePreview MakeReplacePreview(const QStringList& lines, const TReplaceReque
     }
 
     TVariableContext expansion = context;
-    expansion.OnValueMissing = [&](int line, const QString& variable) {
-        preview.LeftOut << TMissingValue{line, variable};
+    expansion.OnValueMissing = [&](int line, const QString& variable, const QString& reason) {
+        preview.LeftOut << TMissingValue{line, variable, reason};
         if (context.OnValueMissing)
-            context.OnValueMissing(line, variable);
+            context.OnValueMissing(line, variable, reason);
     };
     QString text = ExpandVariables(work.join(kLineBreak), firstLine, list, expansion);
     // The lines the search, the replacement or the variables changed (the
@@ -164,9 +164,23 @@ TReplacePreview MakeReplacePreview(const QStringList& lines, const TReplaceReque
             continue;
         const QString newText = TrimRightBlanks(work[i]);
         if (newText != lines[i])
-            preview.Items << TFindItem{int(i), lines[i], newText};
+            preview.Items << TFindItem{int(i), lines[i], newText, QString()};
     }
     return preview;
+}
+
+QList<TFindItem> PreviewRows(const TReplacePreview& preview, const QStringList& lines) {
+    QList<TFindItem> rows;
+    rows.reserve(preview.Items.size() + preview.LeftOut.size());
+    qsizetype k = 0;
+    for (const TMissingValue& missing : preview.LeftOut) {
+        for (; k < preview.Items.size() && preview.Items[k].Line < missing.Line; ++k)
+            rows << preview.Items[k];
+        const QString& line = missing.Line < lines.size() ? lines[missing.Line] : QString();
+        rows << TFindItem{missing.Line, line, line, missing.Reason};
+    }
+    rows.append(preview.Items.mid(k));
+    return rows;
 }
 
 } // namespace kvl

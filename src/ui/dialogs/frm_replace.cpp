@@ -403,10 +403,10 @@ void TFrmReplace::MakePreview() {
     request.OnIllegalRegExp = [this, &title] {
         QMessageBox::information(this, title, EIllegalRegExpError().Message());
     };
+    const QStringList lines = SplitEditorLines(edit->text());
     TReplacePreview preview;
     try {
-        preview = MakeReplacePreview(SplitEditorLines(edit->text()), request, m_window->FileList(),
-                                     context);
+        preview = MakeReplacePreview(lines, request, m_window->FileList(), context);
     } catch (const EUserCancelException&) {
         return;
     } catch (const EConvertError& e) {
@@ -417,7 +417,7 @@ void TFrmReplace::MakePreview() {
         QMessageBox::information(this, title, MsgLineBreakInserted());
         return;
     }
-    m_results->SetItems(std::move(preview.Items));
+    m_results->SetItems(PreviewRows(preview, lines));
     LsvReplaceSelectItem();
     LsvReplaceChange();
     SetPreviewValid(true);
@@ -489,10 +489,16 @@ void TFrmReplace::ApplyRows(const QList<int>& rows) {
     int& startCol = caretIsEnd ? anchorCol : caretCol;
     const int endDistance = edit->LineChars(endLine) - endCol;
 
+    // A line left out stays as it is: its row is neither applied nor removed.
+    QList<int> changes;
     QList<std::pair<int, QString>> lines;
     lines.reserve(rows.size());
-    for (int row : rows)
+    for (int row : rows) {
+        if (!m_results->IsChange(row))
+            continue;
+        changes << row;
         lines.append({m_results->Item(row).Line, m_results->Item(row).NewText});
+    }
     edit->ReplaceLines(lines);
 
     endCol = std::max(0, edit->LineChars(endLine) - endDistance);
@@ -507,12 +513,12 @@ void TFrmReplace::ApplyRows(const QList<int>& rows) {
     else
         edit->setSelection(anchorLine, anchorCol, caretLine, caretCol);
 
-    m_results->RemoveRows(rows);
+    m_results->RemoveRows(changes);
     LsvReplaceSelectItem();
     LsvReplaceChange();
     // The rows left still stand for their lines: the new text is theirs.
     m_previewSnapshot = edit->text();
-    if (m_results->Count() == 0)
+    if (m_results->ChangeCount() == 0)
         SetPreviewValid(false);
     m_cmbSearch->setFocus();
 }
@@ -557,9 +563,10 @@ void TFrmReplace::ActJumpExecute() {
 
 void TFrmReplace::LsvReplaceChange() {
     const int checked = m_results->CheckedCount();
-    m_chkAllSelectOrNot->setCheckState(checked == 0                    ? Qt::Unchecked
-                                       : checked == m_results->Count() ? Qt::Checked
-                                                                       : Qt::PartiallyChecked);
+    m_chkAllSelectOrNot->setCheckState(checked == 0 ? Qt::Unchecked
+                                       : checked == m_results->ChangeCount()
+                                           ? Qt::Checked
+                                           : Qt::PartiallyChecked);
 }
 
 void TFrmReplace::ChkAllSelectOrNotClick() {

@@ -928,6 +928,22 @@ Check the renames again</translation>
         <source>末尾</source>
         <translation>End of the line</translation>
     </message>
+    <message>
+        <source>メタデータ</source>
+        <translation>Metadata</translation>
+    </message>
+    <message>
+        <source>例：Exif・IPTC・XMPのキー(絞り値)</source>
+        <translation>e.g. any Exif, IPTC or XMP key (f-number)</translation>
+    </message>
+    <message>
+        <source>例：任意のタグ(作曲者)</source>
+        <translation>e.g. any tag (composer)</translation>
+    </message>
+    <message>
+        <source>例：トラック番号を2桁に(0で埋める)</source>
+        <translation>e.g. the track number in 2 digits (padded with 0)</translation>
+    </message>
 </context>
 <context>
     <name>TIniFile</name>

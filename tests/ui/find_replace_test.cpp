@@ -1,6 +1,8 @@
 // The find/replace dialog driven on a real main window over real files.
 #include "action_fixture.h"
 
+#include "core/metadata/file_metadata.h"
+#include "core/search/metadata_variables.h"
 #include "core/settings/ini_file.h"
 #include "support/media_files.h"
 #include "ui/dialogs/frm_replace.h"
@@ -297,6 +299,38 @@ TEST_F(ReplaceTest, ThePreviewHoldsUntilItsTextsOrTheTextAreaChange) {
     QTest::mouseClick(dialog->BtnReplace(), Qt::LeftButton);
     EXPECT_EQ(Lines(), QStringList({"a", "bq", "cr"}));
     EXPECT_FALSE(dialog->PreviewValid());
+}
+
+TEST_F(ReplaceTest, TheVariablesOfferEveryMetadataVariableInASubmenu) {
+    Start({"a.txt"});
+    TFrmReplace* dialog = Open();
+    QStringList expected;
+    for (const QString& name : ImageVariableNames() + AudioVariableNames())
+        expected << "<" + name + ">\t" + MetadataVariableMeaning(name);
+    for (TInputSupportButton* button : {dialog->IsbReplace(), dialog->IsbReplaceForRE()}) {
+        QMenu* submenu = nullptr;
+        for (QAction* a : button->PopupMenu()->actions()) {
+            if (a->menu() && a->text() == QString("メタデータ"))
+                submenu = a->menu();
+        }
+        ASSERT_TRUE(submenu) << button->objectName().toStdString();
+        QStringList texts;
+        for (const QAction* a : submenu->actions())
+            texts << a->text();
+        for (const QString& line : expected)
+            EXPECT_TRUE(texts.contains(line)) << line.toStdString();
+        EXPECT_TRUE(texts.contains("<taken>\t撮影日時"));
+        EXPECT_TRUE(texts.contains("<exif:Exif.Photo.FNumber>\t例：Exif・IPTC・XMPのキー(絞り値)"));
+        EXPECT_TRUE(texts.contains("<tag:COMPOSER>\t例：任意のタグ(作曲者)"));
+    }
+    // An entry of the submenu inserts its variable at the caret.
+    dialog->CmbReplace()->setEditText("x_");
+    QMenu* submenu = nullptr;
+    for (QAction* a : dialog->IsbReplace()->PopupMenu()->actions())
+        submenu = a->menu() ? a->menu() : submenu;
+    ASSERT_TRUE(submenu);
+    submenu->actions().first()->trigger();
+    EXPECT_EQ(dialog->CmbReplace()->currentText(), QString("x_<taken>"));
 }
 
 TEST_F(ReplaceTest, SelectAllBoxPopupAndJump) {

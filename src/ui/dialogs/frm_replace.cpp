@@ -1,6 +1,8 @@
 #include "ui/dialogs/frm_replace.h"
 
+#include "core/metadata/file_metadata.h"
 #include "core/model/file_list.h"
+#include "core/search/metadata_variables.h"
 #include "core/search/replace_preview.h"
 #include "core/search/user_cancel_exception.h"
 #include "core/search/vbs_reg_exp.h"
@@ -99,6 +101,27 @@ QString ItemLine(const char* text, const char* description) {
            QCoreApplication::translate("TFrmReplace", description);
 }
 
+// The metadata variables of photos and audio files, each with its meaning,
+// as a submenu of the variables.
+QStringList MetadataItems() {
+    auto variables = [](const QStringList& names) {
+        QStringList items;
+        for (const QString& name : names)
+            items << u'<' + name + QStringLiteral(">\t") + MetadataVariableMeaning(name);
+        return items;
+    };
+    return QStringList{u'>' + QCoreApplication::translate("TFrmReplace", "メタデータ")}
+           << variables(ImageVariableNames())
+           << ItemLine("<exif:Exif.Photo.FNumber>",
+                       QT_TRANSLATE_NOOP("TFrmReplace", "例：Exif・IPTC・XMPのキー(絞り値)"))
+           << QStringLiteral("-") << variables(AudioVariableNames())
+           << ItemLine("<tag:COMPOSER>", QT_TRANSLATE_NOOP("TFrmReplace", "例：任意のタグ(作曲者)"))
+           << QStringLiteral("-")
+           << ItemLine("<track:00>",
+                       QT_TRANSLATE_NOOP("TFrmReplace", "例：トラック番号を2桁に(0で埋める)"))
+           << QStringLiteral("<") << QStringLiteral("-");
+}
+
 QStringList WildcardItems() {
     QStringList items;
     for (const TItemDesign& item : kWildcardItems)
@@ -111,6 +134,7 @@ QStringList ReplacementItems(const char* format) {
     QStringList items;
     for (const TItemDesign& item : kVariableItems)
         items << ItemLine(item.text, item.description);
+    items << MetadataItems();
     for (int k = 0; k < int(std::size(kReferenceDescriptions)); ++k)
         items << ItemLine(QString::asprintf(format, k).toLatin1().constData(),
                           kReferenceDescriptions[k]);

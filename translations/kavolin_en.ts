@@ -56,8 +56,8 @@
         <translation>An empty argument is not allowed</translation>
     </message>
     <message>
-        <source>新しい名前のファイル (- は標準入力)</source>
-        <translation>The file of new names (- for standard input)</translation>
+        <source>新しい名前のファイル (- は標準入力)。n 行目が n 番目の行の名前になるので、--sort なしの kavolin-cli list の順に書く</source>
+        <translation>The file of new names (- for standard input). Line n names the n-th line, so write them in the order of kavolin-cli list without --sort</translation>
     </message>
     <message>
         <source>PATH の - で標準入力から読むパスを NUL で区切る (find -print0)</source>
@@ -386,6 +386,14 @@ Paths are escaped in C style (\\ \t \r \n, other control characters as \xHH).</t
     <message>
         <source>%1 行目 (%2): %3 の値がないため、この行は変更しません</source>
         <translation>Line %1 (%2): the file has no value for %3; the line is left unchanged</translation>
+    </message>
+    <message>
+        <source>行の並び: taken (撮影日時順、撮影日時のないファイルは後ろに名前順)、name (名前順)、mtime (更新日時順)、size (サイズ順)</source>
+        <translation>The order of the lines: taken (by date taken, files without one after them by name), name (by name), mtime (by modification time), size (by size)</translation>
+    </message>
+    <message>
+        <source>--sort には taken, name, mtime, size のいずれかを指定してください</source>
+        <translation>--sort takes one of taken, name, mtime, size</translation>
     </message>
 </context>
 <context>
@@ -1739,6 +1747,18 @@ Save it again in UTF-8 from the editor.</translation>
     <message>
         <source>選択範囲移動(&amp;S)</source>
         <translation>Move &amp;Selection</translation>
+    </message>
+    <message>
+        <source>撮影日時順に並べ替え(&amp;O)</source>
+        <translation>S&amp;ort by Date Taken</translation>
+    </message>
+    <message>
+        <source>撮影日時順に並べ替え</source>
+        <translation>Sort by date taken</translation>
+    </message>
+    <message>
+        <source>写真を撮影日時順に並べ替えます。撮影日時のないファイルは後ろに名前順に並べます。</source>
+        <translation>Sorts the photos by the date they were taken; files without one follow, by name.</translation>
     </message>
 </context>
 <context>

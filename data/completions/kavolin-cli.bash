@@ -28,6 +28,10 @@ _kavolin_cli() {
         mapfile -t COMPREPLY < <(compgen -W "-" -- "$cur"; compgen -f -- "$cur")
         return
         ;;
+    --sort)
+        mapfile -t COMPREPLY < <(compgen -W "taken name mtime size" -- "$cur")
+        return
+        ;;
     --find | --replace | --time-format | --clip | --log)
         COMPREPLY=()
         return
@@ -40,15 +44,15 @@ _kavolin_cli() {
         mapfile -t COMPREPLY < <(compgen -W "$subcommands --lang --help --version" -- "$cur")
         return
         ;;
-    list) options=$listing ;;
+    list) options="$listing --sort" ;;
     check) options="$listing --chains --names" ;;
     rename) options="$listing --chains --names --dry-run" ;;
     convert)
-        options="$listing --chains --upper --lower --proper --full-width --half-width
+        options="$listing --sort --chains --upper --lower --proper --full-width --half-width
             --hiragana --katakana --commit --dry-run"
         ;;
     replace)
-        options="$listing --chains --find --replace --regex --case --time-format --clip --commit
+        options="$listing --sort --chains --find --replace --regex --case --time-format --clip --commit
             --dry-run"
         ;;
     logs) paths= ;;

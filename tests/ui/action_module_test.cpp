@@ -210,7 +210,7 @@ TEST_F(ActionTest, MenusFollowTheCategories) {
     EXPECT_EQ(Items(view),
               QStringList({"ツールバー(&T)", "ステータスバー(&S)", "ヘッダー(&H)",
                            "ツリービュー(&V)", "詳細カラム(&D)", "-", "フルパス表示(&F)",
-                           "拡張子表示(&X)", "最新の情報に更新(&R)"}));
+                           "拡張子表示(&X)", "最新の情報に更新(&R)", "撮影日時順に並べ替え(&O)"}));
     EXPECT_EQ(Items(Submenu(view, "ツールバー(&T)")),
               QStringList(
                   {"ツールバー(&T)", "ツールバーの変更(&C)...", "-", "ツールバーを固定する(&B)"}));

@@ -7,6 +7,7 @@
 #include "support/media_files.h"
 #include "ui/dialogs/frm_replace.h"
 #include "ui/dialogs/replace_result_model.h"
+#include "ui/mainwindow/header_sorter.h"
 #include "ui/widgets/input_support_button.h"
 
 #include <QCheckBox>
@@ -202,6 +203,48 @@ TEST_F(ReplaceTest, LinesWithoutAValueAreListedUncheckedWithTheirReasonAndNeverA
     EXPECT_EQ(Lines(), QStringList({"090305_140709", "p2", "p3"}));
     EXPECT_EQ(Rows(dialog), rows.mid(1));
     EXPECT_FALSE(dialog->PreviewValid());
+}
+
+TEST_F(ReplaceTest, PhotosOfTwoCamerasNumberedInTheOrderTheyWereTaken) {
+    WriteIni("[MainConfig]\nUseConfirm=0\nMsgDispInSbar=1\nDefTimeFormat=yymmdd\n");
+    // Two cameras name their photos each their own way; their clocks mix.
+    const struct {
+        const char* name;
+        const char* make;
+        const char* taken;
+    } photos[] = {
+        {"IMG_0002.JPG", "Canon", "2024:05:01 10:00:00"},
+        {"IMG_0001.JPG", "Canon", "2024:05:01 09:00:00"},
+        {"DSC00007.JPG", "SONY", "2024:05:01 09:30:00"},
+        {"DSC00008.JPG", "SONY", "2024:05:01 10:00:00"},
+    };
+    QStringList names;
+    for (const auto& p : photos) {
+        ASSERT_TRUE(WriteTaggedJpeg(tree.Path(p.name), {{"Exif.Image.Make", p.make},
+                                                        {"Exif.Photo.DateTimeOriginal", p.taken}}));
+        names << p.name;
+    }
+    tree.Make({"notes.txt"});
+    Start(names + QStringList{"notes.txt"});
+    QSignalSpy released(window->HeaderSorter(), &THeaderSorter::OnReleased);
+    Act("ActSortByTaken")->trigger();
+    EXPECT_EQ(Lines(), QStringList({"IMG_0001", "DSC00007", "DSC00008", "IMG_0002", "notes"}));
+    EXPECT_EQ(released.count(), 1);
+
+    TFrmReplace* dialog = Open();
+    Preview(dialog, "*", "<taken>_<n01>");
+    EXPECT_EQ(Rows(dialog), QStringList({"x 1:IMG_0001>240501_01", "x 2:DSC00007>240501_02",
+                                         "x 3:DSC00008>240501_03", "x 4:IMG_0002>240501_04",
+                                         "- 5:notes>撮影日時がありません"}));
+    QTest::mouseClick(dialog->BtnReplace(), Qt::LeftButton);
+    ASSERT_TRUE(Activate(window.get()));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+    QStringList after = tree.List();
+    for (const char* name :
+         {"240501_01.JPG", "240501_02.JPG", "240501_03.JPG", "240501_04.JPG", "notes.txt"})
+        EXPECT_TRUE(after.contains(name)) << name;
+    EXPECT_FALSE(after.contains("IMG_0001.JPG"));
 }
 
 TEST_F(ReplaceTest, OpeningTakesTheScopeAndTheSearchTextFromTheSelection) {

@@ -19,9 +19,15 @@ struct TListOptions {
     bool Natural = false;
     // Swaps and chains run in one commit, for this run (ResolveChains).
     bool Chains = false;
+    // The order of the lines: empty for the order of the intake, else
+    // "taken", "name", "mtime" or "size" (--sort).
+    QString Sort;
 };
 
 void AddListOptions(QCommandLineParser& parser);
+// --sort KEY, for the subcommands whose lines are not paired with a names
+// file by position.
+void AddSortOption(QCommandLineParser& parser);
 // --chains, for the subcommands that check new names.
 void AddChainsOption(QCommandLineParser& parser);
 // -n, --dry-run, with what the subcommand does instead of its changes.
@@ -35,10 +41,9 @@ bool ParseArguments(QCommandLineParser& parser, const QString& name, const QStri
                     TCliIo& io);
 
 // Takes the paths in as the window's intake does (missing paths dropped, a
-// single folder expanded, sorted), into a list showing lines as the options
-// say; UseEn comes from the ini file unless --no-separator is given, and
-// ResolveChains from the ini file unless --chains is given. Names
-// that cannot be shown are reported on standard error.
+// single folder expanded, sorted; then ordered as --sort says), into a list showing lines as the
+// options say; UseEn comes from the ini file unless --no-separator is given, and ResolveChains from
+// the ini file unless --chains is given. Names that cannot be shown are reported on standard error.
 void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList& paths,
               TCliIo& io);
 

@@ -203,15 +203,19 @@ void ReadMetadataOfLines(const QStringList& lines, qsizetype from, int firstLine
     ReadWanted(wanted);
 }
 
-void ReadAllMetadata(const TKvlFileList& list) {
-    TMetadataRequest all;
-    all.AllKeys = true;
+void ReadMetadataOfFiles(const TKvlFileList& list, const TMetadataRequest& request) {
     TWantedReadings wanted;
     for (int i = 0; i < list.Count(); ++i) {
         if (!list.GetEntry(i)->IsDirectory())
-            wanted.emplace_back(list.GetEntry(i), all);
+            wanted.emplace_back(list.GetEntry(i), request);
     }
     ReadWanted(wanted);
+}
+
+void ReadAllMetadata(const TKvlFileList& list) {
+    TMetadataRequest all;
+    all.AllKeys = true;
+    ReadMetadataOfFiles(list, all);
 }
 
 QList<std::pair<QString, QString>> MetadataListing(const TFileMetadata& reading,

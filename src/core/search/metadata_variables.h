@@ -62,9 +62,12 @@ QString MissingValueReason(const TFileMetadata& reading, const QString& name);
 void ReadMetadataOfLines(const QStringList& lines, qsizetype from, int firstLine,
                          const TKvlFileList& list);
 
-// Reads every Exif, IPTC and XMP key and every tag of every file of the list
-// (folders have none), on the worker threads, keeping the readings on the
-// entries.
+// Reads what the request asks for of every file of the list (folders have
+// none), on the worker threads, keeping the readings on the entries.
+void ReadMetadataOfFiles(const TKvlFileList& list, const TMetadataRequest& request);
+
+// Reads every Exif, IPTC and XMP key and every tag of every file of the list,
+// as ReadMetadataOfFiles.
 void ReadAllMetadata(const TKvlFileList& list);
 
 // The variables a reading gives values for, as a replacement would insert

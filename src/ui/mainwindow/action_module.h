@@ -124,6 +124,7 @@ private:
     void ActEdtRemoveDisablePathExecute();
     void ActEscapeDoubleExecute();
     void ActSortExecute();
+    void ActSortByTakenExecute();
     void ActStatusBarVisibleExecute();
     void ActViwHeaderExecute();
     void ActViwTreeExecute();

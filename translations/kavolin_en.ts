@@ -2425,6 +2425,10 @@ Back up important files before you rename them.</translation>
         <source>検索結果を選択(&amp;J)</source>
         <translation>&amp;Jump to the result</translation>
     </message>
+    <message>
+        <source>プレビューを中止(&amp;P)</source>
+        <translation>Stop the &amp;Preview</translation>
+    </message>
 </context>
 <context>
     <name>kvl::TFrmRollback</name>

@@ -247,6 +247,50 @@ TEST_F(ReplaceTest, PhotosOfTwoCamerasNumberedInTheOrderTheyWereTaken) {
     EXPECT_FALSE(after.contains("IMG_0001.JPG"));
 }
 
+// A preview over many photos reads them on another thread: the window goes
+// on, the rows come as the readings do, and the preview button stops it.
+TEST_F(ReplaceTest, APreviewOfManyPhotosFillsWhileTheWindowGoesOnAndCanBeStopped) {
+    WriteIni("[MainConfig]\nDefTimeFormat=mmdd_hhnn\n");
+    QStringList names;
+    for (int i = 0; i < 300; ++i) {
+        const QString name = QString::asprintf("p%03d.jpg", i);
+        TTags tags{{"Exif.Image.Make", "Canon"}};
+        if (i % 10 != 9)
+            tags << std::pair(QString("Exif.Photo.DateTimeOriginal"),
+                              QString::asprintf("2024:05:01 %02d:%02d:00", i / 60, i % 60));
+        ASSERT_TRUE(WriteTaggedJpeg(tree.Path(name), tags, 8, 8));
+        names << name;
+    }
+    Start(names);
+    TFrmReplace* dialog = Open();
+    Preview(dialog, "*", "<n001>_<taken>");
+    // The click has come back before the readings.
+    EXPECT_FALSE(dialog->PreviewValid());
+    EXPECT_EQ(dialog->BtnSearch()->text(), QString("プレビューを中止(&P)"));
+    EXPECT_EQ(dialog->Results()->Count(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->PreviewValid(); }, 30000));
+    EXPECT_EQ(dialog->BtnSearch()->text(), QString("プレビュー(&P)"));
+    const QStringList rows = Rows(dialog);
+    ASSERT_EQ(rows.size(), 300);
+    EXPECT_EQ(rows[0], QString("x 1:p000>001_0501_0000"));
+    EXPECT_EQ(rows[9], QString("- 10:p009>撮影日時がありません"));
+    EXPECT_EQ(rows[10], QString("x 11:p010>010_0501_0010"));
+    EXPECT_EQ(rows[299], QString("- 300:p299>撮影日時がありません"));
+    EXPECT_EQ(rows[298], QString("x 299:p298>270_0501_0458"));
+    EXPECT_EQ(dialog->ChkAllSelectOrNot()->checkState(), Qt::Checked);
+
+    // Stopped at once: no row comes after, and nothing may be applied.
+    Preview(dialog, "*", "<taken>_<n001>");
+    ASSERT_EQ(dialog->BtnSearch()->text(), QString("プレビューを中止(&P)"));
+    QTest::mouseClick(dialog->BtnSearch(), Qt::LeftButton);
+    EXPECT_EQ(dialog->BtnSearch()->text(), QString("プレビュー(&P)"));
+    const int listed = dialog->Results()->Count();
+    QTest::qWait(300);
+    EXPECT_EQ(dialog->Results()->Count(), listed);
+    EXPECT_FALSE(dialog->PreviewValid());
+    EXPECT_EQ(Lines(), names.replaceInStrings(".jpg", ""));
+}
+
 TEST_F(ReplaceTest, OpeningTakesTheScopeAndTheSearchTextFromTheSelection) {
     Start({"a.txt", "b.txt", "c.txt"});
     edit->setSelection(0, 0, 0, 1);

@@ -133,10 +133,23 @@ TReplacePreview MakeReplacePreview(const QStringList& lines, const TReplaceReque
         if (context.OnValueMissing)
             context.OnValueMissing(line, variable, reason);
     };
-    QString text = ExpandVariables(work.join(kLineBreak), firstLine, list, expansion);
+    const qsizetype expandCount =
+        request.LineEnd < 0 ? work.size()
+                            : std::clamp<qsizetype>(request.LineEnd - firstLine, 0, work.size());
+    QStringList expanded;
+    if (expandCount > 0)
+        expanded =
+            ExpandVariables(work.first(expandCount).join(kLineBreak), firstLine, list, expansion)
+                .split(kLineBreak);
+    if (expandCount < work.size()) {
+        // The lines not expanded yet follow in their places.
+        while (expanded.size() < expandCount)
+            expanded << QString();
+        expanded << work.sliced(expandCount);
+    }
+    QString text = expanded.join(kLineBreak);
     // The lines the search, the replacement or the variables changed (the
     // expansion trims the end of the whole text; that is no change of a line).
-    const QStringList expanded = text.split(kLineBreak);
     std::vector<char> touched(size_t(lines.size()), 0);
     for (qsizetype k = 0; k < work.size() && firstLine + k < lines.size(); ++k) {
         const bool replaced = work[k] != searched[k];
@@ -158,7 +171,9 @@ TReplacePreview MakeReplacePreview(const QStringList& lines, const TReplaceReque
     // its file, though it ends in blanks. Elsewhere the trim of the blanks is
     // a change of its own.
     const bool untouchedStay = list.Style() == PathStyle::Posix;
-    const qsizetype count = std::min(work.size(), lines.size());
+    qsizetype count = std::min(work.size(), lines.size());
+    if (request.LineEnd >= 0)
+        count = std::min<qsizetype>(count, request.LineEnd);
     for (qsizetype i = 0; i < count; ++i) {
         if (leftOut[size_t(i)] || (untouchedStay && !touched[size_t(i)]))
             continue;

@@ -39,6 +39,9 @@ struct TReplaceRequest {
     // Told at once when the regular expression is illegal, before the
     // variables are expanded (which may ask a question).
     std::function<void()> OnIllegalRegExp;
+    // Lines from this index on are neither expanded nor listed (a preview
+    // made as the metadata of its files arrive); -1 for every line.
+    int LineEnd = -1;
 };
 
 // A line left as it was because its file lacks a metadata value.

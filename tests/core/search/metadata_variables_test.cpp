@@ -130,6 +130,30 @@ TEST_F(MetadataVariables, ThePreviewListsTheLinesLeftOut) {
     EXPECT_EQ(rows[1].Reason, "タイトルがありません");
 }
 
+// A preview of the first lines lists what the whole preview lists for them.
+TEST_F(MetadataVariables, APreviewOfTheFirstLinesIsTheStartOfTheWholeOne) {
+    Load({Song("1.mp3", {{"TITLE", "One"}}), Song("2.mp3", {}), Song("3.mp3", {{"TITLE", "x"}}),
+          Song("4.mp3", {{"TITLE", "Four"}})});
+    TReplaceRequest request;
+    request.Search = "*";
+    request.Replacement = "<n01> <title>";
+    const QStringList lines = list.Lines();
+    const QList<TFindItem> whole =
+        PreviewRows(MakeReplacePreview(lines, request, list, context), lines);
+    ASSERT_EQ(whole.size(), 4);
+    for (int end = 0; end <= 4; ++end) {
+        request.LineEnd = end;
+        const QList<TFindItem> part =
+            PreviewRows(MakeReplacePreview(lines, request, list, context), lines);
+        ASSERT_EQ(part.size(), end);
+        for (int k = 0; k < end; ++k) {
+            EXPECT_EQ(part[k].NewText, whole[k].NewText) << end;
+            EXPECT_EQ(part[k].Reason, whole[k].Reason) << end;
+        }
+    }
+    EXPECT_EQ(whole[2].NewText, "02 x");
+}
+
 TEST_F(MetadataVariables, AFileWhoseTagsCannotBeReadSaysWhy) {
     ASSERT_TRUE(WriteBytes(tree.Path("broken.jpg"), "not a photo"));
     ASSERT_TRUE(WriteBytes(tree.Path("gone.jpg"), ""));

@@ -152,10 +152,6 @@ QStringList History(const QComboBox* combo) {
     return items;
 }
 
-} // namespace
-
-namespace {
-
 // From this many files with metadata to read on, the preview fills as the
 // readings arrive; the rows are made anew at most this often meanwhile.
 constexpr size_t kFillFrom = 256;
@@ -180,7 +176,7 @@ struct TPreviewFill {
     TReplaceRequest Request;
     TVariableContext Context;
     std::unique_ptr<TKeptClipboard> Clipboard;
-    // The files to read, and the line of each.
+    // The line of each file to read, in the order of the readings.
     std::vector<int> WantedLines;
     std::unique_ptr<TMetadataPrefetch> Prefetch;
     size_t Taken = 0;    // readings handed to their entries

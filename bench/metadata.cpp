@@ -83,6 +83,26 @@ void BM_TakenPreview(benchmark::State& state) {
     state.counters["threads"] = ReadingThreads();
 }
 
+// One step of a preview that fills as the readings arrive: what the window's
+// thread spends on the rows of the first half of the lines, their readings
+// kept on the entries.
+void BM_TakenPreviewFillStep(benchmark::State& state) {
+    const TPhotoFolder& photos = PhotosOf(int(state.range(0)));
+    TKvlFileList& list = *photos.List;
+    TReplaceRequest request;
+    request.Search = QStringLiteral("*");
+    request.Replacement = QStringLiteral("<taken>_<n001>");
+    const QStringList lines = list.Lines();
+    (void)MakeReplacePreview(lines, request, list, {});
+    request.LineEnd = int(lines.size() / 2);
+    for (auto _ : state) {
+        TReplacePreview preview = MakeReplacePreview(lines, request, list, {});
+        if (preview.Items.size() != lines.size() / 2)
+            state.SkipWithError("not every line of the half changed");
+        benchmark::DoNotOptimize(preview);
+    }
+}
+
 // Exiv2 alone: open, read the metadata, look up the date; the files shared
 // out one by one.
 void BM_BareExiv2Loop(benchmark::State& state) {
@@ -116,6 +136,11 @@ void BM_BareExiv2Loop(benchmark::State& state) {
 }
 
 BENCHMARK(BM_TakenPreview)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TakenPreviewFillStep)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_BareExiv2Loop)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

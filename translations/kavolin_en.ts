@@ -56,8 +56,8 @@
         <translation>An empty argument is not allowed</translation>
     </message>
     <message>
-        <source>新しい名前のファイル (- は標準入力)</source>
-        <translation>The file of new names (- for standard input)</translation>
+        <source>新しい名前のファイル (- は標準入力)。n 行目が n 番目の行の名前になるので、--sort なしの kavolin-cli list の順に書く</source>
+        <translation>The file of new names (- for standard input). Line n names the n-th line, so write them in the order of kavolin-cli list without --sort</translation>
     </message>
     <message>
         <source>PATH の - で標準入力から読むパスを NUL で区切る (find -print0)</source>
@@ -407,6 +407,14 @@ Paths are escaped in C style (\\ \t \r \n, other control characters as \xHH).</t
         <source>%1 行目 (%2): %3 の値がないため、この行は変更しません</source>
         <translation>Line %1 (%2): the file has no value for %3; the line is left unchanged</translation>
     </message>
+    <message>
+        <source>行の並び: taken (撮影日時順、撮影日時のないファイルは後ろに名前順)、name (名前順)、mtime (更新日時順)、size (サイズ順)</source>
+        <translation>The order of the lines: taken (by date taken, files without one after them by name), name (by name), mtime (by modification time), size (by size)</translation>
+    </message>
+    <message>
+        <source>--sort には taken, name, mtime, size のいずれかを指定してください</source>
+        <translation>--sort takes one of taken, name, mtime, size</translation>
+    </message>
 </context>
 <context>
     <name>Commit</name>
@@ -563,6 +571,92 @@ Paths are escaped in C style (\\ \t \r \n, other control characters as \xHH).</t
     <message>
         <source>%1 はほかのユーザー (uid %2) のファイルなので使いません。</source>
         <translation>%1 belongs to another user (uid %2) and is not used.</translation>
+    </message>
+</context>
+<context>
+    <name>Metadata</name>
+    <message>
+        <source>形式を読めません</source>
+        <translation>The format cannot be read</translation>
+    </message>
+    <message>
+        <source>ファイルが空です</source>
+        <translation>The file is empty</translation>
+    </message>
+</context>
+<context>
+    <name>MetadataVariables</name>
+    <message>
+        <source>撮影日時</source>
+        <translation>Date taken</translation>
+    </message>
+    <message>
+        <source>カメラのメーカー</source>
+        <translation>Camera make</translation>
+    </message>
+    <message>
+        <source>カメラの機種</source>
+        <translation>Camera model</translation>
+    </message>
+    <message>
+        <source>レンズ</source>
+        <translation>Lens</translation>
+    </message>
+    <message>
+        <source>画像の幅</source>
+        <translation>Image width</translation>
+    </message>
+    <message>
+        <source>画像の高さ</source>
+        <translation>Image height</translation>
+    </message>
+    <message>
+        <source>ISO感度</source>
+        <translation>ISO speed</translation>
+    </message>
+    <message>
+        <source>アーティスト</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>アルバムアーティスト</source>
+        <translation>Album artist</translation>
+    </message>
+    <message>
+        <source>アルバム</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>タイトル</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>トラック番号</source>
+        <translation>Track number</translation>
+    </message>
+    <message>
+        <source>ディスク番号</source>
+        <translation>Disc number</translation>
+    </message>
+    <message>
+        <source>年</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>ジャンル</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>長さ</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>タグを読めません: %1</source>
+        <translation>Cannot read the tags: %1</translation>
+    </message>
+    <message>
+        <source>%1がありません</source>
+        <translation>%1 is missing</translation>
     </message>
 </context>
 <context>
@@ -896,6 +990,22 @@ Check the renames again</translation>
     <message>
         <source>末尾</source>
         <translation>End of the line</translation>
+    </message>
+    <message>
+        <source>メタデータ</source>
+        <translation>Metadata</translation>
+    </message>
+    <message>
+        <source>例：Exif・IPTC・XMPのキー(絞り値)</source>
+        <translation>e.g. any Exif, IPTC or XMP key (f-number)</translation>
+    </message>
+    <message>
+        <source>例：任意のタグ(作曲者)</source>
+        <translation>e.g. any tag (composer)</translation>
+    </message>
+    <message>
+        <source>例：トラック番号を2桁に(0で埋める)</source>
+        <translation>e.g. the track number in 2 digits (padded with 0)</translation>
     </message>
 </context>
 <context>
@@ -1779,6 +1889,18 @@ Save it again in UTF-8 from the editor.</translation>
         <translation>Cannot start the external editor “%1”.
 %2</translation>
     </message>
+    <message>
+        <source>撮影日時順に並べ替え(&amp;O)</source>
+        <translation>S&amp;ort by Date Taken</translation>
+    </message>
+    <message>
+        <source>撮影日時順に並べ替え</source>
+        <translation>Sort by date taken</translation>
+    </message>
+    <message>
+        <source>写真を撮影日時順に並べ替えます。撮影日時のないファイルは後ろに名前順に並べます。</source>
+        <translation>Sorts the photos by the date they were taken; files without one follow, by name.</translation>
+    </message>
 </context>
 <context>
     <name>kvl::TFontChooser</name>
@@ -2465,6 +2587,10 @@ Back up important files before you rename them.</translation>
 新しくプレビューしますか？</source>
         <translation>The search or the text area changed after the preview, so these results cannot be applied.
 Make a new preview?</translation>
+    </message>
+    <message>
+        <source>プレビューを中止(&amp;P)</source>
+        <translation>Stop the &amp;Preview</translation>
     </message>
 </context>
 <context>

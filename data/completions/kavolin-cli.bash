@@ -28,6 +28,10 @@ _kavolin_cli() {
         mapfile -t COMPREPLY < <(compgen -W "-" -- "$cur"; compgen -f -- "$cur")
         return
         ;;
+    --sort)
+        mapfile -t COMPREPLY < <(compgen -W "taken name mtime size" -- "$cur")
+        return
+        ;;
     --find | --replace | --time-format | --clip | --log)
         COMPREPLY=()
         return
@@ -40,18 +44,18 @@ _kavolin_cli() {
         mapfile -t COMPREPLY < <(compgen -W "$subcommands --lang --help --version" -- "$cur")
         return
         ;;
-    list) options=$listing ;;
+    list) options="$listing --sort" ;;
     info) options="--json --time-format --null" ;;
     check) options="$listing --chains --names --normalized-duplicates" ;;
     rename) options="$listing --chains --names --dry-run --normalized-duplicates" ;;
     convert)
-        options="$listing --chains --upper --lower --proper --full-width --half-width
+        options="$listing --sort --chains --upper --lower --proper --full-width --half-width
             --half-width-ascii --full-width-kana --hiragana --katakana --nfc --nfd --commit
             --dry-run --normalized-duplicates"
         ;;
     replace)
-        options="$listing --chains --find --replace --regex --case --time-format --clip --commit
-            --dry-run --normalized-duplicates"
+        options="$listing --sort --chains --find --replace --regex --case --time-format --clip
+            --commit --dry-run --normalized-duplicates"
         ;;
     logs) paths= ;;
     recover)

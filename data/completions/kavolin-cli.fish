@@ -26,6 +26,7 @@ complete -c kavolin-cli -n "__fish_seen_subcommand_from $listing" -l full-path -
 complete -c kavolin-cli -n "__fish_seen_subcommand_from $listing" -l no-separator -d "Do not take a separator in a line as a folder separator"
 complete -c kavolin-cli -n "__fish_seen_subcommand_from $listing" -l natural -d "Sort runs of digits by their value"
 complete -c kavolin-cli -n "__fish_seen_subcommand_from $listing info" -s 0 -l null -d "Paths read from standard input by - as PATH are NUL-separated"
+complete -c kavolin-cli -n "__fish_seen_subcommand_from convert list replace" -l sort -x -a "taken name mtime size" -d "The order of the lines"
 complete -c kavolin-cli -n "__fish_seen_subcommand_from $subcommands" -s q -l quiet -d "Show no progress and no notes"
 complete -c kavolin-cli -n "__fish_seen_subcommand_from $chains" -l chains -d "Run swaps and shifts of a series in one rename"
 complete -c kavolin-cli -n "__fish_seen_subcommand_from check rename" -l names -r -F -d "The file of new names (- for standard input)"

@@ -43,6 +43,41 @@ TEST_F(MetadataCli, ReplaceRenamesTheOthersAndTellsOfTheLinesLeftOut) {
     EXPECT_FALSE(r.Out.contains("IMG_0003\t")) << r.Out.toStdString();
 }
 
+// --sort orders the lines of the subcommands that take no names file; the
+// ones that pair names with lines by position refuse it.
+TEST_F(MetadataCli, SortOrdersTheLinesOfListReplaceAndConvertOnly) {
+    ASSERT_TRUE(WriteTaggedJpeg(tree.Path("DSC_9.JPG"),
+                                {{"Exif.Photo.DateTimeOriginal", "2009:03:05 08:00:00"}}));
+    TCliResult r = cli.Run({"list", "--sort", "taken", tree.Path("")});
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.Out, "DSC_9\nIMG_0001\nIMG_0002\nIMG_0003\nnotes\n");
+    r = cli.Run({"list", "--sort", "name", tree.Path("")});
+    EXPECT_EQ(r.Out, "DSC_9\nIMG_0001\nIMG_0002\nIMG_0003\nnotes\n");
+    r = cli.Run({"list", "--sort", "size", tree.Path("")});
+    EXPECT_TRUE(r.Out.startsWith("notes\n")) << r.Out.toStdString();
+
+    r = cli.Run({"replace", "--sort", "taken", "--find", "*", "--replace", "<n01>", tree.Path("")});
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_TRUE(r.Out.startsWith("1\tDSC_9\t01\n2\tIMG_0001\t02\n")) << r.Out.toStdString();
+    r = cli.Run({"convert", "--sort", "taken", "--upper", tree.Path("")});
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_TRUE(r.Out.startsWith("5\tnotes\tNOTES\n")) << r.Out.toStdString();
+
+    r = cli.Run({"list", "--sort", "date", tree.Path("")});
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_TRUE(r.Err.contains("--sort")) << r.Err.toStdString();
+    for (const char* command : {"check", "rename"}) {
+        r = cli.Run({command, "--sort", "taken", "--names", tree.Path("notes.txt"), tree.Path("")});
+        EXPECT_NE(r.Code, 0) << command;
+        EXPECT_TRUE(r.Err.contains("sort")) << r.Err.toStdString();
+        r = cli.Run({command, "--help"});
+        EXPECT_TRUE(r.Out.simplified().contains("--sort なしの kavolin-cli list の順"))
+            << r.Out.toStdString();
+    }
+    EXPECT_EQ(tree.List(), QStringList({"DSC_9.JPG", "IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG",
+                                        "notes.txt"}));
+}
+
 TEST_F(MetadataCli, InfoListsTheVariablesOfEachFile) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(tree.Path("pipe.jpg")).constData(), 0600), 0);
     TCliResult r = cli.Run({"info", "--time-format", "yyyy-mm-dd hh:nn", tree.Path("IMG_0001.JPG"),

@@ -82,6 +82,10 @@ complete_words() {
   fail "bash completion of 're': $(complete_words kavolin-cli re)"
 [ "$(complete_words kavolin-cli --lang en rollback --d)" = "--dry-run" ] ||
   fail "bash completion of 'rollback --d': $(complete_words kavolin-cli --lang en rollback --d)"
+[ "$(complete_words kavolin-cli replace --sort t)" = "taken" ] ||
+  fail "bash completion of 'replace --sort t': $(complete_words kavolin-cli replace --sort t)"
+[ "$(complete_words kavolin-cli check --so)" = "" ] ||
+  fail "bash completion of 'check --so': $(complete_words kavolin-cli check --so)"
 [ "$(cd "$scratch" && complete_words kavolin-cli list pre)" = "prefix with blank" ] ||
   fail "bash completion of a path: $(cd "$scratch" && complete_words kavolin-cli list pre)"
 for size in 16 48 256; do

@@ -226,11 +226,11 @@ TEST_F(ActionTest, MenusFollowTheCategories) {
         "ファイル名(&F)", "フォルダ名(&D)", "拡張子(&E)"};
     EXPECT_EQ(Items(Submenu(editMenu, "挿入(&I)")), inserts);
     QMenu* view = Submenu(main, "表示(&V)");
-    EXPECT_EQ(
-        Items(view),
-        QStringList({"ツールバー(&T)", "ステータスバー(&S)", "ヘッダー(&H)", "ツリービュー(&V)",
-                     "詳細カラム(&D)", "-", "フルパス表示(&F)", "拡張子表示(&X)",
-                     "最新の情報に更新(&R)", "-", "次のペインへ(&N)", "前のペインへ(&P)"}));
+    EXPECT_EQ(Items(view),
+              QStringList({"ツールバー(&T)", "ステータスバー(&S)", "ヘッダー(&H)",
+                           "ツリービュー(&V)", "詳細カラム(&D)", "-", "フルパス表示(&F)",
+                           "拡張子表示(&X)", "最新の情報に更新(&R)", "撮影日時順に並べ替え(&O)",
+                           "-", "次のペインへ(&N)", "前のペインへ(&P)"}));
     EXPECT_EQ(Items(Submenu(view, "ツールバー(&T)")),
               QStringList(
                   {"ツールバー(&T)", "ツールバーの変更(&C)...", "-", "ツールバーを固定する(&B)"}));

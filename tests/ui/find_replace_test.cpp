@@ -1,9 +1,13 @@
 // The find/replace dialog driven on a real main window over real files.
 #include "action_fixture.h"
 
+#include "core/metadata/file_metadata.h"
+#include "core/search/metadata_variables.h"
 #include "core/settings/ini_file.h"
+#include "support/media_files.h"
 #include "ui/dialogs/frm_replace.h"
 #include "ui/dialogs/replace_result_model.h"
+#include "ui/mainwindow/header_sorter.h"
 #include "ui/widgets/input_support_button.h"
 
 #include <QAbstractItemView>
@@ -172,6 +176,122 @@ TEST_F(ReplaceTest, NewUserReplacesAllButOneRowAndCommits) {
                                         "c.txt", "d.txt", "e.txt"}));
 }
 
+TEST_F(ReplaceTest, LinesWithoutAValueAreListedUncheckedWithTheirReasonAndNeverApplied) {
+    ASSERT_TRUE(WriteTaggedJpeg(tree.Path("p1.jpg"),
+                                {{"Exif.Photo.DateTimeOriginal", "2009:03:05 14:07:09"}}));
+    ASSERT_TRUE(WriteTaggedJpeg(tree.Path("p2.jpg"), {{"Exif.Image.Make", "Canon"}}));
+    ASSERT_TRUE(WriteBytes(tree.Path("p3.jpg"), "not a photo"));
+    Start({"p1.jpg", "p2.jpg", "p3.jpg"});
+    TFrmReplace* dialog = Open();
+    Preview(dialog, "*", "<taken>");
+    const QStringList rows = Rows(dialog);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0], QString("x 1:p1>090305_140709"));
+    EXPECT_EQ(rows[1], QString("- 2:p2>撮影日時がありません"));
+    EXPECT_TRUE(rows[2].startsWith("- 3:p3>タグを読めません: ")) << rows[2].toStdString();
+    EXPECT_EQ(dialog->ChkAllSelectOrNot()->checkState(), Qt::Checked);
+
+    // Neither the select-all box nor the row's own box checks a line left out.
+    ClickBox(dialog->ChkAllSelectOrNot());
+    ClickBox(dialog->ChkAllSelectOrNot());
+    ClickRow(dialog->LsvReplace(), 1, 0);
+    QTest::keyClick(dialog->LsvReplace(), Qt::Key_Space);
+    EXPECT_EQ(Rows(dialog), rows);
+
+    // Applying every row, selected, changes only the line with a value.
+    dialog->LsvReplace()->selectAll();
+    dialog->ActReplaceOne()->trigger();
+    EXPECT_EQ(Lines(), QStringList({"090305_140709", "p2", "p3"}));
+    EXPECT_EQ(Rows(dialog), rows.mid(1));
+    EXPECT_FALSE(dialog->PreviewValid());
+}
+
+TEST_F(ReplaceTest, PhotosOfTwoCamerasNumberedInTheOrderTheyWereTaken) {
+    WriteIni("[MainConfig]\nUseConfirm=0\nMsgDispInSbar=1\nDefTimeFormat=yymmdd\n");
+    // Two cameras name their photos each their own way; their clocks mix.
+    const struct {
+        const char* name;
+        const char* make;
+        const char* taken;
+    } photos[] = {
+        {"IMG_0002.JPG", "Canon", "2024:05:01 10:00:00"},
+        {"IMG_0001.JPG", "Canon", "2024:05:01 09:00:00"},
+        {"DSC00007.JPG", "SONY", "2024:05:01 09:30:00"},
+        {"DSC00008.JPG", "SONY", "2024:05:01 10:00:00"},
+    };
+    QStringList names;
+    for (const auto& p : photos) {
+        ASSERT_TRUE(WriteTaggedJpeg(tree.Path(p.name), {{"Exif.Image.Make", p.make},
+                                                        {"Exif.Photo.DateTimeOriginal", p.taken}}));
+        names << p.name;
+    }
+    tree.Make({"notes.txt"});
+    Start(names + QStringList{"notes.txt"});
+    QSignalSpy released(window->HeaderSorter(), &THeaderSorter::OnReleased);
+    Act("ActSortByTaken")->trigger();
+    EXPECT_EQ(Lines(), QStringList({"IMG_0001", "DSC00007", "DSC00008", "IMG_0002", "notes"}));
+    EXPECT_EQ(released.count(), 1);
+
+    TFrmReplace* dialog = Open();
+    Preview(dialog, "*", "<taken>_<n01>");
+    EXPECT_EQ(Rows(dialog), QStringList({"x 1:IMG_0001>240501_01", "x 2:DSC00007>240501_02",
+                                         "x 3:DSC00008>240501_03", "x 4:IMG_0002>240501_04",
+                                         "- 5:notes>撮影日時がありません"}));
+    QTest::mouseClick(dialog->BtnReplace(), Qt::LeftButton);
+    ASSERT_TRUE(Activate(window.get()));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+    QStringList after = tree.List();
+    for (const char* name :
+         {"240501_01.JPG", "240501_02.JPG", "240501_03.JPG", "240501_04.JPG", "notes.txt"})
+        EXPECT_TRUE(after.contains(name)) << name;
+    EXPECT_FALSE(after.contains("IMG_0001.JPG"));
+}
+
+// A preview over many photos reads them on another thread: the window goes
+// on, the rows come as the readings do, and the preview button stops it.
+TEST_F(ReplaceTest, APreviewOfManyPhotosFillsWhileTheWindowGoesOnAndCanBeStopped) {
+    WriteIni("[MainConfig]\nDefTimeFormat=mmdd_hhnn\n");
+    QStringList names;
+    for (int i = 0; i < 300; ++i) {
+        const QString name = QString::asprintf("p%03d.jpg", i);
+        TTags tags{{"Exif.Image.Make", "Canon"}};
+        if (i % 10 != 9)
+            tags << std::pair(QString("Exif.Photo.DateTimeOriginal"),
+                              QString::asprintf("2024:05:01 %02d:%02d:00", i / 60, i % 60));
+        ASSERT_TRUE(WriteTaggedJpeg(tree.Path(name), tags, 8, 8));
+        names << name;
+    }
+    Start(names);
+    TFrmReplace* dialog = Open();
+    Preview(dialog, "*", "<n001>_<taken>");
+    // The click has come back before the readings.
+    EXPECT_FALSE(dialog->PreviewValid());
+    EXPECT_EQ(dialog->BtnSearch()->text(), QString("プレビューを中止(&P)"));
+    EXPECT_EQ(dialog->Results()->Count(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->PreviewValid(); }, 30000));
+    EXPECT_EQ(dialog->BtnSearch()->text(), QString("プレビュー(&P)"));
+    const QStringList rows = Rows(dialog);
+    ASSERT_EQ(rows.size(), 300);
+    EXPECT_EQ(rows[0], QString("x 1:p000>001_0501_0000"));
+    EXPECT_EQ(rows[9], QString("- 10:p009>撮影日時がありません"));
+    EXPECT_EQ(rows[10], QString("x 11:p010>010_0501_0010"));
+    EXPECT_EQ(rows[299], QString("- 300:p299>撮影日時がありません"));
+    EXPECT_EQ(rows[298], QString("x 299:p298>270_0501_0458"));
+    EXPECT_EQ(dialog->ChkAllSelectOrNot()->checkState(), Qt::Checked);
+
+    // Stopped at once: no row comes after, and nothing may be applied.
+    Preview(dialog, "*", "<taken>_<n001>");
+    ASSERT_EQ(dialog->BtnSearch()->text(), QString("プレビューを中止(&P)"));
+    QTest::mouseClick(dialog->BtnSearch(), Qt::LeftButton);
+    EXPECT_EQ(dialog->BtnSearch()->text(), QString("プレビュー(&P)"));
+    const int listed = dialog->Results()->Count();
+    QTest::qWait(300);
+    EXPECT_EQ(dialog->Results()->Count(), listed);
+    EXPECT_FALSE(dialog->PreviewValid());
+    EXPECT_EQ(Lines(), names.replaceInStrings(".jpg", ""));
+}
+
 TEST_F(ReplaceTest, OpeningTakesTheScopeAndTheSearchTextFromTheSelection) {
     Start({"a.txt", "b.txt", "c.txt"});
     edit->setSelection(0, 0, 0, 1);
@@ -281,6 +401,38 @@ TEST_F(ReplaceTest, ThePreviewHoldsUntilItsTextsOrTheTextAreaChange) {
     EXPECT_TRUE(dialog->PreviewValid());
     EXPECT_EQ(Rows(dialog), QStringList({"x 3:cr>xr"}));
     EXPECT_EQ(Lines(), QStringList({"a", "bq", "cr"}));
+}
+
+TEST_F(ReplaceTest, TheVariablesOfferEveryMetadataVariableInASubmenu) {
+    Start({"a.txt"});
+    TFrmReplace* dialog = Open();
+    QStringList expected;
+    for (const QString& name : ImageVariableNames() + AudioVariableNames())
+        expected << "<" + name + ">\t" + MetadataVariableMeaning(name);
+    for (TInputSupportButton* button : {dialog->IsbReplace(), dialog->IsbReplaceForRE()}) {
+        QMenu* submenu = nullptr;
+        for (QAction* a : button->PopupMenu()->actions()) {
+            if (a->menu() && a->text() == QString("メタデータ"))
+                submenu = a->menu();
+        }
+        ASSERT_TRUE(submenu) << button->objectName().toStdString();
+        QStringList texts;
+        for (const QAction* a : submenu->actions())
+            texts << a->text();
+        for (const QString& line : expected)
+            EXPECT_TRUE(texts.contains(line)) << line.toStdString();
+        EXPECT_TRUE(texts.contains("<taken>\t撮影日時"));
+        EXPECT_TRUE(texts.contains("<exif:Exif.Photo.FNumber>\t例：Exif・IPTC・XMPのキー(絞り値)"));
+        EXPECT_TRUE(texts.contains("<tag:COMPOSER>\t例：任意のタグ(作曲者)"));
+    }
+    // An entry of the submenu inserts its variable at the caret.
+    dialog->CmbReplace()->setEditText("x_");
+    QMenu* submenu = nullptr;
+    for (QAction* a : dialog->IsbReplace()->PopupMenu()->actions())
+        submenu = a->menu() ? a->menu() : submenu;
+    ASSERT_TRUE(submenu);
+    submenu->actions().first()->trigger();
+    EXPECT_EQ(dialog->CmbReplace()->currentText(), QString("x_<taken>"));
 }
 
 TEST_F(ReplaceTest, SelectAllBoxPopupAndJump) {

@@ -42,6 +42,7 @@ int RunConvert(const QStringList& args, TCliIo& io) {
     parser.setApplicationDescription(QCoreApplication::translate(
         "Cli", "パスを取り込み、各行を変換します (変換は指定した順に適用します)。"));
     AddListOptions(parser);
+    AddSortOption(parser);
     AddChainsOption(parser);
     for (const TConversion& c : kConversions)
         parser.addOption(
@@ -96,10 +97,10 @@ int RunConvert(const QStringList& args, TCliIo& io) {
 
 const TCliRegistrar convertCommand(
     QStringLiteral("convert"),
-    QStringLiteral("convert [--ext] [--full-path] [--no-separator] [--upper] [--lower] [--proper] "
-                   "[--full-width] [--half-width] [--half-width-ascii] [--full-width-kana] "
-                   "[--hiragana] [--katakana] [--nfc] [--nfd] [--commit] [--dry-run] "
-                   "[--chains] [--normalized-duplicates] PATH..."),
+    QStringLiteral("convert [--ext] [--full-path] [--no-separator] [--sort KEY] [--upper] "
+                   "[--lower] [--proper] [--full-width] [--half-width] [--half-width-ascii] "
+                   "[--full-width-kana] [--hiragana] [--katakana] [--nfc] [--nfd] [--commit] "
+                   "[--dry-run] [--chains] [--normalized-duplicates] PATH..."),
     RunConvert);
 
 } // namespace

@@ -14,6 +14,7 @@ int RunList(const QStringList& args, TCliIo& io) {
     parser.setApplicationDescription(
         QCoreApplication::translate("Cli", "パスを取り込み、一行ずつ表示します。"));
     AddListOptions(parser);
+    AddSortOption(parser);
     parser.addPositionalArgument(
         QStringLiteral("PATH"),
         QCoreApplication::translate("Cli", "ファイルまたはフォルダ (- は標準入力から読むパス)"));
@@ -43,7 +44,8 @@ int RunCheck(const QStringList& args, TCliIo& io) {
 
 const TCliRegistrar
     listCommand(QStringLiteral("list"),
-                QStringLiteral("list [--ext] [--full-path] [--no-separator] PATH..."), RunList);
+                QStringLiteral("list [--ext] [--full-path] [--no-separator] [--sort KEY] PATH..."),
+                RunList);
 const TCliRegistrar
     checkCommand(QStringLiteral("check"),
                  QStringLiteral("check [--ext] [--full-path] [--no-separator] [--chains] "

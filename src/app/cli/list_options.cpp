@@ -5,10 +5,12 @@
 #include "core/logs/log_folder_trust.h"
 #include "core/logs/recovery.h"
 #include "core/model/intake.h"
+#include "core/model/sorting.h"
 #include "core/platform/collation.h"
 #include "core/platform/memory_use.h"
 #include "core/platform/parallel.h"
 #include "core/platform/program_folder.h"
+#include "core/search/taken_sort.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/main_config.h"
 #include "core/text/c_escape.h"
@@ -32,6 +34,23 @@ void AddListOptions(QCommandLineParser& parser) {
     parser.addOption({QStringLiteral("natural"),
                       QCoreApplication::translate(
                           "Cli", "数字の並びを数の大きさで並べる (scan2 を scan10 の前に)")});
+}
+
+namespace {
+
+const QString kSortOption = QStringLiteral("sort");
+const QStringList kSortKeys{QStringLiteral("taken"), QStringLiteral("name"),
+                            QStringLiteral("mtime"), QStringLiteral("size")};
+
+} // namespace
+
+void AddSortOption(QCommandLineParser& parser) {
+    parser.addOption(
+        {kSortOption,
+         QCoreApplication::translate("Cli", "行の並び: taken (撮影日時順、撮影日時のないファイルは"
+                                            "後ろに名前順)、name (名前順)、mtime (更新日時順)、"
+                                            "size (サイズ順)"),
+         QStringLiteral("KEY")});
 }
 
 void AddChainsOption(QCommandLineParser& parser) {
@@ -64,6 +83,8 @@ TListOptions ReadListOptions(const QCommandLineParser& parser) {
     o.FullPath = parser.isSet(QStringLiteral("full-path"));
     o.NoSeparator = parser.isSet(QStringLiteral("no-separator"));
     o.Natural = parser.isSet(QStringLiteral("natural"));
+    if (parser.optionNames().contains(kSortOption))
+        o.Sort = parser.value(kSortOption);
     return o;
 }
 
@@ -93,6 +114,13 @@ bool ParseArguments(QCommandLineParser& parser, const QString& name, const QStri
         return false;
     }
     io.Quiet = parser.isSet(QStringLiteral("quiet"));
+    if (parser.optionNames().contains(kSortOption) &&
+        !kSortKeys.contains(parser.value(kSortOption))) {
+        io.err << QCoreApplication::translate(
+                      "Cli", "--sort には taken, name, mtime, size のいずれかを指定してください")
+               << Qt::endl;
+        return false;
+    }
     // An empty argument names no item; taken as a path it would stand for
     // the working folder.
     if (parser.positionalArguments().contains(QString())) {
@@ -134,13 +162,24 @@ void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList
     const TLargeHeapSteps steps;
     SortIntake(items, MainConfig().NaturalSort);
     AddIntake(list, items, options.FullPath);
+    const bool natural = MainConfig().NaturalSort;
+    if (options.Sort == QLatin1String("taken"))
+        SortByTaken(list, natural);
+    else if (options.Sort == QLatin1String("name"))
+        SortBy(list, skName, sdAscending, MainConfig().SortMixDir, natural);
+    else if (options.Sort == QLatin1String("mtime"))
+        SortBy(list, skWriteTime, sdAscending, MainConfig().SortMixDir, natural);
+    else if (options.Sort == QLatin1String("size"))
+        SortBy(list, skSize, sdAscending, MainConfig().SortMixDir, natural);
 }
 
 void AddNamesOptions(QCommandLineParser& parser) {
     AddListOptions(parser);
     AddChainsOption(parser);
     parser.addOption({QStringLiteral("names"),
-                      QCoreApplication::translate("Cli", "新しい名前のファイル (- は標準入力)"),
+                      QCoreApplication::translate(
+                          "Cli", "新しい名前のファイル (- は標準入力)。n 行目が n 番目の行の名前に"
+                                 "なるので、--sort なしの kavolin-cli list の順に書く"),
                       QStringLiteral("FILE")});
     parser.addPositionalArgument(
         QStringLiteral("PATH"),

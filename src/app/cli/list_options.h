@@ -21,9 +21,15 @@ struct TListOptions {
     bool Chains = false;
     // Look-alike names count as one, for this run (NormalizedDuplicates).
     bool NormalizedDuplicates = false;
+    // The order of the lines: empty for the order of the intake, else
+    // "taken", "name", "mtime" or "size" (--sort).
+    QString Sort;
 };
 
 void AddListOptions(QCommandLineParser& parser);
+// --sort KEY, for the subcommands whose lines are not paired with a names
+// file by position.
+void AddSortOption(QCommandLineParser& parser);
 // --chains and --normalized-duplicates, for the subcommands that check new
 // names.
 void AddChainsOption(QCommandLineParser& parser);
@@ -38,10 +44,10 @@ bool ParseArguments(QCommandLineParser& parser, const QString& name, const QStri
                     TCliIo& io);
 
 // Takes the paths in as the window's intake does (missing paths dropped, a
-// single folder expanded, sorted), into a list showing lines as the options
-// say; UseEn comes from the ini file unless --no-separator is given, and
-// ResolveChains and NormalizedDuplicates from the ini file unless --chains
-// or --normalized-duplicates is given. Names
+// single folder expanded, sorted; then ordered as --sort says), into a list
+// showing lines as the options say; UseEn comes from the ini file unless
+// --no-separator is given, and ResolveChains and NormalizedDuplicates from
+// the ini file unless --chains or --normalized-duplicates is given. Names
 // that cannot be shown are reported on standard error.
 void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList& paths,
               TCliIo& io);

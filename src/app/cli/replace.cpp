@@ -32,6 +32,7 @@ int RunReplace(const QStringList& args, TCliIo& io) {
     parser.setApplicationDescription(
         QCoreApplication::translate("Cli", "パスを取り込み、検索・置換の結果を各行に反映します。"));
     AddListOptions(parser);
+    AddSortOption(parser);
     AddChainsOption(parser);
     const QString find = QStringLiteral("find"), replace = QStringLiteral("replace"),
                   regex = QStringLiteral("regex"), matchCase = QStringLiteral("case"),
@@ -138,9 +139,10 @@ namespace {
 
 const TCliRegistrar replaceCommand(
     QStringLiteral("replace"),
-    QStringLiteral("replace [--ext] [--full-path] [--no-separator] --find TEXT --replace TEXT "
-                   "[--regex] [--case] [--time-format FMT] [--clip TEXT] [--commit] [--dry-run] "
-                   "[--chains] [--normalized-duplicates] PATH..."),
+    QStringLiteral(
+        "replace [--ext] [--full-path] [--no-separator] [--sort KEY] --find TEXT --replace TEXT "
+        "[--regex] [--case] [--time-format FMT] [--clip TEXT] [--commit] [--dry-run] "
+        "[--chains] [--normalized-duplicates] PATH..."),
     RunReplace);
 
 } // namespace

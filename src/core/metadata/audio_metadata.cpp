@@ -2,6 +2,7 @@
 
 #include "core/metadata/bounded_stream.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <taglib/audioproperties.h>
@@ -58,8 +59,10 @@ bool IsAudioFileName(const QString& path) {
 void ReadAudioMetadata(int fd, const QString& path, qint64 size, TFileMetadata& into) {
     TBoundedStream stream(fd, QFile::encodeName(path), long(size), kReadBudget);
     const TagLib::FileRef ref(&stream, true, TagLib::AudioProperties::Fast);
-    if (ref.isNull())
+    if (ref.isNull()) {
+        into.Unreadable = QCoreApplication::translate("Metadata", "形式を読めません");
         return;
+    }
     const TagLib::PropertyMap properties = ref.file()->properties();
     auto value = [&](const char* key) {
         const auto it = properties.find(key);

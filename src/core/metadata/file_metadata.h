@@ -47,6 +47,10 @@ struct TFileMetadata {
     QHash<QString, QString> Values;
     // The names of Values in the order a listing shows them.
     QStringList Order;
+    // Why the file's metadata could not be read (the system's or the
+    // library's reason); empty when it was read, or when the file is of no
+    // kind that has any.
+    QString Unreadable;
 
     // Whether this reading answers the request.
     bool Answers(const TMetadataRequest& request) const;

@@ -1,5 +1,6 @@
 #include "core/metadata/image_metadata.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
@@ -251,22 +252,25 @@ std::optional<QDateTime> ParseMetadataDateTime(const QString& text) {
 namespace {
 
 // Reads the image's metadata and takes the values the request asks for.
-// Returns false when Exiv2 cannot read it; into then holds nothing new.
+// Returns false when Exiv2 cannot read it; into then holds nothing new but
+// the reason.
 bool ReadFrom(Exiv2::Image* image, const TMetadataRequest& request, TFileMetadata& into) {
     TFileMetadata values;
     try {
-        if (!image)
+        if (!image) {
+            into.Unreadable = QCoreApplication::translate("Metadata", "形式を読めません");
             return false;
+        }
         image->readMetadata();
         TakeValues(*image, request, values);
-    } catch (const Exiv2::AnyError&) {
-        return false;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        into.Unreadable = QString::fromLocal8Bit(e.what());
         return false;
     }
     into.Taken = values.Taken;
     into.Values = values.Values;
     into.Order = values.Order;
+    into.Unreadable.clear();
     return true;
 }
 
@@ -279,8 +283,11 @@ void ReadImageMetadata(int fd, qint64 size, const TMetadataRequest& request, TFi
     // descriptor's own file (checked to be regular before: a name that
     // another file takes meanwhile is never opened).
     QByteArray head;
-    if (!ReadHead(fd, std::min(size, kHeadSize), head))
+    if (!ReadHead(fd, std::min(size, kHeadSize), head)) {
+        into.Unreadable = size == 0 ? QCoreApplication::translate("Metadata", "ファイルが空です")
+                                    : qt_error_string(errno);
         return;
+    }
     const bool whole = size <= kHeadSize;
     try {
         if (whole || head.startsWith("\xFF\xD8")) {
@@ -291,8 +298,8 @@ void ReadImageMetadata(int fd, qint64 size, const TMetadataRequest& request, TFi
         }
         auto image = Exiv2::ImageFactory::open("/proc/self/fd/" + std::to_string(fd));
         ReadFrom(image.get(), request, into);
-    } catch (const Exiv2::AnyError&) {
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        into.Unreadable = QString::fromLocal8Bit(e.what());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/metadata/image_metadata.h"
 
 #include <QFile>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,7 +39,11 @@ ReadFileMetadata(const QString& path, const TMetadataRequest& request,
     reading->Asked = request;
     const QByteArray name = QFile::encodeName(path);
     struct stat st {};
-    if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::lstat(name.constData(), &st) != 0) {
+        reading->Unreadable = qt_error_string(errno);
+        return reading;
+    }
+    if (!S_ISREG(st.st_mode))
         return reading;
     if (cached && cached->Size == qint64(st.st_size) && cached->ModifiedNs == ModifiedNs(st) &&
         cached->Device == quint64(st.st_dev) && cached->Inode == quint64(st.st_ino) &&
@@ -55,7 +60,11 @@ ReadFileMetadata(const QString& path, const TMetadataRequest& request,
     // does not wait for a writer; the fstat below then refuses it.
     const TFd file{::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
     struct stat opened {};
-    if (file.fd < 0 || ::fstat(file.fd, &opened) != 0 || !S_ISREG(opened.st_mode))
+    if (file.fd < 0 || ::fstat(file.fd, &opened) != 0) {
+        reading->Unreadable = qt_error_string(errno);
+        return reading;
+    }
+    if (!S_ISREG(opened.st_mode))
         return reading;
     reading->Size = qint64(opened.st_size);
     reading->ModifiedNs = ModifiedNs(opened);

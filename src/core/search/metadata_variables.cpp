@@ -6,6 +6,7 @@
 #include "core/search/value_modifier.h"
 #include "core/text/date_format.h"
 
+#include <QCoreApplication>
 #include <vector>
 
 namespace kvl {
@@ -122,6 +123,47 @@ std::optional<QString> MetadataValue(const TFileMetadata& reading, const QString
     return NameSafeValue(*it, style);
 }
 
+QString MetadataVariableMeaning(const QString& name) {
+    static const struct {
+        const char* name;
+        const char* meaning;
+    } meanings[] = {
+        {"taken", QT_TRANSLATE_NOOP("MetadataVariables", "撮影日時")},
+        {"make", QT_TRANSLATE_NOOP("MetadataVariables", "カメラのメーカー")},
+        {"model", QT_TRANSLATE_NOOP("MetadataVariables", "カメラの機種")},
+        {"lens", QT_TRANSLATE_NOOP("MetadataVariables", "レンズ")},
+        {"width", QT_TRANSLATE_NOOP("MetadataVariables", "画像の幅")},
+        {"height", QT_TRANSLATE_NOOP("MetadataVariables", "画像の高さ")},
+        {"iso", QT_TRANSLATE_NOOP("MetadataVariables", "ISO感度")},
+        {"artist", QT_TRANSLATE_NOOP("MetadataVariables", "アーティスト")},
+        {"albumartist", QT_TRANSLATE_NOOP("MetadataVariables", "アルバムアーティスト")},
+        {"album", QT_TRANSLATE_NOOP("MetadataVariables", "アルバム")},
+        {"title", QT_TRANSLATE_NOOP("MetadataVariables", "タイトル")},
+        {"track", QT_TRANSLATE_NOOP("MetadataVariables", "トラック番号")},
+        {"disc", QT_TRANSLATE_NOOP("MetadataVariables", "ディスク番号")},
+        {"year", QT_TRANSLATE_NOOP("MetadataVariables", "年")},
+        {"genre", QT_TRANSLATE_NOOP("MetadataVariables", "ジャンル")},
+        {"duration", QT_TRANSLATE_NOOP("MetadataVariables", "長さ")},
+    };
+    for (const auto& m : meanings) {
+        if (name == QLatin1String(m.name))
+            return QCoreApplication::translate("MetadataVariables", m.meaning);
+    }
+    if (name.startsWith(kExifPrefix))
+        return name.sliced(kExifPrefix.size());
+    if (name.startsWith(kTagPrefix))
+        return name.sliced(kTagPrefix.size());
+    return name;
+}
+
+QString MissingValueReason(const TFileMetadata& reading, const QString& name) {
+    if (!reading.Unreadable.isEmpty())
+        return QCoreApplication::translate("MetadataVariables", "タグを読めません: %1")
+            .arg(reading.Unreadable);
+    return QCoreApplication::translate("MetadataVariables", "%1がありません")
+        .arg(MetadataVariableMeaning(name));
+}
+
 namespace {
 
 using TWantedReadings = std::vector<std::pair<TKvlFile*, TMetadataRequest>>;
@@ -161,15 +203,19 @@ void ReadMetadataOfLines(const QStringList& lines, qsizetype from, int firstLine
     ReadWanted(wanted);
 }
 
-void ReadAllMetadata(const TKvlFileList& list) {
-    TMetadataRequest all;
-    all.AllKeys = true;
+void ReadMetadataOfFiles(const TKvlFileList& list, const TMetadataRequest& request) {
     TWantedReadings wanted;
     for (int i = 0; i < list.Count(); ++i) {
         if (!list.GetEntry(i)->IsDirectory())
-            wanted.emplace_back(list.GetEntry(i), all);
+            wanted.emplace_back(list.GetEntry(i), request);
     }
     ReadWanted(wanted);
+}
+
+void ReadAllMetadata(const TKvlFileList& list) {
+    TMetadataRequest all;
+    all.AllKeys = true;
+    ReadMetadataOfFiles(list, all);
 }
 
 QList<std::pair<QString, QString>> MetadataListing(const TFileMetadata& reading,

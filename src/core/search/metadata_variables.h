@@ -47,6 +47,14 @@ std::optional<QString> NameSafeValue(const QString& value, PathStyle style);
 std::optional<QString> MetadataValue(const TFileMetadata& reading, const QString& name,
                                      const QString& timeFormat, PathStyle style);
 
+// What a metadata variable stands for, by its name: "taken" is "撮影日時";
+// a key of its own ("exif:Exif.Photo.FNumber") stands for itself.
+QString MetadataVariableMeaning(const QString& name);
+
+// Why a reading gives the named variable no value: "撮影日時がありません",
+// or, when the file could not be read, "タグを読めません: " and the reason.
+QString MissingValueReason(const TFileMetadata& reading, const QString& name);
+
 // Reads, on the worker threads, the metadata of the entries of the lines
 // from index from on (line k belongs to entry firstLine + k) whose text
 // holds a metadata variable, and keeps each reading on its entry (a reading
@@ -54,9 +62,12 @@ std::optional<QString> MetadataValue(const TFileMetadata& reading, const QString
 void ReadMetadataOfLines(const QStringList& lines, qsizetype from, int firstLine,
                          const TKvlFileList& list);
 
-// Reads every Exif, IPTC and XMP key and every tag of every file of the list
-// (folders have none), on the worker threads, keeping the readings on the
-// entries.
+// Reads what the request asks for of every file of the list (folders have
+// none), on the worker threads, keeping the readings on the entries.
+void ReadMetadataOfFiles(const TKvlFileList& list, const TMetadataRequest& request);
+
+// Reads every Exif, IPTC and XMP key and every tag of every file of the list,
+// as ReadMetadataOfFiles.
 void ReadAllMetadata(const TKvlFileList& list);
 
 // The variables a reading gives values for, as a replacement would insert

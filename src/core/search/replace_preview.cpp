@@ -130,15 +130,28 @@ TReplacePreview MakeReplacePreview(const QStringList& lines, const TReplaceReque
     }
 
     TVariableContext expansion = context;
-    expansion.OnValueMissing = [&](int line, const QString& variable) {
-        preview.LeftOut << TMissingValue{line, variable};
+    expansion.OnValueMissing = [&](int line, const QString& variable, const QString& reason) {
+        preview.LeftOut << TMissingValue{line, variable, reason};
         if (context.OnValueMissing)
-            context.OnValueMissing(line, variable);
+            context.OnValueMissing(line, variable, reason);
     };
-    QString text = ExpandVariables(work.join(kLineBreak), firstLine, list, expansion);
+    const qsizetype expandCount =
+        request.LineEnd < 0 ? work.size()
+                            : std::clamp<qsizetype>(request.LineEnd - firstLine, 0, work.size());
+    QStringList expanded;
+    if (expandCount > 0)
+        expanded =
+            ExpandVariables(work.first(expandCount).join(kLineBreak), firstLine, list, expansion)
+                .split(kLineBreak);
+    if (expandCount < work.size()) {
+        // The lines not expanded yet follow in their places.
+        while (expanded.size() < expandCount)
+            expanded << QString();
+        expanded << work.sliced(expandCount);
+    }
+    QString text = expanded.join(kLineBreak);
     // The lines the search, the replacement or the variables changed (the
     // expansion trims the end of the whole text; that is no change of a line).
-    const QStringList expanded = text.split(kLineBreak);
     std::vector<char> touched(size_t(lines.size()), 0);
     for (qsizetype k = 0; k < work.size() && firstLine + k < lines.size(); ++k) {
         const bool replaced = work[k] != searched[k];
@@ -160,15 +173,31 @@ TReplacePreview MakeReplacePreview(const QStringList& lines, const TReplaceReque
     // its file, though it ends in blanks. Elsewhere the trim of the blanks is
     // a change of its own.
     const bool untouchedStay = list.Style() == PathStyle::Posix;
-    const qsizetype count = std::min(work.size(), lines.size());
+    qsizetype count = std::min(work.size(), lines.size());
+    if (request.LineEnd >= 0)
+        count = std::min<qsizetype>(count, request.LineEnd);
     for (qsizetype i = 0; i < count; ++i) {
         if (leftOut[size_t(i)] || (untouchedStay && !touched[size_t(i)]))
             continue;
         const QString newText = TrimRightBlanks(work[i]);
         if (newText != lines[i])
-            preview.Items << TFindItem{int(i), lines[i], newText};
+            preview.Items << TFindItem{int(i), lines[i], newText, QString()};
     }
     return preview;
+}
+
+QList<TFindItem> PreviewRows(const TReplacePreview& preview, const QStringList& lines) {
+    QList<TFindItem> rows;
+    rows.reserve(preview.Items.size() + preview.LeftOut.size());
+    qsizetype k = 0;
+    for (const TMissingValue& missing : preview.LeftOut) {
+        for (; k < preview.Items.size() && preview.Items[k].Line < missing.Line; ++k)
+            rows << preview.Items[k];
+        const QString& line = missing.Line < lines.size() ? lines[missing.Line] : QString();
+        rows << TFindItem{missing.Line, line, line, missing.Reason};
+    }
+    rows.append(preview.Items.mid(k));
+    return rows;
 }
 
 } // namespace kvl

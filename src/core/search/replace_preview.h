@@ -18,6 +18,9 @@ struct TFindItem {
     int Line = 0; // 0-based line index
     QString OldText;
     QString NewText; // after replacement and variables, trailing blanks removed
+    // A row of a line left as it is tells why ("撮影日時がありません"); its
+    // NewText is its OldText and it is never applied. Empty for a change.
+    QString Reason;
 };
 
 struct TReplaceRequest {
@@ -37,12 +40,16 @@ struct TReplaceRequest {
     // variables are expanded (which may ask a question), with the engine's
     // reason.
     std::function<void(const QString& reason)> OnIllegalRegExp;
+    // Lines from this index on are neither expanded nor listed (a preview
+    // made as the metadata of its files arrive); -1 for every line.
+    int LineEnd = -1;
 };
 
 // A line left as it was because its file lacks a metadata value.
 struct TMissingValue {
     int Line = 0;     // 0-based line index
     QString Variable; // as written: "<taken>", "<tag:COMPOSER>"
+    QString Reason;   // "撮影日時がありません", "タグを読めません: ..."
 };
 
 struct TReplacePreview {
@@ -73,5 +80,9 @@ QString MsgLineBreakInserted();
 // text gives no items.
 TReplacePreview MakeReplacePreview(const QStringList& lines, const TReplaceRequest& request,
                                    const TKvlFileList& list, const TVariableContext& context);
+
+// The rows a preview lists: its items and its lines left out (their reason
+// given), in line order.
+QList<TFindItem> PreviewRows(const TReplacePreview& preview, const QStringList& lines);
 
 } // namespace kvl

@@ -212,9 +212,9 @@ void ExpandFileValues(QString& line, quint32& found, const TKvlFile* entry,
 // Replaces <clip> (plain or with a modifier) and the metadata variables of
 // a line in one pass, left to right, so that no value inserted is searched
 // for variables. Returns the first metadata variable whose value the file
-// lacks (the line is then left as it was), or nothing.
-std::optional<QString> ExpandLastValues(QString& line, const QString& clip, TKvlFile* entry,
-                                        const QString& timeFormat) {
+// lacks and why (the line is then left as it was), or nothing.
+std::optional<std::pair<QString, QString>>
+ExpandLastValues(QString& line, const QString& clip, TKvlFile* entry, const QString& timeFormat) {
     QString result;
     qsizetype copied = 0;
     for (qsizetype open = line.indexOf(u'<'); open >= 0; open = line.indexOf(u'<', open + 1)) {
@@ -238,7 +238,8 @@ std::optional<QString> ExpandLastValues(QString& line, const QString& clip, TKvl
                 entry->Metadata = ReadFileMetadata(entry->GetFullPath(), request, entry->Metadata);
             value = MetadataValue(*entry->Metadata, ref->Name, timeFormat, entry->Style());
             if (!value)
-                return inside.toString().prepend(u'<').append(u'>');
+                return std::pair(inside.toString().prepend(u'<').append(u'>'),
+                                 MissingValueReason(*entry->Metadata, ref->Name));
             if (!ref->Modifier.isEmpty())
                 value = ApplyValueModifier(*value, ref->Modifier);
         }
@@ -287,15 +288,14 @@ QString ExpandVariables(const QString& text, int firstLine, const TKvlFileList& 
             ExpandFileValues(line, found, entry, *timeFormat, *fileTimes, context);
         if (!line.contains(u'<'))
             continue;
-        if (const std::optional<QString> missing =
-                ExpandLastValues(line, clip, entry, *timeFormat)) {
+        if (const auto missing = ExpandLastValues(line, clip, entry, *timeFormat)) {
             // No name is made from a missing value: the line stays as it
             // was and gives its number back.
             line = given;
             if (numbered)
                 --counter;
             if (context.OnValueMissing)
-                context.OnValueMissing(int(index), *missing);
+                context.OnValueMissing(int(index), missing->first, missing->second);
         }
     }
     return TrimRightBlanks(lines.join(kLineBreak));

@@ -51,8 +51,9 @@ struct TVariableContext {
     // The clock of <now>; the current local time when not set.
     std::function<QDateTime()> Now;
     // Told of each line left as it was because its file lacks the value of a
-    // metadata variable: the line's index and the variable as written.
-    std::function<void(int line, const QString& variable)> OnValueMissing;
+    // metadata variable: the line's index, the variable as written and why
+    // the file has no value ("撮影日時がありません").
+    std::function<void(int line, const QString& variable, const QString& reason)> OnValueMissing;
 };
 
 // Expands the variables of a text (lines separated by CR LF) whose first line

@@ -1,6 +1,9 @@
 #include "ui/dialogs/frm_replace.h"
 
+#include "core/metadata/file_metadata.h"
 #include "core/model/file_list.h"
+#include "core/search/metadata_prefetch.h"
+#include "core/search/metadata_variables.h"
 #include "core/search/replace_preview.h"
 #include "core/search/user_cancel_exception.h"
 #include "core/search/vbs_reg_exp.h"
@@ -21,6 +24,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -100,6 +104,27 @@ QString ItemLine(const char* text, const char* description) {
            QCoreApplication::translate("TFrmReplace", description);
 }
 
+// The metadata variables of photos and audio files, each with its meaning,
+// as a submenu of the variables.
+QStringList MetadataItems() {
+    auto variables = [](const QStringList& names) {
+        QStringList items;
+        for (const QString& name : names)
+            items << u'<' + name + QStringLiteral(">\t") + MetadataVariableMeaning(name);
+        return items;
+    };
+    return QStringList{u'>' + QCoreApplication::translate("TFrmReplace", "メタデータ")}
+           << variables(ImageVariableNames())
+           << ItemLine("<exif:Exif.Photo.FNumber>",
+                       QT_TRANSLATE_NOOP("TFrmReplace", "例：Exif・IPTC・XMPのキー(絞り値)"))
+           << QStringLiteral("-") << variables(AudioVariableNames())
+           << ItemLine("<tag:COMPOSER>", QT_TRANSLATE_NOOP("TFrmReplace", "例：任意のタグ(作曲者)"))
+           << QStringLiteral("-")
+           << ItemLine("<track:00>",
+                       QT_TRANSLATE_NOOP("TFrmReplace", "例：トラック番号を2桁に(0で埋める)"))
+           << QStringLiteral("<") << QStringLiteral("-");
+}
+
 QStringList WildcardItems() {
     QStringList items;
     for (const TItemDesign& item : kWildcardItems)
@@ -112,6 +137,7 @@ QStringList ReplacementItems(const char* format) {
     QStringList items;
     for (const TItemDesign& item : kVariableItems)
         items << ItemLine(item.text, item.description);
+    items << MetadataItems();
     for (int k = 0; k < int(std::size(kReferenceDescriptions)); ++k)
         items << ItemLine(QString::asprintf(format, k).toLatin1().constData(),
                           kReferenceDescriptions[k]);
@@ -127,7 +153,37 @@ QStringList History(const QComboBox* combo) {
     return items;
 }
 
+// From this many files with metadata to read on, the preview fills as the
+// readings arrive; the rows are made anew at most this often meanwhile.
+constexpr size_t kFillFrom = 256;
+constexpr qint64 kFillIntervalMs = 100;
+
+// The clipboard's text as it was when a preview began.
+class TKeptClipboard : public TClipboardSource {
+public:
+    explicit TKeptClipboard(QString text) : m_text(std::move(text)) {}
+    QString ClipboardText() override { return m_text; }
+
+private:
+    QString m_text;
+};
+
 } // namespace
+
+// A preview that fills as the metadata of its files arrive.
+struct TPreviewFill {
+    QString Text; // the text area's text when it began
+    QStringList Lines;
+    TReplaceRequest Request;
+    TVariableContext Context;
+    std::unique_ptr<TKeptClipboard> Clipboard;
+    // The line of each file to read, in the order of the readings.
+    std::vector<int> WantedLines;
+    std::unique_ptr<TMetadataPrefetch> Prefetch;
+    size_t Taken = 0;    // readings handed to their entries
+    int ListedEnd = 0;   // rows are listed for the lines before it
+    QElapsedTimer Since; // the last rows made
+};
 
 TFrmReplace::TFrmReplace(TFrmMain* window) : TMForm<QDialog>(window), m_window(window) {
     setObjectName(kSection);
@@ -145,6 +201,7 @@ TFrmReplace::TFrmReplace(TFrmMain* window) : TMForm<QDialog>(window), m_window(w
 }
 
 TFrmReplace::~TFrmReplace() {
+    m_fill.reset();
     DoDestroy();
 }
 
@@ -385,6 +442,10 @@ bool TFrmReplace::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TFrmReplace::BtnSearchClick() {
+    if (m_fill) {
+        CancelFill();
+        return;
+    }
     MakePreview();
     AddHistory(m_cmbSearch);
     AddHistory(m_cmbReplace);
@@ -422,10 +483,59 @@ void TFrmReplace::MakePreview() {
         box.setInformativeText(reason);
         box.exec();
     };
+    const QString text = edit->text();
+    const QStringList lines = SplitEditorLines(text);
+    if (HoldsMetadataVariable(request.Replacement)) {
+        auto fill = std::make_unique<TPreviewFill>();
+        const TKvlFileList& list = m_window->FileList();
+        const TMetadataRequest wants = MetadataRequestFor(request.Replacement);
+        int first = 0, last = int(lines.size()) - 1;
+        if (request.Selection) {
+            first = std::min(request.Selection->StartLine, request.Selection->EndLine);
+            last = std::max(request.Selection->StartLine, request.Selection->EndLine);
+        }
+        std::vector<TMetadataPrefetch::TWanted> wanted;
+        for (int i = first; i <= last && i < list.Count(); ++i) {
+            const TKvlFile* entry = list.GetEntry(i);
+            if (entry->IsDirectory())
+                continue;
+            wanted.push_back({entry->GetFullPath(), wants, entry->Metadata});
+            fill->WantedLines.push_back(i);
+        }
+        if (wanted.size() >= kFillFrom) {
+            try {
+                // Asked once, for every step of the filling.
+                if (context.AlwaysAsk)
+                    context.DefTimeFormat = question.AskTimeFormat(context.DefTimeFormat);
+            } catch (const EUserCancelException&) {
+                return;
+            }
+            context.AlwaysAsk = false;
+            context.Question = nullptr;
+            fill->Clipboard = std::make_unique<TKeptClipboard>(clipboard.ClipboardText());
+            context.Clipboard = fill->Clipboard.get();
+            // The search alone first: its messages come once, at the start.
+            request.LineEnd = 0;
+            const TReplacePreview searched = MakeReplacePreview(lines, request, list, context);
+            if (searched.LineBreakInserted) {
+                QMessageBox::information(this, title, MsgLineBreakInserted());
+                return;
+            }
+            request.OnIllegalRegExp = nullptr;
+            fill->Text = text;
+            fill->Lines = lines;
+            fill->Request = request;
+            fill->Context = context;
+            fill->Prefetch = std::make_unique<TMetadataPrefetch>(std::move(wanted), [this] {
+                QMetaObject::invokeMethod(this, &TFrmReplace::FillPreview, Qt::QueuedConnection);
+            });
+            StartFill(std::move(fill));
+            return;
+        }
+    }
     TReplacePreview preview;
     try {
-        preview = MakeReplacePreview(SplitEditorLines(edit->text()), request, m_window->FileList(),
-                                     context);
+        preview = MakeReplacePreview(lines, request, m_window->FileList(), context);
     } catch (const EUserCancelException&) {
         return;
     } catch (const EConvertError& e) {
@@ -436,10 +546,71 @@ void TFrmReplace::MakePreview() {
         QMessageBox::information(this, title, MsgLineBreakInserted());
         return;
     }
-    m_results->SetItems(std::move(preview.Items));
+    m_results->SetItems(PreviewRows(preview, lines));
     LsvReplaceSelectItem();
     LsvReplaceChange();
     SetPreviewValid(true);
+}
+
+void TFrmReplace::StartFill(std::unique_ptr<TPreviewFill> fill) {
+    SetPreviewValid(false);
+    fill->Since.start();
+    m_fill = std::move(fill);
+    m_btnSearch->setText(tr("プレビューを中止(&P)"));
+}
+
+void TFrmReplace::FillPreview() {
+    TKvlSynEdit* edit = Editor();
+    if (!m_fill || !edit || !m_window)
+        return;
+    TPreviewFill& fill = *m_fill;
+    // Readings of another text would name other files.
+    if (edit->text() != fill.Text) {
+        CancelFill();
+        return;
+    }
+    TKvlFileList& list = m_window->FileList();
+    const size_t done = fill.Prefetch->Done();
+    for (; fill.Taken < done; ++fill.Taken) {
+        const int line = fill.WantedLines[fill.Taken];
+        TKvlFile* entry = line < list.Count() ? list.GetEntry(line) : nullptr;
+        const std::shared_ptr<const TFileMetadata>& reading = fill.Prefetch->Reading(fill.Taken);
+        if (entry && reading && entry->GetFullPath() == fill.Prefetch->Wanted(fill.Taken).Path)
+            entry->Metadata = reading;
+    }
+    const bool complete = done == fill.Prefetch->Count();
+    if (!complete && fill.Since.elapsed() < kFillIntervalMs)
+        return;
+    fill.Since.start();
+    // The rows of the lines before the first file not read yet.
+    fill.Request.LineEnd = complete ? -1 : fill.WantedLines[done];
+    TReplacePreview preview;
+    try {
+        preview = MakeReplacePreview(fill.Lines, fill.Request, list, fill.Context);
+    } catch (const EConvertError& e) {
+        CancelFill();
+        QMessageBox::critical(this, QApplication::applicationDisplayName(), e.Message());
+        return;
+    }
+    QList<TFindItem> rows;
+    for (TFindItem& row : PreviewRows(preview, fill.Lines)) {
+        if (row.Line >= fill.ListedEnd)
+            rows << std::move(row);
+    }
+    m_results->AppendItems(rows);
+    fill.ListedEnd = complete ? int(fill.Lines.size()) : fill.Request.LineEnd;
+    LsvReplaceChange();
+    if (!complete)
+        return;
+    CancelFill();
+    SetPreviewValid(true);
+}
+
+void TFrmReplace::CancelFill() {
+    if (!m_fill)
+        return;
+    m_fill.reset();
+    m_btnSearch->setText(tr("プレビュー(&P)"));
 }
 
 void TFrmReplace::SetPreviewValid(bool valid) {
@@ -455,11 +626,13 @@ void TFrmReplace::SetPreviewValid(bool valid) {
 }
 
 void TFrmReplace::CmbChange() {
+    CancelFill();
     if (m_previewValid)
         SetPreviewValid(false);
 }
 
 void TFrmReplace::ChkUseREClick() {
+    CancelFill();
     const bool re = m_chkUseRE->isChecked();
     m_isbSearch->setVisible(!re);
     m_isbReplace->setVisible(!re);
@@ -522,10 +695,16 @@ void TFrmReplace::ApplyRows(const QList<int>& rows) {
     int& startCol = caretIsEnd ? anchorCol : caretCol;
     const int endDistance = edit->LineChars(endLine) - endCol;
 
+    // A line left out stays as it is: its row is neither applied nor removed.
+    QList<int> changes;
     QList<std::pair<int, QString>> lines;
     lines.reserve(rows.size());
-    for (int row : rows)
+    for (int row : rows) {
+        if (!m_results->IsChange(row))
+            continue;
+        changes << row;
         lines.append({m_results->Item(row).Line, m_results->Item(row).NewText});
+    }
     edit->ReplaceLines(lines);
 
     endCol = std::max(0, edit->LineChars(endLine) - endDistance);
@@ -540,12 +719,12 @@ void TFrmReplace::ApplyRows(const QList<int>& rows) {
     else
         edit->setSelection(anchorLine, anchorCol, caretLine, caretCol);
 
-    m_results->RemoveRows(rows);
+    m_results->RemoveRows(changes);
     LsvReplaceSelectItem();
     LsvReplaceChange();
     // The rows left still stand for their lines: the new text is theirs.
     m_previewSnapshot = edit->text();
-    if (m_results->Count() == 0)
+    if (m_results->ChangeCount() == 0)
         SetPreviewValid(false);
     m_cmbSearch->setFocus();
 }
@@ -590,9 +769,10 @@ void TFrmReplace::ActJumpExecute() {
 
 void TFrmReplace::LsvReplaceChange() {
     const int checked = m_results->CheckedCount();
-    m_chkAllSelectOrNot->setCheckState(checked == 0                    ? Qt::Unchecked
-                                       : checked == m_results->Count() ? Qt::Checked
-                                                                       : Qt::PartiallyChecked);
+    m_chkAllSelectOrNot->setCheckState(checked == 0 ? Qt::Unchecked
+                                       : checked == m_results->ChangeCount()
+                                           ? Qt::Checked
+                                           : Qt::PartiallyChecked);
 }
 
 void TFrmReplace::ChkAllSelectOrNotClick() {
@@ -603,6 +783,7 @@ void TFrmReplace::ChkAllSelectOrNotClick() {
 }
 
 void TFrmReplace::ActFormCloseExecute() {
+    CancelFill();
     close();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <memory>
 
 class QAction;
 class QButtonGroup;
@@ -21,6 +22,7 @@ class TIniFile;
 class TInputSupportButton;
 class TKvlSynEdit;
 class TReplaceResultModel;
+struct TPreviewFill;
 
 // The find/replace dialog: a window beside the main window in which the user
 // enters a search text (a wildcard pattern or a regular expression) and a
@@ -85,6 +87,13 @@ private:
 
     // Fills the result list from the search and the replacement.
     void MakePreview();
+    // A preview of many files with metadata fills as their readings arrive
+    // from another thread: the rows of the lines read so far are listed,
+    // and the preview becomes valid when all are. The preview button stops
+    // it meanwhile, as does any change of the texts or the text area.
+    void StartFill(std::unique_ptr<TPreviewFill> fill);
+    void FillPreview();
+    void CancelFill();
     void SetPreviewValid(bool valid);
     // Replaces the lines of the rows in the text area in one undo step and
     // removes the rows.
@@ -117,6 +126,7 @@ private:
     QAction* m_actFormClose;
     QMenu* m_pumReplace;
 
+    std::unique_ptr<TPreviewFill> m_fill;
     bool m_previewValid = false;
     // The whole text of the text area when the preview became valid.
     QString m_previewSnapshot;

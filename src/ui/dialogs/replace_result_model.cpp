@@ -1,5 +1,7 @@
 #include "ui/dialogs/replace_result_model.h"
 
+#include <QGuiApplication>
+#include <QPalette>
 #include <algorithm>
 
 namespace kvl {
@@ -9,9 +11,27 @@ TReplaceResultModel::TReplaceResultModel(QObject* parent) : QAbstractTableModel(
 void TReplaceResultModel::SetItems(QList<TFindItem> items) {
     beginResetModel();
     m_items = std::move(items);
-    m_checked.assign(size_t(m_items.size()), true);
-    m_checkedCount = int(m_items.size());
+    m_checked.clear();
+    m_changeCount = 0;
+    for (const TFindItem& item : m_items) {
+        m_checked.push_back(item.Reason.isEmpty());
+        m_changeCount += item.Reason.isEmpty() ? 1 : 0;
+    }
+    m_checkedCount = m_changeCount;
     endResetModel();
+}
+
+void TReplaceResultModel::AppendItems(const QList<TFindItem>& items) {
+    if (items.isEmpty())
+        return;
+    beginInsertRows(QModelIndex(), Count(), Count() + int(items.size()) - 1);
+    for (const TFindItem& item : items) {
+        m_items << item;
+        m_checked.push_back(item.Reason.isEmpty());
+        m_changeCount += item.Reason.isEmpty() ? 1 : 0;
+        m_checkedCount += item.Reason.isEmpty() ? 1 : 0;
+    }
+    endInsertRows();
 }
 
 QList<int> TReplaceResultModel::CheckedRows() const {
@@ -27,8 +47,9 @@ QList<int> TReplaceResultModel::CheckedRows() const {
 void TReplaceResultModel::SetAllChecked(bool on) {
     if (m_items.isEmpty())
         return;
-    std::fill(m_checked.begin(), m_checked.end(), on);
-    m_checkedCount = on ? Count() : 0;
+    for (int row = 0; row < Count(); ++row)
+        m_checked[size_t(row)] = on && IsChange(row);
+    m_checkedCount = on ? m_changeCount : 0;
     emit dataChanged(index(0, colLine), index(Count() - 1, colLine), {Qt::CheckStateRole});
 }
 
@@ -44,9 +65,11 @@ void TReplaceResultModel::RemoveRows(const QList<int>& rows) {
     items.reserve(m_items.size() - rows.size());
     checked.reserve(size_t(items.capacity()));
     m_checkedCount = 0;
+    m_changeCount = 0;
     for (int row = 0; row < Count(); ++row) {
         if (removed[size_t(row)])
             continue;
+        m_changeCount += IsChange(row) ? 1 : 0;
         items << std::move(m_items[row]);
         checked.push_back(m_checked[size_t(row)]);
         m_checkedCount += m_checked[size_t(row)] ? 1 : 0;
@@ -75,18 +98,21 @@ QVariant TReplaceResultModel::data(const QModelIndex& index, int role) const {
         case colOld:
             return item.OldText;
         case colNew:
-            return item.NewText;
+            return item.Reason.isEmpty() ? item.NewText : item.Reason;
         default:
             return QVariant();
         }
     }
     if (role == Qt::CheckStateRole && index.column() == colLine)
         return m_checked[size_t(index.row())] ? Qt::Checked : Qt::Unchecked;
+    if (role == Qt::ForegroundRole && index.column() == colNew && !item.Reason.isEmpty())
+        return QGuiApplication::palette().brush(QPalette::Disabled, QPalette::Text);
     return QVariant();
 }
 
 bool TReplaceResultModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::CheckStateRole || !index.isValid() || index.column() != colLine)
+    if (role != Qt::CheckStateRole || !index.isValid() || index.column() != colLine ||
+        !IsChange(index.row()))
         return false;
     const bool on = value.toInt() == Qt::Checked;
     const size_t row = size_t(index.row());
@@ -103,7 +129,7 @@ Qt::ItemFlags TReplaceResultModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-    if (index.column() == colLine)
+    if (index.column() == colLine && IsChange(index.row()))
         flags |= Qt::ItemIsUserCheckable;
     return flags;
 }

@@ -6,6 +6,7 @@
 #include "core/model/status.h"
 #include "core/platform/program_folder.h"
 #include "core/search/escape_double.h"
+#include "core/search/taken_sort.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/main_config.h"
 #include "core/text/bracket_analyzer.h"
@@ -182,6 +183,10 @@ void TDtmAction::CreateActions() {
     keys(Add("ActReload", view, QT_TR_NOOP("最新の情報に更新(&R)"), 4, QT_TR_NOOP("更新"),
              QT_TR_NOOP("テキストエリアのコンテンツを最新の状態に更新します。")),
          "F5");
+    Add("ActSortByTaken", view, QT_TR_NOOP("撮影日時順に並べ替え(&O)"), -1,
+        QT_TR_NOOP("撮影日時順に並べ替え"),
+        QT_TR_NOOP(
+            "写真を撮影日時順に並べ替えます。撮影日時のないファイルは後ろに名前順に並べます。"));
     Add("ActViwHr2", view, kHrCaption);
     // Tab types into the text area, so these keys move between the panes.
     keys(Add("ActNextPane", view, QT_TR_NOOP("次のペインへ(&N)"), -1, QT_TR_NOOP("次のペインへ"),
@@ -345,6 +350,7 @@ void TDtmAction::CreateActions() {
     Handle("ActEdtRemoveDisablePath", &TDtmAction::ActEdtRemoveDisablePathExecute);
     Handle("ActEscapeDouble", &TDtmAction::ActEscapeDoubleExecute);
     Handle("ActSort", &TDtmAction::ActSortExecute);
+    Handle("ActSortByTaken", &TDtmAction::ActSortByTakenExecute);
     Handle("ActBlockSelecting", &TDtmAction::ActBlockSelectingExecute);
     Handle("ActEdtSelBlockIn", &TDtmAction::ActEdtSelBlockInExecute);
     Handle("ActCut", &TDtmAction::ActCutExecute);
@@ -800,6 +806,25 @@ void TDtmAction::ActEscapeDoubleExecute() {
 void TDtmAction::ActSortExecute() {
     if (m_window)
         m_window->HeaderSorter()->Sort(MainConfig().SortRule, sdUp);
+}
+
+void TDtmAction::ActSortByTakenExecute() {
+    if (!m_window)
+        return;
+    if (List().LineCountMismatch()) {
+        m_window->ShowMsg(MsgErrorsLeft(), mtWarning);
+        return;
+    }
+    if (List().Count() == 0) {
+        m_window->ShowMsg(MsgNoFiles(), mtInformation);
+        return;
+    }
+    // The dates are read from the files first.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SortByTaken(List(), MainConfig().NaturalSort);
+    QApplication::restoreOverrideCursor();
+    // The order is none of the header's.
+    ReleaseSort();
 }
 
 void TDtmAction::ActStatusBarVisibleExecute() {

@@ -134,6 +134,7 @@ private:
     void ActEdtRemoveDisablePathExecute();
     void ActEscapeDoubleExecute();
     void ActSortExecute();
+    void ActSortByTakenExecute();
     void ActStatusBarVisibleExecute();
     void ActViwHeaderExecute();
     void ActViwTreeExecute();

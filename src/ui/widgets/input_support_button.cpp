@@ -18,16 +18,27 @@ void TInputSupportButton::Loaded() {
     if (m_menu)
         return;
     m_menu = new QMenu(this);
+    // "&" would become an accelerator; the text to insert is kept apart
+    // from the caption so that no accelerator can ever alter it.
+    auto caption = [](QString text) {
+        return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+    };
+    QMenu* menu = m_menu;
     for (const QString& line : m_items) {
         if (line == QLatin1String("-")) {
-            m_menu->addSeparator();
+            menu->addSeparator();
             continue;
         }
-        // "&" would become an accelerator; the text to insert is kept apart
-        // from the caption so that no accelerator can ever alter it.
-        QString caption = line;
-        caption.replace(QLatin1Char('&'), QLatin1String("&&"));
-        QAction* item = m_menu->addAction(caption);
+        const bool bare = !line.contains(QLatin1Char('\t'));
+        if (bare && line.startsWith(QLatin1Char('>'))) {
+            menu = menu->addMenu(caption(line.sliced(1)));
+            continue;
+        }
+        if (bare && line == QLatin1String("<") && menu != m_menu) {
+            menu = qobject_cast<QMenu*>(menu->parentWidget());
+            continue;
+        }
+        QAction* item = menu->addAction(caption(line));
         item->setData(line);
         connect(item, &QAction::triggered, this, [this, line] { InsertItem(line); });
     }

@@ -11,7 +11,8 @@ namespace kvl {
 // A button that drops down a menu of ready-made texts and inserts the chosen
 // one into a control (a line edit, a text edit or an editable combo box).
 // Each line of Items is "-" for a separator, or the text to insert, a tab and
-// a description shown right-aligned beside it.
+// a description shown right-aligned beside it; a line ">CAPTION" (no tab)
+// opens a submenu of that caption for the lines up to a line "<".
 class TInputSupportButton : public QToolButton {
     Q_OBJECT
 

@@ -39,7 +39,7 @@ protected:
         return name;
     }
     QString Expand(const QStringList& lines) {
-        context.OnValueMissing = [&](int line, const QString& variable) {
+        context.OnValueMissing = [&](int line, const QString& variable, const QString&) {
             missing << QString("%1 %2").arg(line).arg(variable);
         };
         return ExpandVariables(lines.join("\r\n"), 0, list, context);
@@ -121,6 +121,53 @@ TEST_F(MetadataVariables, ThePreviewListsTheLinesLeftOut) {
     ASSERT_EQ(preview.LeftOut.size(), 1);
     EXPECT_EQ(preview.LeftOut[0].Line, 1);
     EXPECT_EQ(preview.LeftOut[0].Variable, "<title>");
+    EXPECT_EQ(preview.LeftOut[0].Reason, "タイトルがありません");
+    // The rows list both, in line order, the one left out with its reason.
+    const QList<TFindItem> rows = PreviewRows(preview, list.Lines());
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].Line, 1);
+    EXPECT_EQ(rows[1].NewText, rows[1].OldText);
+    EXPECT_EQ(rows[1].Reason, "タイトルがありません");
+}
+
+// A preview of the first lines lists what the whole preview lists for them.
+TEST_F(MetadataVariables, APreviewOfTheFirstLinesIsTheStartOfTheWholeOne) {
+    Load({Song("1.mp3", {{"TITLE", "One"}}), Song("2.mp3", {}), Song("3.mp3", {{"TITLE", "x"}}),
+          Song("4.mp3", {{"TITLE", "Four"}})});
+    TReplaceRequest request;
+    request.Search = "*";
+    request.Replacement = "<n01> <title>";
+    const QStringList lines = list.Lines();
+    const QList<TFindItem> whole =
+        PreviewRows(MakeReplacePreview(lines, request, list, context), lines);
+    ASSERT_EQ(whole.size(), 4);
+    for (int end = 0; end <= 4; ++end) {
+        request.LineEnd = end;
+        const QList<TFindItem> part =
+            PreviewRows(MakeReplacePreview(lines, request, list, context), lines);
+        ASSERT_EQ(part.size(), end);
+        for (int k = 0; k < end; ++k) {
+            EXPECT_EQ(part[k].NewText, whole[k].NewText) << end;
+            EXPECT_EQ(part[k].Reason, whole[k].Reason) << end;
+        }
+    }
+    EXPECT_EQ(whole[2].NewText, "02 x");
+}
+
+TEST_F(MetadataVariables, AFileWhoseTagsCannotBeReadSaysWhy) {
+    ASSERT_TRUE(WriteBytes(tree.Path("broken.jpg"), "not a photo"));
+    ASSERT_TRUE(WriteBytes(tree.Path("gone.jpg"), ""));
+    Load({"broken.jpg", "gone.jpg"});
+    ASSERT_TRUE(QFile::remove(tree.Path("gone.jpg")));
+    TReplaceRequest request;
+    request.Search = "*";
+    request.Replacement = "<taken>";
+    const TReplacePreview preview = MakeReplacePreview(list.Lines(), request, list, context);
+    EXPECT_TRUE(preview.Items.isEmpty());
+    ASSERT_EQ(preview.LeftOut.size(), 2);
+    for (const TMissingValue& missing : preview.LeftOut)
+        EXPECT_TRUE(missing.Reason.startsWith("タグを読めません: "))
+            << missing.Reason.toStdString();
 }
 
 TEST(MetadataReference, Parsing) {

@@ -5,6 +5,7 @@
 #include "core/logs/log_folder_trust.h"
 #include "core/logs/recovery.h"
 #include "core/model/intake.h"
+#include "core/model/legacy_intake.h"
 #include "core/platform/collation.h"
 #include "core/platform/memory_use.h"
 #include "core/platform/parallel.h"
@@ -32,6 +33,11 @@ void AddListOptions(QCommandLineParser& parser) {
     parser.addOption({QStringLiteral("natural"),
                       QCoreApplication::translate(
                           "Cli", "数字の並びを数の大きさで並べる (scan2 を scan10 の前に)")});
+    parser.addOption({QStringLiteral("legacy-encoding"),
+                      QCoreApplication::translate(
+                          "Cli", "UTF-8 でない名前をこのエンコーディング (cp932 か euc-jp) "
+                                 "で読み、UTF-8 の名前に修復する行として取り込む"),
+                      QStringLiteral("ENCODING")});
 }
 
 void AddChainsOption(QCommandLineParser& parser) {
@@ -59,6 +65,9 @@ TListOptions ReadListOptions(const QCommandLineParser& parser) {
     o.FullPath = parser.isSet(QStringLiteral("full-path"));
     o.NoSeparator = parser.isSet(QStringLiteral("no-separator"));
     o.Natural = parser.isSet(QStringLiteral("natural"));
+    if (parser.isSet(QStringLiteral("legacy-encoding")))
+        o.Legacy = ParseLegacyEncoding(parser.value(QStringLiteral("legacy-encoding")))
+                       .value_or(TLegacyEncoding::None);
     return o;
 }
 
@@ -88,6 +97,13 @@ bool ParseArguments(QCommandLineParser& parser, const QString& name, const QStri
         return false;
     }
     io.Quiet = parser.isSet(QStringLiteral("quiet"));
+    if (parser.optionNames().contains(QStringLiteral("legacy-encoding")) &&
+        !ParseLegacyEncoding(parser.value(QStringLiteral("legacy-encoding")))) {
+        io.err << QCoreApplication::translate(
+                      "Cli", "--legacy-encoding には cp932 か euc-jp を指定してください")
+               << Qt::endl;
+        return false;
+    }
     // An empty argument names no item; taken as a path it would stand for
     // the working folder.
     if (parser.positionalArguments().contains(QString())) {
@@ -112,6 +128,7 @@ void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList
     QStringList unreadable;
     TIntakeOptions intake;
     intake.LoadHidden = MainConfig().LoadHidden;
+    intake.Legacy = options.Legacy;
     // The first collator made in a process reads the collation data: that is
     // done on another thread while the items are read.
     TTaskGroup collation;
@@ -127,7 +144,9 @@ void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList
     // entries, on several threads.
     const TLargeHeapSteps steps;
     SortIntake(items, MainConfig().NaturalSort);
-    AddIntake(list, items, options.FullPath);
+    const QList<TKvlFile*> added = AddIntake(list, items, options.FullPath);
+    if (options.Legacy != TLegacyEncoding::None)
+        ShowRepairedNames(added, options.Legacy);
 }
 
 void AddNamesOptions(QCommandLineParser& parser) {
@@ -260,8 +279,10 @@ bool PushNames(TKvlFileList& list, const QString& text, TCliIo& io, bool* refres
 void PrintStatusLines(const TKvlFileList& list, TCliIo& io) {
     for (int i = 0; i < list.Count(); ++i) {
         TKvlFile* e = list.GetEntry(i);
-        io.out << StatusNames[e->Status] << '\t' << e->GetFullPath() << '\t' << e->GetNewFullPath()
-               << '\n';
+        // A path that keeps the bytes of a legacy name is printed as the
+        // logs record it.
+        io.out << StatusNames[e->Status] << '\t' << RecordFormOf(e->GetFullPath()) << '\t'
+               << RecordFormOf(e->GetNewFullPath()) << '\n';
     }
     io.out.flush();
 }

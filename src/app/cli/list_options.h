@@ -19,6 +19,9 @@ struct TListOptions {
     bool Natural = false;
     // Swaps and chains run in one commit, for this run (ResolveChains).
     bool Chains = false;
+    // Names that decode cleanly in this encoding are taken in to be
+    // repaired (--legacy-encoding).
+    TLegacyEncoding Legacy = TLegacyEncoding::None;
 };
 
 void AddListOptions(QCommandLineParser& parser);

@@ -1,5 +1,6 @@
 #include "core/platform/file_sys.h"
 
+#include "core/platform/legacy_names.h"
 #include "core/platform/parallel.h"
 
 #include <QFile>
@@ -56,11 +57,19 @@ bool Statx(int dirfd, const char* path, struct statx& st) {
 } // namespace
 
 QByteArray EncodePath(const QString& path) {
-    return path.toUtf8();
+    return EncodePath(QStringView(path));
 }
 
 QByteArray EncodePath(QStringView path) {
-    return path.toUtf8();
+    // UTF-8 as toUtf8 makes it; only a path the encoder finds broken (a
+    // lone surrogate) is looked at again, for the bytes of a legacy name.
+    QByteArray bytes(3 * path.size(), Qt::Uninitialized);
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    char* end = encoder.appendToBuffer(bytes.data(), path);
+    if (encoder.hasError())
+        return HoldsKeptBytes(path) ? LegacyPathBytes(path) : path.toUtf8();
+    bytes.truncate(end - bytes.constData());
+    return bytes;
 }
 
 TPathBytes::TPathBytes(QStringView path) {
@@ -68,7 +77,8 @@ TPathBytes::TPathBytes(QStringView path) {
     QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     char* end = encoder.appendToBuffer(m_bytes.data(), path);
     if (encoder.hasError()) {
-        // Broken UTF-16 is replaced as EncodePath replaces it.
+        // The bytes of a legacy name, or broken UTF-16 replaced as
+        // EncodePath replaces it.
         const QByteArray bytes = EncodePath(path);
         m_bytes.resize(bytes.size() + 1);
         std::copy(bytes.cbegin(), bytes.cend() + 1, m_bytes.data());
@@ -129,19 +139,23 @@ struct TListedBatch {
     QByteArray bytes;
     std::vector<qsizetype> starts;
     std::vector<std::optional<TSearchRec>> found;
+    // Names in this encoding are read by their bytes (NameKeepingBytes).
+    TLegacyEncoding legacy = TLegacyEncoding::None;
 
     void Read(int dirFd) {
         found.resize(starts.size());
         for (size_t k = 0; k < starts.size(); ++k) {
             const char* n = bytes.constData() + starts[k];
             const QByteArray raw = QByteArray::fromRawData(n, qsizetype(std::strlen(n)));
-            if (!IsRepresentableName(raw)) {
+            const bool kept = !IsRepresentableName(raw);
+            if (kept && !DecodeLegacyName(raw, legacy)) {
                 found[k].emplace();
                 continue;
             }
             struct statx st;
             if (Statx(dirFd, n, st))
-                found[k] = RecordFromStatx(QString::fromUtf8(raw), st);
+                found[k] =
+                    RecordFromStatx(kept ? NameKeepingBytes(raw) : QString::fromUtf8(raw), st);
         }
     }
 };
@@ -152,8 +166,8 @@ constexpr size_t kListedBatch = 256;
 
 } // namespace
 
-bool ListFolder(const QString& folder, const QString& pattern, QList<TSearchRec>& out,
-                int* skipped) {
+bool ListFolder(const QString& folder, const QString& pattern, QList<TSearchRec>& out, int* skipped,
+                TLegacyEncoding legacy) {
     QByteArray dirBytes = EncodePath(folder.isEmpty() ? QStringLiteral("/") : folder);
     int fd = open(dirBytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -170,6 +184,7 @@ bool ListFolder(const QString& folder, const QString& pattern, QList<TSearchRec>
     bool matchAll = pattern == QLatin1String("*");
     std::vector<std::unique_ptr<TListedBatch>> batches;
     batches.push_back(std::make_unique<TListedBatch>());
+    batches.back()->legacy = legacy;
     TTaskGroup reads;
     while (dirent* de = readdir(dir)) {
         const char* n = de->d_name;
@@ -183,6 +198,7 @@ bool ListFolder(const QString& folder, const QString& pattern, QList<TSearchRec>
         if (batch.starts.size() == kListedBatch) {
             reads.Start([&batch, fd] { batch.Read(fd); });
             batches.push_back(std::make_unique<TListedBatch>());
+            batches.back()->legacy = legacy;
         }
     }
     batches.back()->Read(fd);

@@ -61,14 +61,11 @@ QByteArray EncodePath(const QString& path) {
 }
 
 QByteArray EncodePath(QStringView path) {
-    // UTF-8 as toUtf8 makes it; only a path the encoder finds broken (a
-    // lone surrogate) is looked at again, for the bytes of a legacy name.
-    QByteArray bytes(3 * path.size(), Qt::Uninitialized);
-    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-    char* end = encoder.appendToBuffer(bytes.data(), path);
-    if (encoder.hasError())
-        return HoldsKeptBytes(path) ? LegacyPathBytes(path) : path.toUtf8();
-    bytes.truncate(end - bytes.constData());
+    // The encoder writes "?" for a lone surrogate: only a path whose bytes
+    // hold one is looked at again, for the bytes of a legacy name.
+    QByteArray bytes = path.toUtf8();
+    if (Q_UNLIKELY(bytes.contains('?')) && HoldsKeptBytes(path))
+        return LegacyPathBytes(path);
     return bytes;
 }
 

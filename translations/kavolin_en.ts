@@ -961,7 +961,7 @@ Check the renames again</translation>
         <translation>Reads names written in CP932 or EUC-JP and adds them as lines that repair them to UTF-8 names.</translation>
     </message>
     <message>
-        <source>名前のエンコーディング(&amp;N):</source>
+        <source>名前のエンコーディング(&amp;G):</source>
         <translation>Name encodin&amp;g:</translation>
     </message>
     <message>

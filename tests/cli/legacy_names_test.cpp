@@ -157,6 +157,26 @@ TEST_P(LegacyNamesCli, RepairsAndRollsBackToTheExactBytes) {
     EXPECT_EQ(RawNames(dir + "/" + Raw("漢字")), inner);
 }
 
+// Paths read from standard input are taken by their bytes where their
+// components decode: a file inside a folder of a legacy name shows its
+// path below the list's folder decoded.
+TEST_P(LegacyNamesCli, PathsFromStandardInputAreTakenByTheirBytes) {
+    MakeFile(Raw("漢字") + "/" + Raw("かな"));
+    const QByteArray paths =
+        dir + "/" + Raw("かな.txt") + '\0' + dir + "/" + Raw("漢字") + "/" + Raw("かな") + '\0';
+    TCliResult r = cli.Run(Args("list") << "--full-path"
+                                        << "-0"
+                                        << "-",
+                           paths);
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.Out, tree.Path("d/かな.txt") + "\n" + tree.Path("d/漢字/かな") + "\n");
+    r = cli.Run(Args("list") << "-0"
+                             << "-",
+                paths + dir + "/bad\x81" + '\0');
+    EXPECT_NE(r.Code, 0);
+    EXPECT_TRUE(r.Out.isEmpty());
+}
+
 // Killed after its first move, a repair leaves its journal; recover moves
 // the item back to its exact old bytes, or keeps it and logs the move so
 // that a rollback restores them.

@@ -1,5 +1,6 @@
 #include "core/platform/legacy_names.h"
 
+#include <QList>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
@@ -103,6 +104,31 @@ QString NameKeepingBytes(const QByteArray& name) {
     for (char c : name) {
         const auto b = static_cast<unsigned char>(c);
         *out++ = QChar(b < 0x80 ? char16_t(b) : char16_t(kKeptBase + b));
+    }
+    return text;
+}
+
+std::optional<QString> LegacyPathText(const QByteArray& path, TLegacyEncoding encoding) {
+    QString text;
+    text.reserve(path.size());
+    const QList<QByteArray> parts = path.split('/');
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+        const QByteArray& part = parts[k];
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = utf8.decode(part);
+        const bool control = std::any_of(part.cbegin(), part.cend(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+        });
+        if (control)
+            return std::nullopt;
+        if (!utf8.hasError())
+            text += decoded;
+        else if (DecodeLegacyName(part, encoding))
+            text += NameKeepingBytes(part);
+        else
+            return std::nullopt;
+        if (k + 1 < parts.size())
+            text += u'/';
     }
     return text;
 }

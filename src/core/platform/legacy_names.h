@@ -26,6 +26,10 @@ std::optional<QString> DecodeLegacyName(const QByteArray& name, TLegacyEncoding 
 // its bytes has a path of its own; the system calls get the bytes back
 // (LegacyPathBytes).
 QString NameKeepingBytes(const QByteArray& name);
+// A path's bytes as path text: each component that is valid UTF-8 as text,
+// each one that decodes cleanly in the encoding by its bytes
+// (NameKeepingBytes). Nothing when a component is neither.
+std::optional<QString> LegacyPathText(const QByteArray& path, TLegacyEncoding encoding);
 // Whether the text holds a kept byte.
 bool HoldsKeptBytes(QStringView text);
 // The bytes a path text stands for: kept bytes as they are, the rest in

@@ -89,7 +89,7 @@ TEST_F(AddCommandsTest, TheRepairOfGarbledNamesShowsThemDecoded) {
     tree.Make({"top/plain.txt", "top/sub/"});
     const QByteArray top = tree.Path("top").toUtf8();
     for (const QByteArray& file :
-         {top + "/\x82\xa9.txt", top + "/sub/\x82\xc4.txt", top + "/bad\x81"})
+         {top + "/\x82\xa9.txt", top + "/sub/\x82\xc4.txt", top + "/bad\x81", top + "/x.\x82\xa0"})
         close(open(file.constData(), O_CREAT | O_WRONLY, 0600));
     mkdir((top + "/\x8a\xbf").constData(), 0700);
     close(open((top + "/\x8a\xbf/\x82\xa0").constData(), O_CREAT | O_WRONLY, 0600));
@@ -99,7 +99,8 @@ TEST_F(AddCommandsTest, TheRepairOfGarbledNamesShowsThemDecoded) {
     EXPECT_EQ(boxes.Texts().size(), 2) << boxes.Texts().join('\n').toStdString();
     QStringList lines = Lines();
     lines.sort();
-    EXPECT_EQ(lines, QStringList({"plain", "sub", "か", "て", "漢"}));
+    // An extension of legacy bytes is shown, to be repaired with the name.
+    EXPECT_EQ(lines, QStringList({"plain", "sub", "x.あ", "か", "て", "漢"}));
     const TKvlFileList& list = window->FileList();
     int repaired = 0;
     for (int i = 0; i < list.Count(); ++i) {
@@ -110,9 +111,9 @@ TEST_F(AddCommandsTest, TheRepairOfGarbledNamesShowsThemDecoded) {
             EXPECT_NE(EncodePath(e->GetFullPath()), e->GetFullPath().toUtf8());
         }
     }
-    EXPECT_EQ(repaired, 3);
+    EXPECT_EQ(repaired, 4);
     for (const char* name :
-         {"/\x82\xa9.txt", "/sub/\x82\xc4.txt", "/bad\x81", "/\x8a\xbf/\x82\xa0"})
+         {"/\x82\xa9.txt", "/sub/\x82\xc4.txt", "/bad\x81", "/x.\x82\xa0", "/\x8a\xbf/\x82\xa0"})
         unlink((top + name).constData());
     rmdir((top + "/\x8a\xbf").constData());
 }

@@ -4,6 +4,14 @@
 <context>
     <name>Cli</name>
     <message>
+        <source>UTF-8 でない名前をこのエンコーディング (cp932 か euc-jp) で読み、UTF-8 の名前に修復する行として取り込む</source>
+        <translation>Read names that are not UTF-8 in this encoding (cp932 or euc-jp) and take them in as lines that repair them to UTF-8 names</translation>
+    </message>
+    <message>
+        <source>--legacy-encoding には cp932 か euc-jp を指定してください</source>
+        <translation>Give cp932 or euc-jp to --legacy-encoding</translation>
+    </message>
+    <message>
         <source>ログを書き込めません: %1</source>
         <translation>Cannot write the log: %1</translation>
     </message>
@@ -486,6 +494,10 @@ Paths are escaped in C style (\\ \t \r \n, other control characters as \xHH).</t
 </context>
 <context>
     <name>Intake</name>
+    <message>
+        <source>名前を修復するフォルダ %1 個の中身は、フォルダの修復後にもう一度取り込んでください。</source>
+        <translation>The contents of %1 folders whose names are repaired were not added: take them in again once the folders are repaired.</translation>
+    </message>
     <message>
         <source>名前に表示できない文字を含む %1 個の項目は追加しませんでした。</source>
         <translation>%1 items whose names hold characters that cannot be shown were not added.</translation>
@@ -1117,6 +1129,30 @@ Check the renames again</translation>
 </context>
 <context>
     <name>kvl::TDtmAction</name>
+    <message>
+        <source>文字化けしたファイル名を修復(&amp;R)...</source>
+        <translation>&amp;Repair Garbled File Names...</translation>
+    </message>
+    <message>
+        <source>文字化けしたファイル名を修復</source>
+        <translation>Repair garbled file names</translation>
+    </message>
+    <message>
+        <source>CP932 や EUC-JP で書かれた名前を読み、UTF-8 の名前に直す行として追加します。</source>
+        <translation>Reads names written in CP932 or EUC-JP and adds them as lines that repair them to UTF-8 names.</translation>
+    </message>
+    <message>
+        <source>名前のエンコーディング(&amp;G):</source>
+        <translation>Name encodin&amp;g:</translation>
+    </message>
+    <message>
+        <source>CP932 (Windows の Shift_JIS)</source>
+        <translation>CP932 (Windows Shift_JIS)</translation>
+    </message>
+    <message>
+        <source>サブフォルダ内のアイテムも追加する(&amp;U)</source>
+        <translation>Add the items in s&amp;ubfolders too</translation>
+    </message>
     <message>
         <source>ファイル(&amp;F)</source>
         <translation>&amp;File</translation>

@@ -3,7 +3,7 @@
 _kavolin_cli() {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
     local subcommands="check convert info list logs recover rename replace rollback"
-    local listing="--ext --full-path --no-separator --null --natural"
+    local listing="--ext --full-path --no-separator --null --natural --legacy-encoding"
 
     # The subcommand is the first word that is no option and no language.
     local i sub=
@@ -21,6 +21,10 @@ _kavolin_cli() {
     case $prev in
     --lang)
         mapfile -t COMPREPLY < <(compgen -W "en ja" -- "$cur")
+        return
+        ;;
+    --legacy-encoding)
+        mapfile -t COMPREPLY < <(compgen -W "cp932 euc-jp" -- "$cur")
         return
         ;;
     --names)

@@ -25,6 +25,7 @@ complete -c kavolin-cli -n "__fish_seen_subcommand_from $listing" -l ext -d "Sho
 complete -c kavolin-cli -n "__fish_seen_subcommand_from $listing" -l full-path -d "Show every line as a full path"
 complete -c kavolin-cli -n "__fish_seen_subcommand_from $listing" -l no-separator -d "Do not take a separator in a line as a folder separator"
 complete -c kavolin-cli -n "__fish_seen_subcommand_from $listing" -l natural -d "Sort runs of digits by their value"
+complete -c kavolin-cli -n "__fish_seen_subcommand_from $listing" -l legacy-encoding -x -a "cp932 euc-jp" -d "Take in names in a legacy encoding to repair them"
 complete -c kavolin-cli -n "__fish_seen_subcommand_from $listing info" -s 0 -l null -d "Paths read from standard input by - as PATH are NUL-separated"
 complete -c kavolin-cli -n "__fish_seen_subcommand_from convert list replace" -l sort -x -a "taken name mtime size" -d "The order of the lines"
 complete -c kavolin-cli -n "__fish_seen_subcommand_from $subcommands" -s q -l quiet -d "Show no progress and no notes"

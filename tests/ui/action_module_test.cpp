@@ -192,8 +192,8 @@ TEST_F(ActionTest, MenusFollowTheCategories) {
     EXPECT_EQ(Items(Submenu(main, "設定(&C)")), QStringList({"設定(&C)..."}));
     EXPECT_EQ(module.MbrMain()->actions().size(), main->actions().size());
     EXPECT_EQ(Items(Submenu(main, "ファイル(&F)")),
-              QStringList({"クリア(&C)", "ファイルを追加(&A)...", "フォルダを追加(&D)...", "-",
-                           "終了(&X)"}));
+              QStringList({"クリア(&C)", "ファイルを追加(&A)...", "フォルダを追加(&D)...",
+                           "文字化けしたファイル名を修復(&R)...", "-", "終了(&X)"}));
     QMenu* editMenu = Submenu(main, "編集(&E)");
     EXPECT_EQ(
         Items(editMenu),

@@ -3,8 +3,12 @@
 #include "rename_dialog_driver.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kvl::test {
 namespace {
@@ -12,9 +16,10 @@ namespace {
 class AddCommandsTest : public ActionTest {
 protected:
     // Runs the command and answers its dialog: the names typed into the
-    // dialog's name box, in the folder, the check box set as given.
+    // dialog's name box, in the folder, the check box set as given (and the
+    // encoding of a repair chosen).
     void AddThroughDialog(const char* command, const QString& folder, const QString& names,
-                          bool entries = false) {
+                          bool entries = false, const QString& encoding = {}) {
         bool answered = false;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -22,6 +27,10 @@ protected:
             answered = true;
             if (auto* box = dialog->findChild<QCheckBox*>("ChkFolderEntries"))
                 box->setChecked(entries);
+            if (auto* box = dialog->findChild<QCheckBox*>("ChkLegacyRecursive"))
+                box->setChecked(entries);
+            if (auto* combo = dialog->findChild<QComboBox*>("CmbLegacyEncoding"))
+                combo->setCurrentIndex(combo->findData(encoding));
             dialog->setDirectory(folder);
             dialog->findChild<QLineEdit*>("fileNameEdit")->setText(names);
             static_cast<QDialog*>(dialog)->accept();
@@ -71,6 +80,42 @@ TEST_F(AddCommandsTest, MoreThanAThousandAskFirst) {
     BoxAnswerer boxes({QMessageBox::Ok});
     AddThroughDialog("ActFolderAdd", tree.Path(), "many", true);
     EXPECT_EQ(window->FileList().Count(), 1002);
+}
+
+// The repair takes in a folder's items, those named in the legacy encoding
+// by their bytes, shown decoded and asking for the names in UTF-8; with
+// subfolders, but not the inside of a folder whose own name is repaired.
+TEST_F(AddCommandsTest, TheRepairOfGarbledNamesShowsThemDecoded) {
+    tree.Make({"top/plain.txt", "top/sub/"});
+    const QByteArray top = tree.Path("top").toUtf8();
+    for (const QByteArray& file :
+         {top + "/\x82\xa9.txt", top + "/sub/\x82\xc4.txt", top + "/bad\x81", top + "/x.\x82\xa0"})
+        close(open(file.constData(), O_CREAT | O_WRONLY, 0600));
+    mkdir((top + "/\x8a\xbf").constData(), 0700);
+    close(open((top + "/\x8a\xbf/\x82\xa0").constData(), O_CREAT | O_WRONLY, 0600));
+    Start({});
+    BoxAnswerer boxes;
+    AddThroughDialog("ActLegacyRepair", tree.Path(), "top", true, "cp932");
+    EXPECT_EQ(boxes.Texts().size(), 2) << boxes.Texts().join('\n').toStdString();
+    QStringList lines = Lines();
+    lines.sort();
+    // An extension of legacy bytes is shown, to be repaired with the name.
+    EXPECT_EQ(lines, QStringList({"plain", "sub", "x.あ", "か", "て", "漢"}));
+    const TKvlFileList& list = window->FileList();
+    int repaired = 0;
+    for (int i = 0; i < list.Count(); ++i) {
+        const TKvlFile* e = list.GetEntry(i);
+        if (e->GetFullPath() != e->GetNewFullPath()) {
+            ++repaired;
+            EXPECT_EQ(EncodePath(e->GetNewFullPath()), e->GetNewFullPath().toUtf8());
+            EXPECT_NE(EncodePath(e->GetFullPath()), e->GetFullPath().toUtf8());
+        }
+    }
+    EXPECT_EQ(repaired, 4);
+    for (const char* name :
+         {"/\x82\xa9.txt", "/sub/\x82\xc4.txt", "/bad\x81", "/x.\x82\xa0", "/\x8a\xbf/\x82\xa0"})
+        unlink((top + name).constData());
+    rmdir((top + "/\x8a\xbf").constData());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "batch_progress.h"
 
 #include "core/logs/commit_transaction.h"
+#include "core/platform/legacy_names.h"
 #include "core/platform/memory_use.h"
 #include "core/platform/parallel.h"
 #include "core/settings/main_config.h"
@@ -36,7 +37,9 @@ void PrintRenamed(const QList<QPair<QString, QString>>& renamed, TCliIo& io) {
                 text.append(status).append(u'\t').append(from).append(u'\t').append(to).append(
                     u'\n');
             }
-            parts[size_t(part)] = text.toUtf8();
+            // A path that keeps the bytes of a legacy name as the logs
+            // record it.
+            parts[size_t(part)] = RecordFormOf(text).toUtf8();
         });
         for (const QByteArray& bytes : parts)
             io.out.device()->write(bytes);

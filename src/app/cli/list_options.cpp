@@ -5,6 +5,7 @@
 #include "core/logs/log_folder_trust.h"
 #include "core/logs/recovery.h"
 #include "core/model/intake.h"
+#include "core/model/legacy_intake.h"
 #include "core/model/sorting.h"
 #include "core/platform/collation.h"
 #include "core/platform/memory_use.h"
@@ -34,6 +35,11 @@ void AddListOptions(QCommandLineParser& parser) {
     parser.addOption({QStringLiteral("natural"),
                       QCoreApplication::translate(
                           "Cli", "数字の並びを数の大きさで並べる (scan2 を scan10 の前に)")});
+    parser.addOption({QStringLiteral("legacy-encoding"),
+                      QCoreApplication::translate(
+                          "Cli", "UTF-8 でない名前をこのエンコーディング (cp932 か euc-jp) "
+                                 "で読み、UTF-8 の名前に修復する行として取り込む"),
+                      QStringLiteral("ENCODING")});
 }
 
 namespace {
@@ -85,6 +91,9 @@ TListOptions ReadListOptions(const QCommandLineParser& parser) {
     o.Natural = parser.isSet(QStringLiteral("natural"));
     if (parser.optionNames().contains(kSortOption))
         o.Sort = parser.value(kSortOption);
+    if (parser.isSet(QStringLiteral("legacy-encoding")))
+        o.Legacy = ParseLegacyEncoding(parser.value(QStringLiteral("legacy-encoding")))
+                       .value_or(TLegacyEncoding::None);
     return o;
 }
 
@@ -121,6 +130,13 @@ bool ParseArguments(QCommandLineParser& parser, const QString& name, const QStri
                << Qt::endl;
         return false;
     }
+    if (parser.optionNames().contains(QStringLiteral("legacy-encoding")) &&
+        !ParseLegacyEncoding(parser.value(QStringLiteral("legacy-encoding")))) {
+        io.err << QCoreApplication::translate(
+                      "Cli", "--legacy-encoding には cp932 か euc-jp を指定してください")
+               << Qt::endl;
+        return false;
+    }
     // An empty argument names no item; taken as a path it would stand for
     // the working folder.
     if (parser.positionalArguments().contains(QString())) {
@@ -146,6 +162,7 @@ void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList
     QStringList unreadable;
     TIntakeOptions intake;
     intake.LoadHidden = MainConfig().LoadHidden;
+    intake.Legacy = options.Legacy;
     // The first collator made in a process reads the collation data: that is
     // done on another thread while the items are read.
     TTaskGroup collation;
@@ -161,7 +178,9 @@ void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList
     // entries, on several threads.
     const TLargeHeapSteps steps;
     SortIntake(items, MainConfig().NaturalSort);
-    AddIntake(list, items, options.FullPath);
+    const QList<TKvlFile*> added = AddIntake(list, items, options.FullPath);
+    if (options.Legacy != TLegacyEncoding::None)
+        ShowRepairedNames(added, options.Legacy);
     const bool natural = MainConfig().NaturalSort;
     if (options.Sort == QLatin1String("taken"))
         SortByTaken(list, natural);
@@ -305,8 +324,10 @@ bool PushNames(TKvlFileList& list, const QString& text, TCliIo& io, bool* refres
 void PrintStatusLines(const TKvlFileList& list, TCliIo& io) {
     for (int i = 0; i < list.Count(); ++i) {
         TKvlFile* e = list.GetEntry(i);
-        io.out << StatusNames[e->Status] << '\t' << e->GetFullPath() << '\t' << e->GetNewFullPath()
-               << '\n';
+        // A path that keeps the bytes of a legacy name is printed as the
+        // logs record it.
+        io.out << StatusNames[e->Status] << '\t' << RecordFormOf(e->GetFullPath()) << '\t'
+               << RecordFormOf(e->GetNewFullPath()) << '\n';
     }
     io.out.flush();
 }

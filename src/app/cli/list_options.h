@@ -24,6 +24,9 @@ struct TListOptions {
     // The order of the lines: empty for the order of the intake, else
     // "taken", "name", "mtime" or "size" (--sort).
     QString Sort;
+    // Names that decode cleanly in this encoding are taken in to be
+    // repaired (--legacy-encoding).
+    TLegacyEncoding Legacy = TLegacyEncoding::None;
 };
 
 void AddListOptions(QCommandLineParser& parser);

@@ -96,7 +96,22 @@ std::optional<QStringList> PathArguments(const QCommandLineParser& parser, TCliI
     QList<QByteArray> pieces = bytes.split(separator);
     bytes = QByteArray();
     pieces.removeAll(QByteArray());
-    const TOutsideNames read = DecodeOutsideNames(pieces);
+    TOutsideNames read = DecodeOutsideNames(pieces);
+    // With a legacy encoding, a path whose components are UTF-8 or decode
+    // cleanly in it is taken by its bytes.
+    const std::optional<TLegacyEncoding> legacy =
+        parser.optionNames().contains(QStringLiteral("legacy-encoding"))
+            ? ParseLegacyEncoding(parser.value(QStringLiteral("legacy-encoding")))
+            : std::nullopt;
+    if (legacy && read.Refused > 0) {
+        read = TOutsideNames();
+        for (const QByteArray& piece : pieces) {
+            if (std::optional<QString> name = LegacyPathText(piece, *legacy))
+                read.Names.append(std::move(*name));
+            else
+                ++read.Refused;
+        }
+    }
     if (read.Refused > 0) {
         io.err << MsgUndecodableNames(read.Refused) << Qt::endl;
         return std::nullopt;

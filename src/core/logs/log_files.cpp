@@ -364,7 +364,7 @@ QByteArray FoldersLines(const QStringList& created) {
     QByteArray lines =
         QByteArray(kFoldersLine.data()) + QByteArray::number(created.size()) + "\r\n";
     for (const QString& folder : created)
-        lines += QByteArray(kFolderLine.data()) + folder.toUtf8() + "\r\n";
+        lines += QByteArray(kFolderLine.data()) + RecordFormOf(folder).toUtf8() + "\r\n";
     return lines;
 }
 
@@ -375,7 +375,7 @@ std::optional<QStringList> FoldersCreatedIn(const QString& logText) {
         if (line.contains(u'\t'))
             continue;
         if (line.startsWith(kFolderLine))
-            folders.append(line.mid(kFolderLine.size()));
+            folders.append(FromRecordForm(line.mid(kFolderLine.size())));
         else if (line.startsWith(kFoldersLine))
             says = true;
     }
@@ -430,8 +430,10 @@ QByteArray LogContentOf(const QList<QPair<QString, QString>>& moves, int first, 
             ends[size_t(k)] = fromLength + toLength + 3;
         }
     });
+    // Paths that keep the bytes of legacy names are recorded in the form
+    // that tells those bytes (RecordFormOf).
     if (std::find(broken.begin(), broken.end(), 1) != broken.end())
-        return LogTextOf(moves.mid(first, count)).toUtf8();
+        return RecordFormOf(LogTextOf(moves.mid(first, count))).toUtf8();
     for (int k = 1; k < n; ++k)
         ends[size_t(k)] += ends[size_t(k) - 1];
     QByteArray content(n > 0 ? ends.back() : 0, Qt::Uninitialized);

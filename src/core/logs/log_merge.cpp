@@ -19,8 +19,8 @@ bool SplitLogLine(const QString& line, QString& before, QString& after) {
     const qsizetype tab = line.indexOf(u'\t');
     if (tab < 0)
         return false;
-    before = line.left(tab);
-    after = line.mid(tab + 1);
+    before = FromRecordForm(line.left(tab));
+    after = FromRecordForm(line.mid(tab + 1));
     return true;
 }
 

@@ -571,7 +571,7 @@ QHash<QString, QString> LoggedSince(const QString& stamp) {
         for (const QString& line : SplitLines(*text)) {
             if (!line.contains(u'\t'))
                 continue;
-            QString& newest = logged[line];
+            QString& newest = logged[FromRecordForm(line)];
             newest = std::max(newest, logStamp);
         }
     }

@@ -56,7 +56,12 @@ QStringView TKvlFile::HiddenExtension() const {
     if (!Owner || Owner->ShowExt() || IsDirectory())
         return QStringView();
     const QString& name = SearchRec.Name;
-    return QStringView(name).last(ExtensionLength(name, m_style));
+    const QStringView ext = QStringView(name).last(ExtensionLength(name, m_style));
+    // An extension that keeps the bytes of a legacy name is shown, so that
+    // the line repairs it with the rest of the name.
+    if (Q_UNLIKELY(HoldsKeptBytes(ext)))
+        return QStringView();
+    return ext;
 }
 
 QString TKvlFile::GetDisplayText() const {

@@ -98,7 +98,8 @@ private:
     // SetLevel but for the refresh.
     void ShowLevel(int n);
     // The extension a line hides (GetExtension while the list hides
-    // extensions, else none), as part of the name.
+    // extensions, else none; never one that keeps legacy bytes), as part of
+    // the name.
     QStringView HiddenExtension() const;
 
     // Where the entry stood at the last lookup or was last put by its list;

@@ -29,7 +29,8 @@ TIntakeItems FolderItems(const QString& folder, PathStyle style, int* skipped,
                          QStringList* unreadable, const TIntakeOptions& options) {
     QList<TSearchRec> found;
     TIntakeItems items;
-    if (style != NativeStyle() || !ListFolder(folder, QStringLiteral("*"), found, skipped)) {
+    if (style != NativeStyle() ||
+        !ListFolder(folder, QStringLiteral("*"), found, skipped, options.Legacy)) {
         if (unreadable)
             unreadable->append(folder);
         return items;

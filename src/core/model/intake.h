@@ -22,6 +22,9 @@ struct TIntakeOptions {
     // command line); off, they name no item (paths from another process,
     // whose working folder is not this one's).
     bool FromWorkingFolder = true;
+    // The entries of a folder whose names decode cleanly in this encoding
+    // are taken in by their bytes (see ListFolder).
+    TLegacyEncoding Legacy = TLegacyEncoding::None;
 };
 
 // What an intake takes in: each path with the reading of its item made when

@@ -1,5 +1,6 @@
 #include "core/platform/file_sys.h"
 
+#include "core/platform/legacy_names.h"
 #include "core/platform/parallel.h"
 
 #include <QFile>
@@ -58,11 +59,16 @@ bool Statx(int dirfd, const char* path, struct statx& st) {
 } // namespace
 
 QByteArray EncodePath(const QString& path) {
-    return path.toUtf8();
+    return EncodePath(QStringView(path));
 }
 
 QByteArray EncodePath(QStringView path) {
-    return path.toUtf8();
+    // The encoder writes "?" for a lone surrogate: only a path whose bytes
+    // hold one is looked at again, for the bytes of a legacy name.
+    QByteArray bytes = path.toUtf8();
+    if (Q_UNLIKELY(bytes.contains('?')) && HoldsKeptBytes(path))
+        return LegacyPathBytes(path);
+    return bytes;
 }
 
 TPathBytes::TPathBytes(QStringView path) {
@@ -70,7 +76,8 @@ TPathBytes::TPathBytes(QStringView path) {
     QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     char* end = encoder.appendToBuffer(m_bytes.data(), path);
     if (encoder.hasError()) {
-        // Broken UTF-16 is replaced as EncodePath replaces it.
+        // The bytes of a legacy name, or broken UTF-16 replaced as
+        // EncodePath replaces it.
         const QByteArray bytes = EncodePath(path);
         m_bytes.resize(bytes.size() + 1);
         std::copy(bytes.cbegin(), bytes.cend() + 1, m_bytes.data());
@@ -159,6 +166,8 @@ struct TListedBatch {
     QByteArray bytes;
     std::vector<qsizetype> starts;
     std::vector<std::optional<TSearchRec>> found;
+    // Names in this encoding are read by their bytes (NameKeepingBytes).
+    TLegacyEncoding legacy = TLegacyEncoding::None;
 
     void Read(int dirFd) {
         found.resize(starts.size());
@@ -170,13 +179,15 @@ struct TListedBatch {
         for (size_t k = begin; k < end; ++k) {
             const char* n = bytes.constData() + starts[k];
             const QByteArray raw = QByteArray::fromRawData(n, qsizetype(std::strlen(n)));
-            if (!IsRepresentableName(raw)) {
+            const bool kept = !IsRepresentableName(raw);
+            if (kept && !DecodeLegacyName(raw, legacy)) {
                 found[k].emplace();
                 continue;
             }
             struct statx st;
             if (Statx(dirFd, n, st))
-                found[k] = RecordFromStatx(QString::fromUtf8(raw), st);
+                found[k] =
+                    RecordFromStatx(kept ? NameKeepingBytes(raw) : QString::fromUtf8(raw), st);
         }
     }
 };
@@ -187,8 +198,8 @@ constexpr size_t kListedBatch = 256;
 
 } // namespace
 
-bool ListFolder(const QString& folder, const QString& pattern, QList<TSearchRec>& out,
-                int* skipped) {
+bool ListFolder(const QString& folder, const QString& pattern, QList<TSearchRec>& out, int* skipped,
+                TLegacyEncoding legacy) {
     QByteArray dirBytes = EncodePath(folder.isEmpty() ? QStringLiteral("/") : folder);
     int fd = open(dirBytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -205,6 +216,7 @@ bool ListFolder(const QString& folder, const QString& pattern, QList<TSearchRec>
     bool matchAll = pattern == QLatin1String("*");
     std::vector<std::unique_ptr<TListedBatch>> batches;
     batches.push_back(std::make_unique<TListedBatch>());
+    batches.back()->legacy = legacy;
     TTaskGroup reads;
     const bool network = OnNetworkFileSystem(fd);
     while (dirent* de = readdir(dir)) {
@@ -219,6 +231,7 @@ bool ListFolder(const QString& folder, const QString& pattern, QList<TSearchRec>
         if (!network && batch.starts.size() == kListedBatch) {
             reads.Start([&batch, fd] { batch.Read(fd); });
             batches.push_back(std::make_unique<TListedBatch>());
+            batches.back()->legacy = legacy;
         }
     }
     if (network) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/legacy_names.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -32,7 +34,8 @@ struct TSearchRec {
     qint64 BirthTime = 0;
 };
 
-// Path text to the bytes handed to the system, and back.
+// Path text to the bytes handed to the system: UTF-8, and for a path that
+// keeps the bytes of a legacy name (NameKeepingBytes) those bytes.
 QByteArray EncodePath(const QString& path);
 QByteArray EncodePath(QStringView path);
 
@@ -74,12 +77,14 @@ bool FolderOnNetworkFileSystem(const QString& path);
 
 // Lists a folder on the raw bytes of its names. Names matching the file-name
 // pattern (fnmatch, "*" for all) are returned in listing order, "." and ".."
-// never. Names that are not representable are counted in *skipped instead.
+// never. Names that are not representable are counted in *skipped instead,
+// unless they decode cleanly in the legacy encoding (DecodeLegacyName): those
+// are listed by a name that keeps their bytes (NameKeepingBytes).
 // Returns false when the folder cannot be read. The names are read on
 // several threads while the listing goes on; on a network file system
 // after it, on more threads (RunWaiting).
 bool ListFolder(const QString& folder, const QString& pattern, QList<TSearchRec>& out,
-                int* skipped = nullptr);
+                int* skipped = nullptr, TLegacyEncoding legacy = TLegacyEncoding::None);
 
 // For two paths that differ only in letter case and both resolve: true when
 // they reach the same directory entry (a file system that ignores case), false

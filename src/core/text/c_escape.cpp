@@ -6,8 +6,13 @@ namespace kvl {
 
 namespace {
 
+// A byte of a legacy name kept in path text (NameKeepingBytes).
+bool IsKeptByte(QChar c) {
+    return c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF;
+}
+
 bool NeedsEscape(QChar c) {
-    return c.unicode() < 0x20 || c.unicode() == 0x7F || c == u'\\';
+    return c.unicode() < 0x20 || c.unicode() == 0x7F || c == u'\\' || IsKeptByte(c);
 }
 
 int HexValue(QChar c) {
@@ -51,11 +56,15 @@ QString EscapeC(const QString& text) {
         case '\n':
             out += u'n';
             break;
-        default:
-            out += u'x';
-            out += QLatin1Char(kHex[c.unicode() >> 4]);
-            out += QLatin1Char(kHex[c.unicode() & 0xF]);
+        default: {
+            // A kept byte is \yHH, which readers that know only C escapes
+            // refuse rather than take as text.
+            const int value = IsKeptByte(c) ? c.unicode() - 0xDC00 : c.unicode();
+            out += IsKeptByte(c) ? u'y' : u'x';
+            out += QLatin1Char(kHex[value >> 4]);
+            out += QLatin1Char(kHex[value & 0xF]);
             break;
+        }
         }
     }
     return out;
@@ -86,12 +95,14 @@ std::optional<QString> UnescapeC(QStringView text) {
         case 'n':
             out += u'\n';
             break;
-        case 'x': {
+        case 'x':
+        case 'y': {
+            const bool kept = text[i] == u'y';
             const int hi = i + 1 < text.size() ? HexValue(text[i + 1]) : -1;
             const int lo = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
-            if (hi < 0 || lo < 0)
+            if (hi < 0 || lo < 0 || (kept && hi < 8))
                 return std::nullopt;
-            out += QChar(hi * 16 + lo);
+            out += QChar(char16_t((kept ? 0xDC00 : 0) + hi * 16 + lo));
             i += 2;
             break;
         }

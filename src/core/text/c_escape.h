@@ -8,7 +8,8 @@ namespace kvl {
 
 // A text with backslash, TAB, CR, LF and every other control character
 // (below U+0020, and U+007F) escaped as in C: \\ \t \r \n, and \xHH with two
-// hexadecimal digits for the rest. Texts without such characters are
+// hexadecimal digits for the rest; a byte of a legacy name kept in path
+// text (NameKeepingBytes) is \yHH. Texts without such characters are
 // returned as they are, so a line of escaped fields split at TAB stays
 // parseable.
 QString EscapeC(const QString& text);

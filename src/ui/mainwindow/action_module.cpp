@@ -143,6 +143,9 @@ void TDtmAction::CreateActions() {
          "Ctrl+O");
     Add("ActFolderAdd", file, QT_TR_NOOP("フォルダを追加(&D)..."), 22, QT_TR_NOOP("フォルダを追加"),
         QT_TR_NOOP("選択したフォルダ、またはフォルダ内のアイテムをテキストエリアに追加します。"));
+    Add("ActLegacyRepair", file, QT_TR_NOOP("文字化けしたファイル名を修復(&R)..."), -1,
+        QT_TR_NOOP("文字化けしたファイル名を修復"),
+        QT_TR_NOOP("CP932 や EUC-JP で書かれた名前を読み、UTF-8 の名前に直す行として追加します。"));
     Add("ActFileHr1", file, kHrCaption);
     keys(Add("ActFileQuit", file, QT_TR_NOOP("終了(&X)"), 6, QT_TR_NOOP("閉じる"),
              QT_TR_NOOP("終了します。")),
@@ -330,6 +333,7 @@ void TDtmAction::CreateActions() {
     Handle("ActFileClear", &TDtmAction::ActFileClearExecute);
     Handle("ActFileAdd", &TDtmAction::ActFileAddExecute);
     Handle("ActFolderAdd", &TDtmAction::ActFolderAddExecute);
+    Handle("ActLegacyRepair", &TDtmAction::ActLegacyRepairExecute);
     Handle("ActFileQuit", &TDtmAction::ActFileQuitExecute);
     Handle("ActExeCommit", &TDtmAction::ActExeCommitExecute);
     Handle("ActExeRollback", &TDtmAction::ActExeRollbackExecute);

@@ -112,7 +112,10 @@ private:
     void ActFileClearExecute();
     void ActFileAddExecute();
     void ActFolderAddExecute();
-    // Where the dialogs of the two commands above open.
+    // Asks for a legacy encoding and a folder, and takes in its items for
+    // their names to be repaired.
+    void ActLegacyRepairExecute();
+    // Where the dialogs of the commands above open.
     QString AddStartFolder() const;
     void ActFileQuitExecute();
     void ActExeCommitExecute();
@@ -218,6 +221,9 @@ private:
     // whether a folder's entries were added rather than the folder.
     QString m_lastAddFolder;
     bool m_addFolderEntries = false;
+    // The choices the repair of legacy names was last made with.
+    int m_legacyEncoding = 0;
+    bool m_legacyRecursive = true;
     bool m_canCommit = false;
     bool m_editEnabled = true;
 };

@@ -3,6 +3,7 @@
 #include "core/model/file_helpers.h"
 #include "core/model/file_list.h"
 #include "core/model/intake.h"
+#include "core/model/legacy_intake.h"
 #include "core/model/sorting.h"
 #include "core/model/status.h"
 #include "core/settings/ini_file.h"
@@ -441,7 +442,7 @@ std::optional<TIntakeItems> TFrmMain::IntakeItems(const QString& paths, bool exp
     return items;
 }
 
-void TFrmMain::AddItems(const TIntakeItems& items) {
+void TFrmMain::AddItems(const TIntakeItems& items, TLegacyEncoding legacy) {
     if (items.empty())
         return;
 
@@ -452,6 +453,7 @@ void TFrmMain::AddItems(const TIntakeItems& items) {
             // Sorted first, so that the full paths shown afterwards do not
             // decide the order.
             const QList<TKvlFile*> added = AddIntake(m_list, items, false);
+            ShowRepairedNames(added, legacy);
             m_sorter->Sort(MainConfig().SortRule, sdUp);
             for (TKvlFile* entry : added) {
                 const int level =
@@ -460,7 +462,7 @@ void TFrmMain::AddItems(const TIntakeItems& items) {
                     entry->SetLevel(level);
             }
         } else {
-            AddIntake(m_list, items, m_allFullPath);
+            ShowRepairedNames(AddIntake(m_list, items, m_allFullPath), legacy);
         }
     }
     if (m_list.Count() != oldCount) {

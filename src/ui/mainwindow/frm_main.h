@@ -64,6 +64,9 @@ public:
     // command line); else, or when that folder has no name, they are left
     // out with a message.
     void AddFiles(const QString& paths, bool expandFolder = true, bool fromWorkingFolder = false);
+    // Takes in the items of a folder (and its subfolders, with recursive)
+    // whose legacy names are to be repaired.
+    void AddLegacyFolder(const QString& folder, TLegacyEncoding encoding, bool recursive);
     // A second instance handed over its command line (a delimited list with
     // the delimiter " "): the window comes to the front, and the paths are
     // added as command-line paths are, once no hold is left (a commit or
@@ -168,7 +171,9 @@ private:
     // nothing when the user cancels or a folder cannot be listed.
     std::optional<TIntakeItems> IntakeItems(const QString& paths, bool expandFolder,
                                             bool fromWorkingFolder = false);
-    void AddItems(const TIntakeItems& items);
+    // With a legacy encoding, the lines of names that keep legacy bytes
+    // show those names repaired.
+    void AddItems(const TIntakeItems& items, TLegacyEncoding legacy = TLegacyEncoding::None);
     void TreeFrameHide();
     void TreeFramePathChange(const QString& newPath);
     void ListOnChange();

@@ -1,5 +1,7 @@
 #include "delay_mount.h"
 
+#include "mount_tools.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -13,19 +15,6 @@
 namespace kvl::test {
 
 namespace {
-
-bool IsMountPoint(const QString& path) {
-    struct stat a, b;
-    return stat(QFile::encodeName(path).constData(), &a) == 0 &&
-           stat(QFile::encodeName(path + QStringLiteral("/..")).constData(), &b) == 0 &&
-           a.st_dev != b.st_dev;
-}
-
-QString FindTool(const QString& name) {
-    return QStandardPaths::findExecutable(name,
-                                          {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"),
-                                           QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
-}
 
 QMap<QString, quint64> ReadCounts(const QString& path) {
     QMap<QString, quint64> counts;
@@ -49,7 +38,7 @@ DelayMount::DelayMount(int latencyUs) {
         return;
     }
     close(fd);
-    const QString fusermount = FindTool(QStringLiteral("fusermount3"));
+    const QString fusermount = FindSystemTool(QStringLiteral("fusermount3"));
     if (fusermount.isEmpty()) {
         m_reason = QStringLiteral("fusermount3 is not installed (package fuse3)");
         return;
@@ -86,7 +75,7 @@ DelayMount::DelayMount(int latencyUs) {
 DelayMount::~DelayMount() {
     if (m_mounted) {
         for (int i = 0; i < 50; ++i) {
-            if (QProcess::execute(FindTool(QStringLiteral("fusermount3")),
+            if (QProcess::execute(FindSystemTool(QStringLiteral("fusermount3")),
                                   {QStringLiteral("-u"), m_mountPoint}) == 0)
                 break;
             QThread::msleep(50);

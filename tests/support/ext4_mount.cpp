@@ -1,5 +1,7 @@
 #include "ext4_mount.h"
 
+#include "mount_tools.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -7,38 +9,6 @@
 #include <unistd.h>
 
 namespace kvl::test {
-
-namespace {
-
-QString FindTool(const QString& name) {
-    return QStandardPaths::findExecutable(name,
-                                          {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"),
-                                           QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
-}
-
-bool RunTool(const QString& name, const QStringList& args, QString& output) {
-    const QString program = FindTool(name);
-    if (program.isEmpty()) {
-        output = name + QStringLiteral(" is not installed");
-        return false;
-    }
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(20000)) {
-        p.kill();
-        output = name + QStringLiteral(": timeout");
-        return false;
-    }
-    output = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-    const QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        output = name + QStringLiteral(" failed: ") + err;
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 Ext4Mount::Ext4Mount() {
     if (geteuid() != 0) {
@@ -54,10 +24,10 @@ Ext4Mount::Ext4Mount() {
     img.close();
     QString output;
     // Inodes of 256 bytes hold the birth time.
-    if (!RunTool(QStringLiteral("mkfs.ext4"),
-                 {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-I"),
-                  QStringLiteral("256"), m_image},
-                 output)) {
+    if (!RunSystemTool(QStringLiteral("mkfs.ext4"),
+                       {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-I"),
+                        QStringLiteral("256"), m_image},
+                       output)) {
         m_reason = output;
         return;
     }
@@ -78,8 +48,8 @@ Ext4Mount::~Ext4Mount() {
 
 bool Ext4Mount::Attach(QString& device) {
     QString output;
-    if (!RunTool(QStringLiteral("losetup"),
-                 {QStringLiteral("--find"), QStringLiteral("--show"), m_image}, output)) {
+    if (!RunSystemTool(QStringLiteral("losetup"),
+                       {QStringLiteral("--find"), QStringLiteral("--show"), m_image}, output)) {
         m_reason = output;
         return false;
     }
@@ -89,7 +59,7 @@ bool Ext4Mount::Attach(QString& device) {
 
 bool Ext4Mount::Mount(const QString& device) {
     QString output;
-    m_mounted = RunTool(QStringLiteral("mount"), {device, m_mountPoint}, output);
+    m_mounted = RunSystemTool(QStringLiteral("mount"), {device, m_mountPoint}, output);
     if (!m_mounted)
         m_reason = output;
     return m_mounted;
@@ -98,13 +68,13 @@ bool Ext4Mount::Mount(const QString& device) {
 void Ext4Mount::Unmount() {
     QString output;
     if (m_mounted)
-        RunTool(QStringLiteral("umount"), {m_mountPoint}, output);
+        RunSystemTool(QStringLiteral("umount"), {m_mountPoint}, output);
     m_mounted = false;
 }
 
 void Ext4Mount::Detach(const QString& device) {
     QString output;
-    RunTool(QStringLiteral("losetup"), {QStringLiteral("--detach"), device}, output);
+    RunSystemTool(QStringLiteral("losetup"), {QStringLiteral("--detach"), device}, output);
 }
 
 bool Ext4Mount::Remount() {

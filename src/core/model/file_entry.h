@@ -85,6 +85,14 @@ public:
     // The order in which the entry's move was made in a batch whose moves
     // wait for one another (0: none, or the batch kept line order).
     quint32 MoveOrder = 0;
+
+private:
+    // Where the entry stood at the last lookup or was last put by its list;
+    // confirmed before use, so the path index is consulted only after lines
+    // have moved. Beside MoveOrder, so that the two share one word.
+    mutable int m_indexHint = -1;
+
+public:
     // The item the entry's move is about: read when the move was planned
     // (or when a rollback proposed it), checked before the item is moved and
     // before it is moved back. Unknown until then.
@@ -101,10 +109,6 @@ private:
     // extensions, else none), as part of the name.
     QStringView HiddenExtension() const;
 
-    // Where the entry stood at the last lookup or was last put by its list;
-    // confirmed before use, so the path index is consulted only after lines
-    // have moved.
-    mutable int m_indexHint = -1;
     // The icons made so far, kept only once one is not empty.
     std::unique_ptr<TEntryIcons> m_icons;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/file_record.h"
+#include "core/model/metadata_slot.h"
 #include "core/model/status.h"
 #include "core/platform/item_identity.h"
 
@@ -11,7 +12,6 @@ class QIcon;
 namespace kvl {
 
 class TKvlFileList;
-struct TFileMetadata;
 
 // The icons an entry has shown, made by the code that draws them. Freed
 // through the virtual destructor: code that never shows an icon does not
@@ -100,7 +100,7 @@ public:
     // The photo or audio metadata last read from the item, for the metadata
     // variables; it serves while the same file keeps its size and
     // modification time.
-    std::shared_ptr<const TFileMetadata> Metadata;
+    TMetadataSlot Metadata;
 
 private:
     // SetLevel but for the refresh.

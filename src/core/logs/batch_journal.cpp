@@ -132,25 +132,53 @@ QByteArray RewriteLines(const TLogRewrite& rewrite) {
 
 namespace {
 
-// A batch's lines, made in stretches on several threads when there are many.
-std::vector<QByteArray> BatchBytes(const QList<QPair<QString, QString>>& moves,
-                                   const TBatchRecord::TItemOf& itemOf, bool undo) {
-    const int n = int(moves.size());
-    const size_t stretches = size_t(StretchCount(n, kParallelWorkFrom, 8));
-    std::vector<QByteArray> parts(stretches + 2);
-    std::vector<QHash<quint64, quint64>> systems(stretches);
-    parts[0] = undo ? QByteArrayLiteral("U\n") : QByteArrayLiteral("B\n");
-    RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int part) {
+// Rows of a batch are made and written this many at a time, so that the
+// bytes of no more than one block are held at once.
+constexpr int kRowsPerBlock = 16384;
+
+// The lines of the moves [from, to), made in stretches on several threads
+// when there are many.
+std::vector<QByteArray> RowBytes(const QList<QPair<QString, QString>>& moves,
+                                 const TBatchRecord::TItemOf& itemOf, int from, int to) {
+    std::vector<QByteArray> parts(size_t(StretchCount(to - from, kParallelWorkFrom, 8)));
+    RunInStretches(to - from, kParallelWorkFrom, 8, [&](int begin, int end, int part) {
         qsizetype room = 0;
-        for (int k = begin; k < end; ++k)
+        for (int k = from + begin; k < from + end; ++k)
             room += 2 * (moves[k].first.size() + moves[k].second.size()) + 72;
         TJournalBytes out(room);
-        for (int k = begin; k < end; ++k)
+        for (int k = from + begin; k < from + end; ++k)
             out.Move(moves[k].first, moves[k].second, itemOf(k));
-        parts[size_t(part) + 1] = std::move(out.Bytes());
+        parts[size_t(part)] = std::move(out.Bytes());
+    });
+    return parts;
+}
+
+// What a batch's lines come to before they are made: the bytes of its rows,
+// and the lines that follow them (the id of each device's file system, once
+// per batch).
+struct TBatchSize {
+    qint64 Rows = 0;
+    QByteArray Systems;
+};
+
+TBatchSize SizeOfBatch(const QList<QPair<QString, QString>>& moves,
+                       const TBatchRecord::TItemOf& itemOf) {
+    const int n = int(moves.size());
+    const size_t stretches = size_t(StretchCount(n, kParallelWorkFrom, 8));
+    std::vector<qint64> rows(stretches, 0);
+    std::vector<QHash<quint64, quint64>> systems(stretches);
+    RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int part) {
+        TJournalBytes out(0);
+        for (int k = begin; k < end; ++k) {
+            out.Move(moves[k].first, moves[k].second, itemOf(k));
+            rows[size_t(part)] += out.Bytes().size();
+            out.Bytes().truncate(0);
+        }
         systems[size_t(part)] = out.Systems();
     });
-    // The id of each device's file system, once per batch.
+    TBatchSize size;
+    for (qint64 part : rows)
+        size.Rows += part;
     QHash<quint64, quint64> written;
     TJournalBytes lines(0);
     for (const QHash<quint64, quint64>& part : systems) {
@@ -165,8 +193,8 @@ std::vector<QByteArray> BatchBytes(const QList<QPair<QString, QString>>& moves,
             lines.Char('\n');
         }
     }
-    parts.back() = std::move(lines.Bytes());
-    return parts;
+    size.Systems = std::move(lines.Bytes());
+    return size;
 }
 
 QByteArray TemporaryLines(const QList<QPair<QString, QString>>& temporaries) {
@@ -310,6 +338,19 @@ bool TBatchJournal::Append(const std::vector<QByteArray>& parts) {
     return true;
 }
 
+bool TBatchJournal::AppendBatch(const QByteArray& start,
+                                const QList<QPair<QString, QString>>& moves, const TItemOf& itemOf,
+                                const QByteArray& systems) {
+    if (!Append(start))
+        return false;
+    const int n = int(moves.size());
+    for (int from = 0; from < n; from += kRowsPerBlock) {
+        if (!Append(RowBytes(moves, itemOf, from, std::min(n, from + kRowsPerBlock))))
+            return false;
+    }
+    return Append(systems);
+}
+
 bool TBatchJournal::Plan(const QList<QPair<QString, QString>>& moves, const TItemOf& itemOf,
                          bool undo, QString* error,
                          const QList<QPair<QString, QString>>& temporaries) {
@@ -317,11 +358,11 @@ bool TBatchJournal::Plan(const QList<QPair<QString, QString>>& moves, const TIte
         Abandon();
         return false;
     }
-    const std::vector<QByteArray> batch = BatchBytes(moves, itemOf, undo);
+    const QByteArray start = undo ? QByteArrayLiteral("U\n") : QByteArrayLiteral("B\n");
+    const TBatchSize batch = SizeOfBatch(moves, itemOf);
     const QByteArray temporaryLines = TemporaryLines(temporaries);
-    qint64 size = m_size + temporaryLines.size();
-    for (const QByteArray& part : batch)
-        size += part.size();
+    const qint64 size =
+        m_size + start.size() + batch.Rows + batch.Systems.size() + temporaryLines.size();
     // A part of the room is kept for the lines that follow the moves (the
     // folders created, a rewrite). Each row is longer than the line the log
     // gives its move, so the log of a batch that fits fits as well.
@@ -329,7 +370,8 @@ bool TBatchJournal::Plan(const QList<QPair<QString, QString>>& moves, const TIte
     if (size > room) {
         if (error)
             *error = MsgBatchTooLarge(m_sizeLimit, FittingRows(moves, itemOf, room - m_size));
-    } else if (!Append(batch) || !Append(temporaryLines) || fdatasync(m_fd) != 0) {
+    } else if (!AppendBatch(start, moves, itemOf, batch.Systems) || !Append(temporaryLines) ||
+               fdatasync(m_fd) != 0) {
         if (error)
             *error = ErrorText(m_path, errno);
     } else {

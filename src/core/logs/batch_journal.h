@@ -100,6 +100,11 @@ public:
 private:
     bool Append(const QByteArray& bytes);
     bool Append(const std::vector<QByteArray>& parts);
+    // Writes the line that begins a batch, its rows block by block (each
+    // block's bytes freed before the next is made) and the lines of
+    // systems.
+    bool AppendBatch(const QByteArray& start, const QList<QPair<QString, QString>>& moves,
+                     const TItemOf& itemOf, const QByteArray& systems);
 
     TBatchKind m_kind;
     QStringList m_logFiles;

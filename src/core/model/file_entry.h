@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/model/file_record.h"
+#include "core/model/metadata_slot.h"
 #include "core/model/status.h"
 #include "core/platform/item_identity.h"
 
@@ -11,7 +12,6 @@ class QIcon;
 namespace kvl {
 
 class TKvlFileList;
-struct TFileMetadata;
 
 // The icons an entry has shown, made by the code that draws them. Freed
 // through the virtual destructor: code that never shows an icon does not
@@ -85,6 +85,14 @@ public:
     // The order in which the entry's move was made in a batch whose moves
     // wait for one another (0: none, or the batch kept line order).
     quint32 MoveOrder = 0;
+
+private:
+    // Where the entry stood at the last lookup or was last put by its list;
+    // confirmed before use, so the path index is consulted only after lines
+    // have moved. Beside MoveOrder, so that the two share one word.
+    mutable int m_indexHint = -1;
+
+public:
     // The item the entry's move is about: read when the move was planned
     // (or when a rollback proposed it), checked before the item is moved and
     // before it is moved back. Unknown until then.
@@ -92,7 +100,7 @@ public:
     // The photo or audio metadata last read from the item, for the metadata
     // variables; it serves while the same file keeps its size and
     // modification time.
-    std::shared_ptr<const TFileMetadata> Metadata;
+    TMetadataSlot Metadata;
 
 private:
     // SetLevel but for the refresh.
@@ -102,10 +110,6 @@ private:
     // the name.
     QStringView HiddenExtension() const;
 
-    // Where the entry stood at the last lookup or was last put by its list;
-    // confirmed before use, so the path index is consulted only after lines
-    // have moved.
-    mutable int m_indexHint = -1;
     // The icons made so far, kept only once one is not empty.
     std::unique_ptr<TEntryIcons> m_icons;
 

@@ -23,14 +23,23 @@ struct TItemIdentity {
     };
     TBy By = Unknown;
     bool Folder = false;
-    quint64 Device = 0;
-    quint64 Inode = 0;
-    // Nanoseconds since the epoch; 0 when not known, and then not compared.
-    qint64 BirthTime = 0;
-    // The file system's id (statfs f_fsid); 0 when it gives none.
-    quint64 FileSystem = 0;
-    qint64 Size = 0;
-    qint64 WriteTime = 0; // milliseconds since the epoch, UTC
+    // Each kind has its own fields, read only for that kind: they share
+    // their room, as every file entry holds one identity.
+    union {
+        struct {
+            quint64 Device;
+            quint64 Inode;
+            // Nanoseconds since the epoch; 0 when not known, and then not
+            // compared.
+            qint64 BirthTime;
+            // The file system's id (statfs f_fsid); 0 when it gives none.
+            quint64 FileSystem;
+        };
+        struct {
+            qint64 Size;
+            qint64 WriteTime; // milliseconds since the epoch, UTC
+        };
+    };
 
     bool Known() const { return By != Unknown; }
     // Whether a reading made since this identity was taken (the device
@@ -41,7 +50,8 @@ struct TItemIdentity {
     // system the reading was made on (0 when it gives none): the ids are
     // compared where both are known, the device numbers otherwise.
     bool Matches(const TSearchRec& rec, quint64 fileSystem) const;
-    bool operator==(const TItemIdentity& other) const = default;
+
+    TItemIdentity() : Device(0), Inode(0), BirthTime(0), FileSystem(0) {}
 };
 
 // Whether the inode numbers of the file system that holds path survive a

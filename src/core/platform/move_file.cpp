@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,20 +16,31 @@ namespace kvl {
 
 namespace {
 
-// Whether target still holds the reservation made there: the same token
-// (and size), read without following a link or waiting on a FIFO.
-bool ReservationHolds(const QByteArray& target, const QByteArray& token, dev_t device) {
-    const int fd = open(target.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+// What a reservation at path holds: the bytes of a regular file of at most
+// 64 bytes, read without following a link or waiting on a FIFO; nothing for
+// anything else. *device is the file's device.
+std::optional<QByteArray> ReservationContent(const QByteArray& path, dev_t* device) {
+    const int fd = open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return std::nullopt;
     struct stat st;
     char buffer[64];
-    const bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == device &&
-                      st.st_size == token.size() &&
-                      read(fd, buffer, sizeof buffer) == token.size() &&
-                      QByteArrayView(buffer, token.size()) == token;
+    const bool whole = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                       st.st_size <= qint64(sizeof buffer) &&
+                       read(fd, buffer, sizeof buffer) == st.st_size;
     close(fd);
-    return same;
+    if (!whole)
+        return std::nullopt;
+    *device = st.st_dev;
+    return QByteArray(buffer, qsizetype(st.st_size));
+}
+
+// Whether target still holds the reservation made there: the same token, on
+// the same device.
+bool ReservationHolds(const QByteArray& target, const QByteArray& token, dev_t device) {
+    dev_t at = 0;
+    const std::optional<QByteArray> content = ReservationContent(target, &at);
+    return content && at == device && *content == token;
 }
 
 // What a reservation holds first: the program and the process that made it.
@@ -226,18 +238,11 @@ int MoveInFolder(int fd, const char* name, const char* newName, TMovesInFolder& 
 
 bool RemoveLeftReservation(const QString& path, qint64 pid) {
     const QByteArray bytes = EncodePath(path);
-    const int fd = open(bytes.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
     const QByteArray token = ReservationTokenOf(pid);
-    struct stat st;
-    char buffer[64];
-    const bool left = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > token.size() &&
-                      st.st_size <= qint64(sizeof buffer) &&
-                      read(fd, buffer, sizeof buffer) == st.st_size &&
-                      QByteArrayView(buffer, token.size()) == token;
-    close(fd);
-    return left && unlink(bytes.constData()) == 0;
+    dev_t device = 0;
+    const std::optional<QByteArray> content = ReservationContent(bytes, &device);
+    return content && content->size() > token.size() && content->startsWith(token) &&
+           unlink(bytes.constData()) == 0;
 }
 
 int SyncPath(const QString& path) {

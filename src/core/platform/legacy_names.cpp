@@ -11,12 +11,7 @@ namespace kvl {
 
 namespace {
 
-constexpr char16_t kKeptBase = 0xDC00;
 constexpr char16_t kRecordMark = 0x10;
-
-bool IsKeptByte(QChar c) {
-    return c.unicode() >= kKeptBase + 0x80 && c.unicode() <= kKeptBase + 0xFF;
-}
 
 const char* IconvName(TLegacyEncoding encoding) {
     return encoding == TLegacyEncoding::EucJp ? "EUC-JP" : "CP932";
@@ -64,6 +59,10 @@ int HexValue(QChar c) {
 
 } // namespace
 
+bool IsKeptByte(QChar c) {
+    return c.unicode() >= KeptByteChar(0x80) && c.unicode() <= KeptByteChar(0xFF);
+}
+
 std::optional<TLegacyEncoding> ParseLegacyEncoding(QStringView value) {
     if (value.compare(u"cp932", Qt::CaseInsensitive) == 0)
         return TLegacyEncoding::Cp932;
@@ -103,7 +102,7 @@ QString NameKeepingBytes(const QByteArray& name) {
     QChar* out = text.data();
     for (char c : name) {
         const auto b = static_cast<unsigned char>(c);
-        *out++ = QChar(b < 0x80 ? char16_t(b) : char16_t(kKeptBase + b));
+        *out++ = QChar(b < 0x80 ? char16_t(b) : KeptByteChar(b));
     }
     return text;
 }
@@ -147,7 +146,7 @@ QByteArray LegacyPathBytes(QStringView text) {
             continue;
         bytes += utf8.encode(text.sliced(run, i - run));
         if (i < text.size())
-            bytes += char(text[i].unicode() - kKeptBase);
+            bytes += char(KeptByteOf(text[i]));
         run = i + 1;
     }
     return bytes;
@@ -185,7 +184,7 @@ QString RecordFormOf(const QString& text) {
             out += c;
             continue;
         }
-        const int b = c.unicode() - kKeptBase;
+        const int b = KeptByteOf(c);
         out += QChar(kRecordMark);
         out += QLatin1Char(kHex[b >> 4]);
         out += QLatin1Char(kHex[b & 0xF]);
@@ -203,7 +202,7 @@ QString FromRecordForm(const QString& text) {
             const int hi = HexValue(text[i + 1]);
             const int lo = HexValue(text[i + 2]);
             if (hi >= 8 && lo >= 0) {
-                out += QChar(char16_t(kKeptBase + hi * 16 + lo));
+                out += QChar(KeptByteChar(hi * 16 + lo));
                 i += 2;
                 continue;
             }

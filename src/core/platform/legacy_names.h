@@ -30,6 +30,14 @@ QString NameKeepingBytes(const QByteArray& name);
 // each one that decodes cleanly in the encoding by its bytes
 // (NameKeepingBytes). Nothing when a component is neither.
 std::optional<QString> LegacyPathText(const QByteArray& path, TLegacyEncoding encoding);
+// Whether c is a kept byte of such text, and the byte it keeps.
+bool IsKeptByte(QChar c);
+inline char16_t KeptByteChar(int byte) {
+    return char16_t(0xDC00 + byte);
+}
+inline int KeptByteOf(QChar c) {
+    return c.unicode() - 0xDC00;
+}
 // Whether the text holds a kept byte.
 bool HoldsKeptBytes(QStringView text);
 // The bytes a path text stands for: kept bytes as they are, the rest in

@@ -1,15 +1,12 @@
 #include "core/text/c_escape.h"
 
+#include "core/platform/legacy_names.h"
+
 #include <algorithm>
 
 namespace kvl {
 
 namespace {
-
-// A byte of a legacy name kept in path text (NameKeepingBytes).
-bool IsKeptByte(QChar c) {
-    return c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF;
-}
 
 bool NeedsEscape(QChar c) {
     return c.unicode() < 0x20 || c.unicode() == 0x7F || c == u'\\' || IsKeptByte(c);
@@ -59,7 +56,7 @@ QString EscapeC(const QString& text) {
         default: {
             // A kept byte is \yHH, which readers that know only C escapes
             // refuse rather than take as text.
-            const int value = IsKeptByte(c) ? c.unicode() - 0xDC00 : c.unicode();
+            const int value = IsKeptByte(c) ? KeptByteOf(c) : c.unicode();
             out += IsKeptByte(c) ? u'y' : u'x';
             out += QLatin1Char(kHex[value >> 4]);
             out += QLatin1Char(kHex[value & 0xF]);
@@ -102,7 +99,7 @@ std::optional<QString> UnescapeC(QStringView text) {
             const int lo = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
             if (hi < 0 || lo < 0 || (kept && hi < 8))
                 return std::nullopt;
-            out += QChar(char16_t((kept ? 0xDC00 : 0) + hi * 16 + lo));
+            out += QChar(kept ? KeptByteChar(hi * 16 + lo) : char16_t(hi * 16 + lo));
             i += 2;
             break;
         }

@@ -1,6 +1,8 @@
 // Log folders, logs and journals that another user could have written.
+
 #include "cli_runner.h"
 #include "fat_mount.h"
+#include "foreign_owner.h"
 #include "temp_tree.h"
 
 #include <QDir>
@@ -12,15 +14,6 @@
 using namespace kvl::test;
 
 namespace {
-
-// An owner and a group that are neither the user's nor root's.
-constexpr uid_t kOtherUser = 1234;
-constexpr gid_t kOtherGroup = 1234;
-
-void SetOwnerAndMode(const QString& path, uid_t uid, gid_t gid, mode_t mode) {
-    ASSERT_EQ(lchown(QFile::encodeName(path).constData(), uid, gid), 0) << path.toStdString();
-    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
-}
 
 class LogFolderCli : public ::testing::Test {
 protected:

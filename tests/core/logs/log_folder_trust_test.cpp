@@ -1,10 +1,12 @@
 // Log folders, logs and journals that another user could have written.
+
 #include "core/logs/batch_journal.h"
 #include "core/logs/commit_transaction.h"
 #include "core/logs/log_folder_trust.h"
 #include "core/logs/log_item.h"
 #include "core/logs/recovery.h"
 #include "fat_mount.h"
+#include "foreign_owner.h"
 #include "log_fixture.h"
 
 #include <QDateTime>
@@ -18,15 +20,6 @@ using namespace kvl;
 using namespace kvl::test;
 
 namespace {
-
-// An owner and a group that are neither the user's nor root's.
-constexpr uid_t kOtherUser = 1234;
-constexpr gid_t kOtherGroup = 1234;
-
-void SetOwnerAndMode(const QString& path, uid_t uid, gid_t gid, mode_t mode) {
-    ASSERT_EQ(lchown(QFile::encodeName(path).constData(), uid, gid), 0) << path.toStdString();
-    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
-}
 
 QStringList Entries(const QString& folder) {
     return QDir(folder).entryList(

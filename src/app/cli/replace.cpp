@@ -13,20 +13,6 @@
 
 namespace kvl::cli {
 
-namespace {
-
-// The clipboard of a run is the text of --clip.
-class TOptionClipboard : public TClipboardSource {
-public:
-    explicit TOptionClipboard(const QString& text) : m_text(text) {}
-    QString ClipboardText() override { return m_text; }
-
-private:
-    QString m_text;
-};
-
-} // namespace
-
 int RunReplace(const QStringList& args, TCliIo& io) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -86,7 +72,8 @@ int RunReplace(const QStringList& args, TCliIo& io) {
     TVariableContext context;
     context.DefTimeFormat =
         parser.isSet(timeFormat) ? parser.value(timeFormat) : MainConfig().DefTimeFormat;
-    TOptionClipboard clipboard(parser.value(clip));
+    // The clipboard of a run is the text of --clip.
+    TFixedClipboard clipboard(parser.value(clip));
     context.Clipboard = &clipboard;
 
     const QStringList lines = list.Lines();

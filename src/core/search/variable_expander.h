@@ -39,6 +39,17 @@ public:
     virtual QString ClipboardText() = 0;
 };
 
+// A clipboard that holds one text: given on a command line, or the
+// clipboard's text as it was when a preview began.
+class TFixedClipboard : public TClipboardSource {
+public:
+    explicit TFixedClipboard(QString text) : m_text(std::move(text)) {}
+    QString ClipboardText() override { return m_text; }
+
+private:
+    QString m_text;
+};
+
 // What the variables draw on besides the file list.
 struct TVariableContext {
     // The date-time pattern (DefTimeFormat), and whether to ask for it instead (AlwaysAsk).

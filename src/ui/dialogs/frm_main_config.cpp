@@ -1,7 +1,5 @@
 #include "ui/dialogs/frm_main_config.h"
 
-#include "core/settings/ui_language.h"
-
 #include "core/model/file_helpers.h"
 #include "core/platform/path_rules.h"
 #include "core/platform/program_folder.h"

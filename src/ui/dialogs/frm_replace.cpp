@@ -158,16 +158,6 @@ QStringList History(const QComboBox* combo) {
 constexpr size_t kFillFrom = 256;
 constexpr qint64 kFillIntervalMs = 100;
 
-// The clipboard's text as it was when a preview began.
-class TKeptClipboard : public TClipboardSource {
-public:
-    explicit TKeptClipboard(QString text) : m_text(std::move(text)) {}
-    QString ClipboardText() override { return m_text; }
-
-private:
-    QString m_text;
-};
-
 } // namespace
 
 // A preview that fills as the metadata of its files arrive.
@@ -176,7 +166,7 @@ struct TPreviewFill {
     QStringList Lines;
     TReplaceRequest Request;
     TVariableContext Context;
-    std::unique_ptr<TKeptClipboard> Clipboard;
+    std::unique_ptr<TFixedClipboard> Clipboard;
     // The line of each file to read, in the order of the readings.
     std::vector<int> WantedLines;
     std::unique_ptr<TMetadataPrefetch> Prefetch;
@@ -512,7 +502,7 @@ void TFrmReplace::MakePreview() {
             }
             context.AlwaysAsk = false;
             context.Question = nullptr;
-            fill->Clipboard = std::make_unique<TKeptClipboard>(clipboard.ClipboardText());
+            fill->Clipboard = std::make_unique<TFixedClipboard>(clipboard.ClipboardText());
             context.Clipboard = fill->Clipboard.get();
             // The search alone first: its messages come once, at the start.
             request.LineEnd = 0;

@@ -51,13 +51,12 @@ void AskAboutLeftJournals(QWidget* parent) {
             QMessageBox::warning(parent, QString(), errors.join(u'\n'));
         return;
     }
-    int done = 0, notDone = 0, unknown = 0, midway = 0, recorded = 0;
+    int done = 0, notDone = 0, midway = 0, recorded = 0;
     // The items found under neither name, as their recorded moves.
     QStringList unknownMoves;
     for (const auto& j : journals) {
         done += j->Count(TRowState::Done);
         notDone += j->Count(TRowState::NotDone);
-        unknown += j->Count(TRowState::Unknown);
         midway += j->Count(TRowState::Midway);
         recorded += j->Count(TRowState::Recorded);
         for (size_t i = 0; i < j->States().size(); ++i) {
@@ -66,6 +65,7 @@ void AskAboutLeftJournals(QWidget* parent) {
                                     j->Rows()[qsizetype(i)].New;
         }
     }
+    const int unknown = int(unknownMoves.size());
     QString text =
         QCoreApplication::translate(
             "Recovery", "前回のリネームまたは復元が途中で中断されました (ジャーナル %1 件)。\n"

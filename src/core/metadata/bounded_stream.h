@@ -28,9 +28,6 @@ public:
     long length() override { return m_size; }
     void truncate(long) override {}
 
-    // Whether the budget ran out (the reading is then incomplete).
-    bool Exhausted() const { return m_budget <= 0; }
-
 private:
     int m_fd;
     QByteArray m_name;

@@ -6,25 +6,12 @@ namespace kvl {
 
 namespace {
 
-void AddMissing(QStringList& to, const QStringList& from) {
-    for (const QString& item : from) {
-        if (!to.contains(item))
-            to << item;
-    }
-}
-
 bool Contains(const QStringList& all, const QStringList& some) {
     return std::all_of(some.begin(), some.end(),
                        [&](const QString& item) { return all.contains(item); });
 }
 
 } // namespace
-
-void TMetadataRequest::Merge(const TMetadataRequest& other) {
-    AllKeys = AllKeys || other.AllKeys;
-    AddMissing(Variables, other.Variables);
-    AddMissing(ExifKeys, other.ExifKeys);
-}
 
 bool TFileMetadata::Answers(const TMetadataRequest& request) const {
     if (Asked.AllKeys)

@@ -20,9 +20,6 @@ struct TMetadataRequest {
     QStringList ExifKeys;
 
     bool Wants(const QString& variable) const { return AllKeys || Variables.contains(variable); }
-
-    // Adds what another request asks for.
-    void Merge(const TMetadataRequest& other);
 };
 
 // The metadata of one file as read at one moment. Values are keyed by the

@@ -280,14 +280,18 @@ TRowState TLeftJournal::StateOf(qsizetype k) const {
     return TRowState::Unknown;
 }
 
-void TLeftJournal::RemoveReservations() const {
-    // The journal is named after the time and the process of its batch,
-    // which wrote its own number into each reservation it made.
+qint64 TLeftJournal::Process() const {
+    // The journal is named after the time and the process of its batch.
     static const QRegularExpression pid(QStringLiteral("-(\\d+)(?:~\\d+)?\\.journal$"));
     const QRegularExpressionMatch m = pid.match(m_path);
-    if (!m.hasMatch())
+    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
+}
+
+void TLeftJournal::RemoveReservations() const {
+    // The batch's process wrote its own number into each reservation it made.
+    const qint64 process = Process();
+    if (process == 0)
         return;
-    const qint64 process = m.captured(1).toLongLong();
     for (qsizetype k = 0; k < m_rows.size(); ++k) {
         const TJournalRow& row = m_rows[k];
         const TRowState state = m_states[size_t(k)];
@@ -410,11 +414,8 @@ bool TLeftJournal::LogRows(const QList<QPair<QString, QString>>& moves, TRecover
 
 void TLeftJournal::Remove(TRecoveryResult& result) {
     if (unlink(EncodePath(m_path).constData()) == 0 || errno == ENOENT) {
-        // The journal is named after the time and the process of its batch.
-        static const QRegularExpression pid(QStringLiteral("-(\\d+)(?:~\\d+)?\\.journal$"));
-        const QRegularExpressionMatch m = pid.match(m_path);
-        if (m.hasMatch())
-            RemoveLogsAheadOf(m.captured(1).toLongLong());
+        if (const qint64 process = Process())
+            RemoveLogsAheadOf(process);
         SyncPath(FolderPart(m_path, kStyle));
         result.JournalRemoved = true;
     } else {

@@ -136,6 +136,9 @@ private:
     QString MidwayPath(qsizetype k) const;
     // Row k's state from what stands at its paths now.
     TRowState StateOf(qsizetype k) const;
+    // The number of the batch's process, from the journal's name; 0 when the
+    // name holds none.
+    qint64 Process() const;
     // Removes the reservations of target names the batch's process left
     // where a move was cut short (on file systems without RENAME_NOREPLACE).
     void RemoveReservations() const;

@@ -53,9 +53,7 @@ int RunConvert(const QStringList& args, TCliIo& io) {
     AddDryRunOption(parser,
                     QCoreApplication::translate(
                         "Cli", "--commit があってもリネームせずに各行の状態だけを表示する"));
-    parser.addPositionalArgument(
-        QStringLiteral("PATH"),
-        QCoreApplication::translate("Cli", "ファイルまたはフォルダ (- は標準入力から読むパス)"));
+    AddPathArgument(parser);
     if (!ParseArguments(parser, QStringLiteral("convert"), args, io))
         return parser.isSet(QStringLiteral("help")) ? kExitOk : kExitRefused;
     // The conversions in the order they were given (one may be given twice).

@@ -27,9 +27,7 @@ int RunInfo(const QStringList& args, TCliIo& io) {
          QCoreApplication::translate("Cli", "<taken> の日時の書式 (既定は設定の DefTimeFormat)"),
          QStringLiteral("FMT")});
     AddNullOption(parser);
-    parser.addPositionalArgument(
-        QStringLiteral("PATH"),
-        QCoreApplication::translate("Cli", "ファイルまたはフォルダ (- は標準入力から読むパス)"));
+    AddPathArgument(parser);
     if (!ParseArguments(parser, QStringLiteral("info"), args, io))
         return parser.isSet(QStringLiteral("help")) ? kExitOk : kExitRefused;
     const std::optional<QStringList> paths = PathArguments(parser, io);

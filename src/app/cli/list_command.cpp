@@ -15,9 +15,7 @@ int RunList(const QStringList& args, TCliIo& io) {
         QCoreApplication::translate("Cli", "パスを取り込み、一行ずつ表示します。"));
     AddListOptions(parser);
     AddSortOption(parser);
-    parser.addPositionalArgument(
-        QStringLiteral("PATH"),
-        QCoreApplication::translate("Cli", "ファイルまたはフォルダ (- は標準入力から読むパス)"));
+    AddPathArgument(parser);
     if (!ParseArguments(parser, QStringLiteral("list"), args, io))
         return parser.isSet(QStringLiteral("help")) ? kExitOk : kExitRefused;
     const std::optional<QStringList> paths = PathArguments(parser, io);

@@ -200,9 +200,7 @@ void AddNamesOptions(QCommandLineParser& parser) {
                           "Cli", "新しい名前のファイル (- は標準入力)。n 行目が n 番目の行の名前に"
                                  "なるので、--sort なしの kavolin-cli list の順に書く"),
                       QStringLiteral("FILE")});
-    parser.addPositionalArgument(
-        QStringLiteral("PATH"),
-        QCoreApplication::translate("Cli", "ファイルまたはフォルダ (- は標準入力から読むパス)"));
+    AddPathArgument(parser);
 }
 
 std::optional<int> LoadNamedList(QCommandLineParser& parser, const QString& name,

@@ -45,9 +45,7 @@ int RunReplace(const QStringList& args, TCliIo& io) {
     AddDryRunOption(parser,
                     QCoreApplication::translate(
                         "Cli", "--commit があってもリネームせずに各行の状態だけを表示する"));
-    parser.addPositionalArgument(
-        QStringLiteral("PATH"),
-        QCoreApplication::translate("Cli", "ファイルまたはフォルダ (- は標準入力から読むパス)"));
+    AddPathArgument(parser);
     if (!ParseArguments(parser, QStringLiteral("replace"), args, io))
         return parser.isSet(QStringLiteral("help")) ? kExitOk : kExitRefused;
     if (parser.value(find).isEmpty() || !parser.isSet(replace)) {

@@ -56,6 +56,12 @@ void AddNullOption(QCommandLineParser& parser) {
              "Cli", "PATH の - で標準入力から読むパスを NUL で区切る (find -print0)")});
 }
 
+void AddPathArgument(QCommandLineParser& parser) {
+    parser.addPositionalArgument(
+        QStringLiteral("PATH"),
+        QCoreApplication::translate("Cli", "ファイルまたはフォルダ (- は標準入力から読むパス)"));
+}
+
 bool PathsFromStandardInput(const QCommandLineParser& parser) {
     return parser.positionalArguments().contains(kStandardInput);
 }

@@ -19,6 +19,8 @@ bool ReadBounded(QFile& file, const QString& name, QByteArray& bytes, bool stopA
 
 // -0, --null, for the subcommands that take paths.
 void AddNullOption(QCommandLineParser& parser);
+// The PATH arguments ("-" for paths read from standard input).
+void AddPathArgument(QCommandLineParser& parser);
 
 // Whether the PATH arguments ask for standard input ("-").
 bool PathsFromStandardInput(const QCommandLineParser& parser);

@@ -136,49 +136,50 @@ namespace {
 // bytes of no more than one block are held at once.
 constexpr int kRowsPerBlock = 16384;
 
-// The lines of the moves [from, to), made in stretches on several threads
-// when there are many.
-std::vector<QByteArray> RowBytes(const QList<QPair<QString, QString>>& moves,
-                                 const TBatchRecord::TItemOf& itemOf, int from, int to) {
-    std::vector<QByteArray> parts(size_t(StretchCount(to - from, kParallelWorkFrom, 8)));
-    RunInStretches(to - from, kParallelWorkFrom, 8, [&](int begin, int end, int part) {
-        qsizetype room = 0;
-        for (int k = from + begin; k < from + end; ++k)
-            room += 2 * (moves[k].first.size() + moves[k].second.size()) + 72;
-        TJournalBytes out(room);
-        for (int k = from + begin; k < from + end; ++k)
-            out.Move(moves[k].first, moves[k].second, itemOf(k));
-        parts[size_t(part)] = std::move(out.Bytes());
-    });
-    return parts;
-}
-
-// What a batch's lines come to before they are made: the bytes of its rows,
-// and the lines that follow them (the id of each device's file system, once
-// per batch).
-struct TBatchSize {
-    qint64 Rows = 0;
-    QByteArray Systems;
+// The rows of the moves [from, to), made in stretches on several threads
+// when there are many: their bytes (only with keep; else only counted), and
+// the file systems of their devices.
+struct TRowBlock {
+    std::vector<QByteArray> Parts;
+    qint64 Size = 0;
+    std::vector<QHash<quint64, quint64>> Systems;
 };
 
-TBatchSize SizeOfBatch(const QList<QPair<QString, QString>>& moves,
-                       const TBatchRecord::TItemOf& itemOf) {
-    const int n = int(moves.size());
-    const size_t stretches = size_t(StretchCount(n, kParallelWorkFrom, 8));
-    std::vector<qint64> rows(stretches, 0);
-    std::vector<QHash<quint64, quint64>> systems(stretches);
-    RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int part) {
-        TJournalBytes out(0);
-        for (int k = begin; k < end; ++k) {
-            out.Move(moves[k].first, moves[k].second, itemOf(k));
-            rows[size_t(part)] += out.Bytes().size();
-            out.Bytes().truncate(0);
+TRowBlock MakeRows(const QList<QPair<QString, QString>>& moves, const TBatchRecord::TItemOf& itemOf,
+                   int from, int to, bool keep) {
+    const size_t stretches = size_t(StretchCount(to - from, kParallelWorkFrom, 8));
+    TRowBlock block;
+    block.Parts.resize(keep ? stretches : 0);
+    block.Systems.resize(stretches);
+    std::vector<qint64> sizes(stretches, 0);
+    RunInStretches(to - from, kParallelWorkFrom, 8, [&](int begin, int end, int part) {
+        qsizetype room = 0;
+        if (keep) {
+            for (int k = from + begin; k < from + end; ++k)
+                room += 2 * (moves[k].first.size() + moves[k].second.size()) + 72;
         }
-        systems[size_t(part)] = out.Systems();
+        TJournalBytes out(room);
+        for (int k = from + begin; k < from + end; ++k) {
+            out.Move(moves[k].first, moves[k].second, itemOf(k));
+            if (!keep) {
+                sizes[size_t(part)] += out.Bytes().size();
+                out.Bytes().truncate(0);
+            }
+        }
+        block.Systems[size_t(part)] = out.Systems();
+        if (keep) {
+            sizes[size_t(part)] = out.Bytes().size();
+            block.Parts[size_t(part)] = std::move(out.Bytes());
+        }
     });
-    TBatchSize size;
-    for (qint64 part : rows)
-        size.Rows += part;
+    for (qint64 size : sizes)
+        block.Size += size;
+    return block;
+}
+
+// The lines that follow a batch's rows: the id of each device's file
+// system, once per batch.
+QByteArray SystemLines(const std::vector<QHash<quint64, quint64>>& systems) {
     QHash<quint64, quint64> written;
     TJournalBytes lines(0);
     for (const QHash<quint64, quint64>& part : systems) {
@@ -193,8 +194,7 @@ TBatchSize SizeOfBatch(const QList<QPair<QString, QString>>& moves,
             lines.Char('\n');
         }
     }
-    size.Systems = std::move(lines.Bytes());
-    return size;
+    return std::move(lines.Bytes());
 }
 
 QByteArray TemporaryLines(const QList<QPair<QString, QString>>& temporaries) {
@@ -340,13 +340,19 @@ bool TBatchJournal::Append(const std::vector<QByteArray>& parts) {
 
 bool TBatchJournal::AppendBatch(const QByteArray& start,
                                 const QList<QPair<QString, QString>>& moves, const TItemOf& itemOf,
-                                const QByteArray& systems) {
+                                const std::vector<QByteArray>& made, const QByteArray& systems) {
     if (!Append(start))
         return false;
     const int n = int(moves.size());
-    for (int from = 0; from < n; from += kRowsPerBlock) {
-        if (!Append(RowBytes(moves, itemOf, from, std::min(n, from + kRowsPerBlock))))
+    if (n <= kRowsPerBlock) {
+        if (!Append(made))
             return false;
+    } else {
+        for (int from = 0; from < n; from += kRowsPerBlock) {
+            if (!Append(
+                    MakeRows(moves, itemOf, from, std::min(n, from + kRowsPerBlock), true).Parts))
+                return false;
+        }
     }
     return Append(systems);
 }
@@ -359,10 +365,13 @@ bool TBatchJournal::Plan(const QList<QPair<QString, QString>>& moves, const TIte
         return false;
     }
     const QByteArray start = undo ? QByteArrayLiteral("U\n") : QByteArrayLiteral("B\n");
-    const TBatchSize batch = SizeOfBatch(moves, itemOf);
+    // A batch of one block is made once; a longer one is counted first and
+    // made block by block as it is written.
+    const int n = int(moves.size());
+    const TRowBlock rows = MakeRows(moves, itemOf, 0, n, n <= kRowsPerBlock);
+    const QByteArray systems = SystemLines(rows.Systems);
     const QByteArray temporaryLines = TemporaryLines(temporaries);
-    const qint64 size =
-        m_size + start.size() + batch.Rows + batch.Systems.size() + temporaryLines.size();
+    const qint64 size = m_size + start.size() + rows.Size + systems.size() + temporaryLines.size();
     // A part of the room is kept for the lines that follow the moves (the
     // folders created, a rewrite). Each row is longer than the line the log
     // gives its move, so the log of a batch that fits fits as well.
@@ -370,7 +379,7 @@ bool TBatchJournal::Plan(const QList<QPair<QString, QString>>& moves, const TIte
     if (size > room) {
         if (error)
             *error = MsgBatchTooLarge(m_sizeLimit, FittingRows(moves, itemOf, room - m_size));
-    } else if (!AppendBatch(start, moves, itemOf, batch.Systems) || !Append(temporaryLines) ||
+    } else if (!AppendBatch(start, moves, itemOf, rows.Parts, systems) || !Append(temporaryLines) ||
                fdatasync(m_fd) != 0) {
         if (error)
             *error = ErrorText(m_path, errno);

@@ -100,11 +100,12 @@ public:
 private:
     bool Append(const QByteArray& bytes);
     bool Append(const std::vector<QByteArray>& parts);
-    // Writes the line that begins a batch, its rows block by block (each
-    // block's bytes freed before the next is made) and the lines of
-    // systems.
+    // Writes the line that begins a batch, its rows and the lines of
+    // systems: the rows made already (a batch of one block), or block by
+    // block (each block's bytes freed before the next is made).
     bool AppendBatch(const QByteArray& start, const QList<QPair<QString, QString>>& moves,
-                     const TItemOf& itemOf, const QByteArray& systems);
+                     const TItemOf& itemOf, const std::vector<QByteArray>& made,
+                     const QByteArray& systems);
 
     TBatchKind m_kind;
     QStringList m_logFiles;

@@ -102,6 +102,25 @@ int MoveOntoReservation(const QByteArray& source, const QByteArray& target,
     return err;
 }
 
+// Whether a failed link says that the file system makes no hard links.
+bool LinksRefused(int err) {
+    return err == EPERM || err == EOPNOTSUPP || err == EMLINK || err == ENOSYS;
+}
+
+// A file moved by a hard link at the new name (which fails on an existing
+// one) and the removal of the old name; where the old name cannot be
+// removed, the link goes again. *linked tells whether the link was made.
+int LinkThenUnlink(int fd, const char* source, const char* target, bool* linked) {
+    if (linkat(fd, source, fd, target, 0) != 0)
+        return errno;
+    *linked = true;
+    if (unlinkat(fd, source, 0) == 0)
+        return 0;
+    const int err = errno;
+    unlinkat(fd, target, 0);
+    return err;
+}
+
 // Where renameat2 does not know RENAME_NOREPLACE: a file is linked to the
 // target (which fails on an existing target) and then unlinked; where hard
 // links are refused, it is moved onto a reservation of the target's name. A
@@ -112,15 +131,9 @@ int MoveWithoutFlag(const QByteArray& source, const QByteArray& target) {
     if (lstat(source.constData(), &st) != 0)
         return errno;
     if (!S_ISDIR(st.st_mode)) {
-        if (linkat(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), 0) == 0) {
-            if (unlink(source.constData()) == 0)
-                return 0;
-            const int err = errno;
-            unlink(target.constData());
-            return err;
-        }
-        const int err = errno;
-        if (err != EPERM && err != EOPNOTSUPP && err != EMLINK && err != ENOSYS)
+        bool linked = false;
+        const int err = LinkThenUnlink(AT_FDCWD, source.constData(), target.constData(), &linked);
+        if (linked || !LinksRefused(err))
             return err;
         return MoveOntoReservation(source, target, st);
     }
@@ -218,22 +231,19 @@ int MoveInFolder(int fd, const char* name, const char* newName, TMovesInFolder& 
         if (errno != EINVAL && errno != ENOSYS)
             return errno;
     }
-    if (linkat(fd, name, fd, newName, 0) != 0) {
-        const int err = errno;
-        if (err == EPERM || err == EOPNOTSUPP || err == EMLINK || err == ENOSYS)
+    bool linked = false;
+    const int err = LinkThenUnlink(fd, name, newName, &linked);
+    if (!linked) {
+        if (LinksRefused(err))
             moves.LinksRefused = !moves.NoReplaceRefused;
         return err;
     }
     // A link could be made where the rename with the flag was refused: the
     // file system does not know the flag.
     moves.NoReplaceRefused = true;
-    if (unlinkat(fd, name, 0) != 0) {
-        const int err = errno;
-        unlinkat(fd, newName, 0);
-        return err;
-    }
-    CountMove();
-    return 0;
+    if (err == 0)
+        CountMove();
+    return err;
 }
 
 bool RemoveLeftReservation(const QString& path, qint64 pid) {

@@ -82,17 +82,19 @@ bool HoldsMetadataVariable(QStringView line) {
     return found;
 }
 
+void AddToRequest(TMetadataRequest& request, const TMetadataReference& ref) {
+    if (ref.Name.startsWith(kExifPrefix)) {
+        const QString key = ref.Name.sliced(kExifPrefix.size());
+        if (!request.ExifKeys.contains(key))
+            request.ExifKeys << key;
+    } else if (!ref.Name.startsWith(kTagPrefix) && !request.Variables.contains(ref.Name)) {
+        request.Variables << ref.Name;
+    }
+}
+
 TMetadataRequest MetadataRequestFor(QStringView line) {
     TMetadataRequest request;
-    ForEachReference(line, [&](const TMetadataReference& ref) {
-        if (ref.Name.startsWith(kExifPrefix)) {
-            const QString key = ref.Name.sliced(kExifPrefix.size());
-            if (!request.ExifKeys.contains(key))
-                request.ExifKeys << key;
-        } else if (!ref.Name.startsWith(kTagPrefix) && !request.Variables.contains(ref.Name)) {
-            request.Variables << ref.Name;
-        }
-    });
+    ForEachReference(line, [&](const TMetadataReference& ref) { AddToRequest(request, ref); });
     return request;
 }
 

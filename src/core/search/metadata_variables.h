@@ -35,6 +35,8 @@ std::optional<TMetadataReference> ParseMetadataReference(QStringView inside);
 // variables of the line must ask for.
 bool HoldsMetadataVariable(QStringView line);
 TMetadataRequest MetadataRequestFor(QStringView line);
+// Adds what one reference needs read to the request.
+void AddToRequest(TMetadataRequest& request, const TMetadataReference& ref);
 
 // A value made fit for a name: "/", NUL and control characters (and in the
 // Windows style its forbidden characters, "\" and ":") become "_", blanks at

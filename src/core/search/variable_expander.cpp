@@ -230,8 +230,8 @@ ExpandLastValues(QString& line, const QString& clip, TKvlFile* entry, const QStr
         } else if (inside.startsWith(u"clip:")) {
             value = ApplyValueModifier(clip, inside.sliced(5));
         } else if (const std::optional<TMetadataReference> ref = ParseMetadataReference(inside)) {
-            const TMetadataRequest request =
-                MetadataRequestFor(QStringView(line).sliced(open, close + 1 - open));
+            TMetadataRequest request;
+            AddToRequest(request, *ref);
             // A variable no reading asked for (one a value inserted before
             // brought in) is read now.
             if (!entry->Metadata || !entry->Metadata->Answers(request))

@@ -24,7 +24,8 @@ bool HoldsControlCharacter(QStringView path) {
                        [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
 }
 
-// The entries of a folder as items, in listing order.
+} // namespace
+
 TIntakeItems FolderItems(const QString& folder, PathStyle style, int* skipped,
                          QStringList* unreadable, const TIntakeOptions& options) {
     QList<TSearchRec> found;
@@ -47,8 +48,6 @@ TIntakeItems FolderItems(const QString& folder, PathStyle style, int* skipped,
     });
     return items;
 }
-
-} // namespace
 
 TIntakeItems ExpandIntake(const QStringList& paths, int* skipped, PathStyle style,
                           QStringList* unreadable, const TIntakeOptions& options,

@@ -32,6 +32,13 @@ struct TIntakeOptions {
 // entry takes as its refresh.
 using TIntakeItems = std::vector<TPathReading>;
 
+// The entries of a folder as items, in listing order, as the options say
+// (hidden entries, a legacy encoding). Entries whose names cannot be shown
+// are counted in *skipped; a folder that cannot be listed is named in
+// *unreadable.
+TIntakeItems FolderItems(const QString& folder, PathStyle style, int* skipped,
+                         QStringList* unreadable, const TIntakeOptions& options);
+
 // The paths of a command line or a drop, made absolute from the working
 // folder and cleaned (MakeIntakePath), filtered: empty lines are passed over,
 // only paths naming an existing file or folder stay; a folder given as the

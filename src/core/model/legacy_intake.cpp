@@ -13,25 +13,20 @@ TIntakeItems LegacyFolderItems(const QString& folder, TLegacyEncoding encoding, 
     const PathStyle style = NativeStyle();
     TIntakeItems items;
     QStringList pending{ExcludeTrailingSeparator(folder, style)};
+    TIntakeOptions options;
+    options.LoadHidden = loadHidden;
+    options.Legacy = encoding;
     while (!pending.isEmpty()) {
-        const QString parent = pending.takeFirst();
-        QList<TSearchRec> found;
-        if (!ListFolder(parent, QStringLiteral("*"), found, skipped, encoding)) {
-            if (unreadable)
-                unreadable->append(parent);
-            continue;
-        }
-        for (TSearchRec& rec : found) {
-            if (!loadHidden && rec.Name.startsWith(u'.'))
-                continue;
-            const QString path = JoinPath(parent, rec.Name, style);
+        for (TPathReading& item :
+             FolderItems(pending.takeFirst(), style, skipped, unreadable, options)) {
+            const TSearchRec& rec = item.Rec;
             if (recursive && (rec.Attr & kAttrDirectory) && !(rec.Attr & kAttrSymlink)) {
                 if (!HoldsKeptBytes(rec.Name))
-                    pending.append(path);
+                    pending.append(item.Path);
                 else if (waiting)
                     ++*waiting;
             }
-            items.push_back({path, std::move(rec)});
+            items.push_back(std::move(item));
         }
     }
     return items;

@@ -1,5 +1,6 @@
 // kavolin-cli: the renaming engine without a window, for scripts.
 #include "cli/cli_command.h"
+#include "help_rows.h"
 
 #include "core/platform/memory_use.h"
 #include "core/settings/ui_language.h"
@@ -7,9 +8,10 @@
 
 #include <QCoreApplication>
 #include <QTextStream>
-#include <algorithm>
 
 using namespace kvl::cli;
+using kvl::PrintHelpRows;
+using kvl::THelpRows;
 
 namespace {
 
@@ -21,18 +23,6 @@ void PrintSynopses(QTextStream& to) {
         to << "  kavolin-cli " << c.Summary << '\n';
 }
 
-using TRows = QList<std::pair<QString, QString>>;
-
-// Two columns, the first padded to its widest entry.
-void PrintRows(QTextStream& to, const QString& title, const TRows& rows) {
-    qsizetype width = 0;
-    for (const auto& row : rows)
-        width = std::max(width, row.first.size());
-    to << '\n' << title << '\n';
-    for (const auto& [left, right] : rows)
-        to << "  " << left.leftJustified(width) << "  " << right << '\n';
-}
-
 // The whole manual: what the program is, every subcommand with its own help,
 // the exit statuses and the environment.
 void PrintHelp(TCliIo& io) {
@@ -42,7 +32,7 @@ void PrintHelp(TCliIo& io) {
                   "Cli", "Kavolin のリネームエンジンをウィンドウなしで使います。設定 (kavolin.ini) "
                          "とログはウィンドウと共有します。")
            << '\n';
-    PrintRows(
+    PrintHelpRows(
         io.out, QCoreApplication::translate("Cli", "共通のオプション:"),
         {{QStringLiteral("--lang ") + QCoreApplication::translate("Cli", "言語"),
           QCoreApplication::translate(
@@ -54,7 +44,7 @@ void PrintHelp(TCliIo& io) {
         io.out.flush();
         c.Run({QStringLiteral("--help")}, io);
     }
-    PrintRows(
+    PrintHelpRows(
         io.out, QCoreApplication::translate("Cli", "終了コード:"),
         {{QStringLiteral("0"), QCoreApplication::translate("Cli", "完了した")},
          {QStringLiteral("1"),
@@ -74,7 +64,7 @@ void PrintHelp(TCliIo& io) {
          {QStringLiteral("5"),
           QCoreApplication::translate(
               "Cli", "ジャーナルを書き込めなかったため、リネームを始めなかった")}});
-    PrintRows(
+    PrintHelpRows(
         io.out, QCoreApplication::translate("Cli", "環境変数:"),
         {{QStringLiteral("KAVOLIN_HOME"),
           QCoreApplication::translate(

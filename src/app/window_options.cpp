@@ -1,10 +1,11 @@
 #include "window_options.h"
 
+#include "help_rows.h"
+
 #include "core/settings/ui_language.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
-#include <algorithm>
 
 namespace kvl {
 
@@ -20,21 +21,15 @@ void PrintHelp(QTextStream& out) {
                "WindowOptions",
                "ファイルとフォルダをテキストエリアに一行ずつ並べ、行をテキストとして編集して"
                "名前を一括変更します。単独のフォルダはその中身を表します。")
-        << '\n'
-        << '\n'
-        << QCoreApplication::translate("WindowOptions", "オプション:") << '\n';
-    const QList<std::pair<QString, QString>> rows = {
+        << '\n';
+    const THelpRows rows = {
         {language, QCoreApplication::translate(
                        "WindowOptions", "表示の言語 (en で英語、既定は日本語)。最初に置きます。")},
         {QStringLiteral("-h, --help"),
          QCoreApplication::translate("WindowOptions", "このヘルプを表示する")},
         {QStringLiteral("--version"), QCoreApplication::translate("WindowOptions", "版を表示する")},
     };
-    qsizetype width = 0;
-    for (const auto& row : rows)
-        width = std::max(width, row.first.size());
-    for (const auto& [left, right] : rows)
-        out << "  " << left.leftJustified(width) << "  " << right << '\n';
+    PrintHelpRows(out, QCoreApplication::translate("WindowOptions", "オプション:"), rows);
     out << '\n'
         << QCoreApplication::translate(
                "WindowOptions", "コマンドラインで名前を変更するには kavolin-cli を使います。")

@@ -813,16 +813,8 @@ void TDtmAction::ActSortExecute() {
 }
 
 void TDtmAction::ActSortByTakenExecute() {
-    if (!m_window)
+    if (!m_window || !m_window->ReadyToSort())
         return;
-    if (List().LineCountMismatch()) {
-        m_window->ShowMsg(MsgErrorsLeft(), mtWarning);
-        return;
-    }
-    if (List().Count() == 0) {
-        m_window->ShowMsg(MsgNoFiles(), mtInformation);
-        return;
-    }
     // The dates are read from the files first.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     SortByTaken(List(), MainConfig().NaturalSort);

@@ -58,6 +58,9 @@ public:
     int ShowMsg(const QString& text, TMsgDlgType type,
                 QMessageBox::StandardButtons buttons = QMessageBox::Ok) override;
 
+    // Whether the lines may be sorted; else says why (a line count that
+    // differs from the list's, or no files).
+    bool ReadyToSort();
     // The one intake of paths, one per line. A folder given alone stands for
     // its entries unless expandFolder is off. Relative paths are taken from
     // the working folder only with fromWorkingFolder (the program's own

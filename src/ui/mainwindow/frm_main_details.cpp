@@ -192,15 +192,21 @@ void TFrmMain::HdrMainSectionEndDrag() {
     ArrangeColumns();
 }
 
-void TFrmMain::HdsMainChanged(int index, THSDirection direction) {
+bool TFrmMain::ReadyToSort() {
     if (m_list.LineCountMismatch()) {
         ShowMsg(MsgErrorsLeft(), mtWarning);
-        return;
+        return false;
     }
     if (m_list.Count() == 0) {
         ShowMsg(MsgNoFiles(), mtInformation);
-        return;
+        return false;
     }
+    return true;
+}
+
+void TFrmMain::HdsMainChanged(int index, THSDirection direction) {
+    if (!ReadyToSort())
+        return;
     // The section IDs are the sort keys less one.
     SortBy(m_list, m_header->logicalIndex(index) + 1,
            direction == sdUp ? sdAscending : sdDescending, MainConfig().SortMixDir,

@@ -13,11 +13,9 @@ void TReplaceResultModel::SetItems(QList<TFindItem> items) {
     m_items = std::move(items);
     m_checked.clear();
     m_changeCount = 0;
-    for (const TFindItem& item : m_items) {
-        m_checked.push_back(item.Reason.isEmpty());
-        m_changeCount += item.Reason.isEmpty() ? 1 : 0;
-    }
-    m_checkedCount = m_changeCount;
+    m_checkedCount = 0;
+    for (const TFindItem& item : m_items)
+        CountIn(item);
     endResetModel();
 }
 
@@ -27,11 +25,17 @@ void TReplaceResultModel::AppendItems(const QList<TFindItem>& items) {
     beginInsertRows(QModelIndex(), Count(), Count() + int(items.size()) - 1);
     for (const TFindItem& item : items) {
         m_items << item;
-        m_checked.push_back(item.Reason.isEmpty());
-        m_changeCount += item.Reason.isEmpty() ? 1 : 0;
-        m_checkedCount += item.Reason.isEmpty() ? 1 : 0;
+        CountIn(item);
     }
     endInsertRows();
+}
+
+void TReplaceResultModel::CountIn(const TFindItem& item) {
+    // A row left out for a missing value starts unchecked and changes nothing.
+    const bool changes = item.Reason.isEmpty();
+    m_checked.push_back(changes);
+    m_changeCount += changes ? 1 : 0;
+    m_checkedCount += changes ? 1 : 0;
 }
 
 QList<int> TReplaceResultModel::CheckedRows() const {

@@ -53,6 +53,9 @@ signals:
     void CheckChanged();
 
 private:
+    // Adds the check and the counts of one new row.
+    void CountIn(const TFindItem& item);
+
     QList<TFindItem> m_items;
     std::vector<bool> m_checked;
     int m_checkedCount = 0;

@@ -242,11 +242,11 @@ bool LogFolderTrusted(TCliIo& io) {
 
 void PrintLogFolderNotes(const QStringList& skipped, TCliIo& io) {
     QStringList notes = skipped;
-    OwnRecordFiles(JournalFiles(), &notes);
+    QStringList unreadable;
+    const int left = CountLeftJournals(&unreadable, &notes);
     for (const QString& message : notes)
         io.err << EscapeC(message) << Qt::endl;
-    QStringList unreadable;
-    if (const int left = CountLeftJournals(&unreadable))
+    if (left)
         PrintNote(io, MsgLeftJournals(left));
     for (const QString& reason : unreadable)
         io.err << MsgUnreadableJournal(EscapeC(reason)) << Qt::endl;

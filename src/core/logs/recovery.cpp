@@ -636,9 +636,9 @@ std::vector<std::unique_ptr<TLeftJournal>> TakeLeftJournals(QStringList* errors,
     return journals;
 }
 
-int CountLeftJournals(QStringList* unreadable) {
+int CountLeftJournals(QStringList* unreadable, QStringList* notes) {
     int count = 0;
-    for (const QString& path : OwnRecordFiles(JournalFiles())) {
+    for (const QString& path : OwnRecordFiles(JournalFiles(), notes)) {
         const int fd =
             open(EncodePath(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)

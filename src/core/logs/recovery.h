@@ -168,8 +168,9 @@ private:
 std::vector<std::unique_ptr<TLeftJournal>>
 TakeLeftJournals(QStringList* errors = nullptr, QList<TUnreadableJournal>* unreadable = nullptr);
 // How many journals of the log folders no process holds and can be read
-// (not taken); why the others cannot ("path: reason") goes to *unreadable.
-int CountLeftJournals(QStringList* unreadable = nullptr);
+// (not taken); why the others cannot ("path: reason") goes to *unreadable,
+// and a note for each journal of another owner (left out) to *notes.
+int CountLeftJournals(QStringList* unreadable = nullptr, QStringList* notes = nullptr);
 // Moves the journals (that cannot be read) aside into the folder
 // "discarded" of their log folder, never over a file there; returns the
 // paths they were given, with the reasons of failures in *errors.

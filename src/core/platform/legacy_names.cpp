@@ -1,5 +1,7 @@
 #include "core/platform/legacy_names.h"
 
+#include "core/text/hex_digit.h"
+
 #include <QList>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -45,16 +47,6 @@ std::optional<QByteArray> Convert(const QByteArray& bytes, const char* to, const
     }
     iconv_close(cd);
     return ok ? std::optional<QByteArray>(out) : std::nullopt;
-}
-
-int HexValue(QChar c) {
-    if (c >= u'0' && c <= u'9')
-        return c.unicode() - '0';
-    if (c >= u'a' && c <= u'f')
-        return c.unicode() - 'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c.unicode() - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -199,8 +191,8 @@ QString FromRecordForm(const QString& text) {
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == QChar(kRecordMark) && i + 2 < text.size()) {
-            const int hi = HexValue(text[i + 1]);
-            const int lo = HexValue(text[i + 2]);
+            const int hi = HexDigitValue(text[i + 1]);
+            const int lo = HexDigitValue(text[i + 2]);
             if (hi >= 8 && lo >= 0) {
                 out += QChar(KeptByteChar(hi * 16 + lo));
                 i += 2;

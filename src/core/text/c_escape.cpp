@@ -1,6 +1,7 @@
 #include "core/text/c_escape.h"
 
 #include "core/platform/legacy_names.h"
+#include "core/text/hex_digit.h"
 
 #include <algorithm>
 
@@ -10,16 +11,6 @@ namespace {
 
 bool NeedsEscape(QChar c) {
     return c.unicode() < 0x20 || c.unicode() == 0x7F || c == u'\\' || IsKeptByte(c);
-}
-
-int HexValue(QChar c) {
-    if (c >= u'0' && c <= u'9')
-        return c.unicode() - '0';
-    if (c >= u'a' && c <= u'f')
-        return c.unicode() - 'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c.unicode() - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -95,8 +86,8 @@ std::optional<QString> UnescapeC(QStringView text) {
         case 'x':
         case 'y': {
             const bool kept = text[i] == u'y';
-            const int hi = i + 1 < text.size() ? HexValue(text[i + 1]) : -1;
-            const int lo = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
+            const int hi = i + 1 < text.size() ? HexDigitValue(text[i + 1]) : -1;
+            const int lo = i + 2 < text.size() ? HexDigitValue(text[i + 2]) : -1;
             if (hi < 0 || lo < 0 || (kept && hi < 8))
                 return std::nullopt;
             out += QChar(kept ? KeptByteChar(hi * 16 + lo) : char16_t(hi * 16 + lo));

@@ -255,6 +255,30 @@ TEST_F(ActionTest, MenusFollowTheCategories) {
     fileMenu->hide();
 }
 
+// A menu with a column of shortcuts is as wide as one item made of its
+// longest caption and its longest shortcut.
+TEST_F(ActionTest, MenusAreAsWideAsTheirLongestCaptionAndShortcut) {
+    Start({"a.txt"});
+    for (QMenu* menu : {Submenu(module.MmnMain(), "編集(&E)"), module.TextAreaPopup()}) {
+        const QFontMetrics metrics(menu->font());
+        QString caption, shortcut;
+        for (const QAction* item : menu->actions()) {
+            const QString keys = item->shortcut().toString(QKeySequence::NativeText);
+            if (metrics.horizontalAdvance(item->text()) > metrics.horizontalAdvance(caption))
+                caption = item->text();
+            if (metrics.horizontalAdvance(keys) > metrics.horizontalAdvance(shortcut))
+                shortcut = keys;
+        }
+        ASSERT_FALSE(shortcut.isEmpty());
+        QMenu one;
+        one.addAction(Act("ActFindReplace")->icon(), caption + '\t' + shortcut);
+        SCOPED_TRACE(caption.toStdString());
+        EXPECT_LE(menu->sizeHint().width(), one.sizeHint().width());
+        EXPECT_GE(menu->sizeHint().width(),
+                  metrics.horizontalAdvance(caption) + metrics.horizontalAdvance(shortcut));
+    }
+}
+
 TEST_F(ActionTest, ToolbarDesignAndStoredLayout) {
     Start({"a.txt"});
     EXPECT_EQ(ToolbarButtons(module.TbrMain()),

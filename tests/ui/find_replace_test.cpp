@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTreeView>
@@ -760,3 +761,64 @@ TEST_F(ReplaceTest, TheReadmeRecipesDoWhatTheySay) {
 }
 
 } // namespace
+
+// Each variables menu and its submenu: as wide as a menu of one item made of
+// its longest variable and its longest description, and within the screen;
+// on a narrower screen the descriptions give way, never the variables.
+TEST_F(ReplaceTest, VariablesMenusAreAsWideAsTheirLongestTexts) {
+    Start({"a.txt"});
+    TFrmReplace* dialog = Open();
+    QList<QMenu*> menus;
+    for (TInputSupportButton* button :
+         {dialog->IsbSearch(), dialog->IsbReplace(), dialog->IsbReplaceForRE()}) {
+        menus << button->PopupMenu();
+        for (QAction* item : button->PopupMenu()->actions())
+            if (item->menu())
+                menus << item->menu();
+    }
+    ASSERT_EQ(menus.size(), 5);
+    for (QMenu* menu : menus) {
+        const QFontMetrics metrics(menu->font());
+        QString variable, description;
+        for (const QAction* item : menu->actions()) {
+            const QString line = item->data().toString();
+            if (!line.contains('\t'))
+                continue;
+            const QString left = line.section('\t', 0, 0), right = line.section('\t', 1);
+            if (metrics.horizontalAdvance(left) > metrics.horizontalAdvance(variable))
+                variable = left;
+            if (metrics.horizontalAdvance(right) > metrics.horizontalAdvance(description))
+                description = right;
+        }
+        QMenu one;
+        one.addAction(variable + '\t' + description);
+        menu->popup(dialog->mapToGlobal(QPoint()));
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+        SCOPED_TRACE(variable.toStdString());
+        EXPECT_GE(menu->width(),
+                  metrics.horizontalAdvance(variable) + metrics.horizontalAdvance(description));
+        EXPECT_LE(menu->width(), one.sizeHint().width());
+        EXPECT_LE(menu->width(), menu->screen()->availableGeometry().width());
+        menu->close();
+
+        // A screen narrower than the menu: the descriptions are cut to fit
+        // and shown whole as tooltips; the variables stay whole.
+        const int narrow = one.sizeHint().width() - 60;
+        FitItemsToWidth(menu, narrow);
+        EXPECT_LE(menu->sizeHint().width(), narrow);
+        for (const QAction* item : menu->actions()) {
+            const QString line = item->data().toString();
+            if (!line.contains('\t'))
+                continue;
+            EXPECT_TRUE(item->text().startsWith(line.section('\t', 0, 0) + '\t'));
+            if (line.section('\t', 1) == description) {
+                EXPECT_TRUE(item->text().endsWith(QChar(0x2026)));
+                EXPECT_EQ(item->toolTip(), description);
+            }
+        }
+        FitItemsToWidth(menu, 10000);
+        for (const QAction* item : menu->actions())
+            if (item->data().toString().contains('\t'))
+                EXPECT_EQ(item->text(), item->data().toString());
+    }
+}

@@ -73,7 +73,8 @@ public:
         if (const QAction* action = ItemAction(item)) {
             const QRect icon(rect.left() + (height - kImageSize) / 2,
                              rect.top() + (height - kImageSize) / 2, kImageSize, kImageSize);
-            action->icon().paint(painter, icon);
+            action->icon().paint(painter, icon, Qt::AlignCenter,
+                                 selected && focused ? QIcon::Selected : QIcon::Normal);
         }
         painter->setPen(textColor);
         painter->drawText(rect.adjusted(height, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,

@@ -1,6 +1,7 @@
 #include "ui/mainwindow/menu_builder.h"
 
 #include "core/search/wild_card.h"
+#include "ui/widgets/menu_column_style.h"
 
 #include <QAction>
 #include <QMenu>
@@ -30,6 +31,7 @@ QMenu* FindOrCreateMenuPath(const QString& path, QMenu* parent, QChar separator,
         if (!item && !create)
             return nullptr;
         auto* submenu = new QMenu(piece, current);
+        UseMenuColumnStyle(submenu);
         if (item) {
             // A placeholder: the submenu takes its place.
             current->insertMenu(item, submenu);
@@ -59,6 +61,7 @@ QMenu* BuildCategoryMenu(QMenu* parent, const QList<QAction*>& actions, const QS
 QMenu* CreateCategoryPopup(const QList<QAction*>& actions, const QString& category, bool head,
                            QObject* owner) {
     auto* popup = new QMenu;
+    UseMenuColumnStyle(popup);
     QObject::connect(owner, &QObject::destroyed, popup, &QObject::deleteLater);
     BuildCategoryMenu(popup, actions, category, head);
     return popup;

@@ -42,6 +42,12 @@ private:
     QMenu* m_menu = nullptr;
 };
 
+// Shortens the descriptions of the menu's items (the texts after their tabs)
+// as far as the menu needs to be no wider than the width, each to the same
+// room, showing the whole description as the item's tooltip; with room
+// enough every item shows its whole line again.
+void FitItemsToWidth(QMenu* menu, int width);
+
 // The items of the date-format tokens, "yy" to "ss" with their descriptions.
 QStringList TimeFormatItems();
 

@@ -100,17 +100,18 @@ QString TKvlFile::NewFullPathFor(const QString& lineText) const {
 }
 
 QString TKvlFile::NewFullPathFor(const QString& lineText, const QString& likely) const {
-    // likely is the path when it reads root, separator, line and hidden
-    // extension.
+    return IsNewFullPathFor(lineText, likely) ? likely : NewFullPathFor(lineText);
+}
+
+bool TKvlFile::IsNewFullPathFor(const QString& lineText, QStringView path) const {
+    // The path reads root, separator, line and hidden extension.
     const QStringView ext = HiddenExtension();
-    const QStringView path(likely);
-    const bool same = RootPath.isEmpty()
-                          ? path.size() == lineText.size() + ext.size() &&
-                                path.startsWith(lineText) && path.endsWith(ext)
-                          : path.size() == RootPath.size() + 1 + lineText.size() + ext.size() &&
-                                path.endsWith(ext) &&
-                                IsJoinedPath(path.chopped(ext.size()), RootPath, lineText, m_style);
-    return same ? likely : NewFullPathFor(lineText);
+    return RootPath.isEmpty()
+               ? path.size() == lineText.size() + ext.size() && path.startsWith(lineText) &&
+                     path.endsWith(ext)
+               : path.size() == RootPath.size() + 1 + lineText.size() + ext.size() &&
+                     path.endsWith(ext) &&
+                     IsJoinedPath(path.chopped(ext.size()), RootPath, lineText, m_style);
 }
 
 QString TKvlFile::GetNewFullPath() const {

@@ -50,6 +50,8 @@ public:
     // The same, but likely itself (shared, not built again) when the path is
     // the text of likely.
     QString NewFullPathFor(const QString& lineText, const QString& likely) const;
+    // Whether path is NewFullPathFor(lineText), compared without making it.
+    bool IsNewFullPathFor(const QString& lineText, QStringView path) const;
     // Shows n folder levels above the item's folder.
     void SetLevel(int n);
     // SetLevel of an entry whose reading is a moment old (one just taken in):

@@ -10,8 +10,15 @@
 namespace kvl {
 
 TKvlFileList::TKvlFileList(PathStyle style, QObject* parent)
-    : QObject(parent), m_style(style), m_newPaths(style == PathStyle::Posix),
-      m_currentPaths(style == PathStyle::Posix) {}
+    : QObject(parent), m_style(style),
+      m_newPaths(
+          style == PathStyle::Posix, [this](int i) { return NewPathOf(i); },
+          [this](int i, const QString& path) {
+              return m_entries[size_t(i)]->IsNewFullPathFor(std::as_const(m_lines)[i], path);
+          }),
+      m_currentPaths(
+          style == PathStyle::Posix, [this](int i) { return FullPathOf(i); },
+          [this](int i, const QString& path) { return IsCurrentPath(i, path); }) {}
 
 TKvlFileList::~TKvlFileList() {
     while (!m_entries.empty())
@@ -44,22 +51,29 @@ QList<int> TKvlFileList::LinesWithStatus(quint8 status) const {
 }
 
 QString TKvlFileList::FullPathOf(int i) const {
+    return m_entries[size_t(i)]->GetFullPath();
+}
+
+QString TKvlFileList::NewPathOf(int i) const {
+    return m_entries[size_t(i)]->NewFullPathFor(m_lines[i]);
+}
+
+bool TKvlFileList::IsCurrentPath(int i, const QString& path) const {
     const TKvlFile* e = m_entries[size_t(i)].get();
-    const QString& likely = m_currentPaths.Strings(i);
-    return IsJoinedPath(likely, e->Path, e->SearchRec.Name, m_style) ? likely : e->GetFullPath();
+    return IsJoinedPath(path, e->Path, e->SearchRec.Name, m_style);
 }
 
 QStringList TKvlFileList::NewFullPathsOf(const QList<int>& lines) const {
     QStringList paths(lines.size());
     // Each thread writes its own elements of the detached list.
     QString* out = paths.data();
-    RunInStretches(
-        int(lines.size()), kParallelWorkFrom, 8, [this, &lines, out](int begin, int end, int) {
-            for (int k = begin; k < end; ++k) {
-                const int i = lines[k];
-                out[k] = m_entries[size_t(i)]->NewFullPathFor(m_lines[i], m_newPaths.Strings(i));
-            }
-        });
+    RunInStretches(int(lines.size()), kParallelWorkFrom, 8,
+                   [this, &lines, out](int begin, int end, int) {
+                       for (int k = begin; k < end; ++k) {
+                           const int i = lines[k];
+                           out[k] = NewPathOf(i);
+                       }
+                   });
     return paths;
 }
 
@@ -208,7 +222,11 @@ void TKvlFileList::InsertRead(int index, const std::vector<TPathReading>& items)
         }
     });
     // All new lines go in at once: one shift of the arrays, one table rebuild.
-    if (index == Count()) {
+    // A list filled at once is made of the new lines themselves, not grown
+    // with room to spare.
+    if (Count() == 0) {
+        m_lines = std::move(texts);
+    } else if (index == Count()) {
         m_lines.append(texts);
     } else {
         QStringList merged = m_lines.mid(0, index);
@@ -591,7 +609,7 @@ void TKvlFileList::CheckPending(const TPreRead* preRead) {
                 if (e->StatusValid || e->Status == stRenamed)
                     continue;
                 TCheckFacts& f =
-                    facts[size_t(i)].emplace(GatherCheckFacts(e, lines[i], m_newPaths.Strings(i)));
+                    facts[size_t(i)].emplace(GatherCheckFacts(e, lines[i], NewPathOf(i)));
                 if (f.Kind == TCheckFacts::Valid)
                     f.Duplicate = m_newPaths.IndexOfOther(f.Next, i);
             }
@@ -735,7 +753,7 @@ void TKvlFileList::Refresh(const std::vector<const TSearchRec*>& known, bool kee
         std::vector<char> asks(size_t(n), 0);
         RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int) {
             for (int i = begin; i < end; ++i) {
-                if (m_newPaths.Strings(i) != m_currentPaths.Strings(i))
+                if (!IsCurrentPath(i, NewPathOf(i)))
                     asks[size_t(i)] = keepListed && m_entries[size_t(i)]->Exists ? 2 : 1;
             }
         });
@@ -752,12 +770,12 @@ void TKvlFileList::Refresh(const std::vector<const TSearchRec*>& known, bool kee
         // asked: the new paths, then the current paths of the items looked
         // up.
         const int m = asking = int(askers.size());
-        asked.resize(qsizetype(m + lookedUp.size()));
+        // Made at its size: a resize would leave room to grow.
+        asked = QStringList(qsizetype(m + lookedUp.size()));
         QString* out = asked.data();
         RunInStretches(int(asked.size()), kParallelWorkFrom, 8, [&](int begin, int end, int) {
             for (int k = begin; k < end; ++k)
-                out[k] = k < m ? m_newPaths.Strings(askers[size_t(k)])
-                               : m_currentPaths.Strings(lookedUp[size_t(k - m)]);
+                out[k] = k < m ? NewPathOf(askers[size_t(k)]) : FullPathOf(lookedUp[size_t(k - m)]);
         });
     }
     // The items to read: all, or those without a known reading and not
@@ -767,7 +785,12 @@ void TKvlFileList::Refresh(const std::vector<const TSearchRec*>& known, bool kee
     std::vector<int> slot;
     const bool readAll = known.empty() && lookedUp.empty();
     if (readAll) {
-        paths = m_currentPaths.Items();
+        paths = QStringList(n);
+        QString* out = paths.data();
+        RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int) {
+            for (int i = begin; i < end; ++i)
+                out[i] = FullPathOf(i);
+        });
     } else {
         slot.assign(size_t(n), -1);
         size_t next = 0;
@@ -776,7 +799,7 @@ void TKvlFileList::Refresh(const std::vector<const TSearchRec*>& known, bool kee
                 ++next;
             } else if (!knownAt(i)) {
                 slot[size_t(i)] = int(paths.size());
-                paths.append(m_currentPaths.Strings(i));
+                paths.append(FullPathOf(i));
             }
         }
     }
@@ -804,7 +827,7 @@ void TKvlFileList::Refresh(const std::vector<const TSearchRec*>& known, bool kee
         if (!TakenByKind(e, pre.Kinds[size_t(asking) + k]) || found.Device != e->SearchRec.Device ||
             found.Inode != e->SearchRec.Inode) {
             slot[size_t(i)] = int(paths.size() + late.size());
-            late.append(m_currentPaths.Strings(i));
+            late.append(FullPathOf(i));
         }
     }
     for (std::optional<TSearchRec>& rec : StatItems(late))
@@ -856,6 +879,10 @@ void TKvlFileList::SetShowExt(bool show) {
     // A line whose text changes is checked again even when its target stays:
     // its status may depend on the text itself (an empty line is Error).
     std::vector<char> textChanged(size_t(Count()), 0);
+    // The new paths as they were, to tell which lines move.
+    QStringList before(Count());
+    for (int i = 0; i < Count(); ++i)
+        before[i] = NewPathOf(i);
     for (int i = 0; i < Count(); ++i) {
         TKvlFile* e = GetEntry(i);
         QString text = m_lines[i];
@@ -869,15 +896,20 @@ void TKvlFileList::SetShowExt(bool show) {
         }
     }
     m_showExt = show;
+    QList<int> moved;
+    QStringList targets;
     for (int i = 0; i < Count(); ++i) {
-        TKvlFile* e = GetEntry(i);
-        QString next = e->GetNewFullPath();
-        const bool moved = next != m_newPaths.Strings(i);
-        if (moved)
-            m_newPaths.Put(i, next);
-        if (moved || textChanged[size_t(i)])
-            Invalidate(e);
+        QString next = NewPathOf(i);
+        if (next != before[i]) {
+            moved.append(i);
+            targets.append(std::move(next));
+        } else if (textChanged[size_t(i)]) {
+            Invalidate(GetEntry(i));
+        }
     }
+    m_newPaths.PutMany(moved, targets);
+    for (int i : moved)
+        Invalidate(GetEntry(i));
 }
 
 void TKvlFileList::SetUseEn(bool on) {

@@ -199,10 +199,9 @@ void TKvlFileList::InsertRead(int index, const std::vector<TPathReading>& items)
     // The entries are made on several threads when there are many; the
     // entries of one folder share the folder's text.
     std::vector<std::unique_ptr<TKvlFile>> fresh(static_cast<size_t>(n));
-    QStringList texts(n), current(n), next(n);
+    QStringList texts(n);
     QString* textOut = texts.data();
-    QString* currentOut = current.data();
-    QString* nextOut = next.data();
+    std::vector<quint32> current(static_cast<size_t>(n)), next(static_cast<size_t>(n));
     RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int) {
         QString folder, scratch;
         bool haveFolder = false;
@@ -216,8 +215,10 @@ void TKvlFileList::InsertRead(int index, const std::vector<TPathReading>& items)
             auto entry = std::make_unique<TKvlFile>(item.Rec, folder, this);
             entry->m_indexHint = index + k;
             textOut[k] = entry->GetDisplayText();
-            currentOut[k] = item.Path;
-            nextOut[k] = entry->NewFullPathFor(textOut[k], item.Path);
+            current[size_t(k)] = m_currentPaths.HashOfPath(item.Path);
+            next[size_t(k)] = entry->IsNewFullPathFor(textOut[k], item.Path)
+                                  ? current[size_t(k)]
+                                  : m_newPaths.HashOfPath(entry->NewFullPathFor(textOut[k]));
             fresh[size_t(k)] = std::move(entry);
         }
     });
@@ -242,8 +243,8 @@ void TKvlFileList::InsertRead(int index, const std::vector<TPathReading>& items)
                      std::make_move_iterator(fresh.end()));
     // Entries after the new ones have moved: their hints are confirmed
     // before use, and found through the path index otherwise.
-    m_currentPaths.InsertMany(index, current);
-    m_newPaths.InsertMany(index, next);
+    m_currentPaths.InsertHashes(index, std::move(current));
+    m_newPaths.InsertHashes(index, std::move(next));
     Changed();
 }
 

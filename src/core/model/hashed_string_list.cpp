@@ -503,6 +503,13 @@ void TKvlPathIndex::InsertMany(qsizetype i, const QStringList& paths) {
         for (int k = begin; k < end; ++k)
             hashes[size_t(k)] = HashOfPath(paths[k]);
     });
+    InsertHashes(i, std::move(hashes));
+}
+
+void TKvlPathIndex::InsertHashes(qsizetype i, std::vector<quint32> hashes) {
+    const int n = int(hashes.size());
+    if (n == 0)
+        return;
     const bool append = i == Count();
     if (m_hashes.empty())
         m_hashes = std::move(hashes);
@@ -511,7 +518,7 @@ void TKvlPathIndex::InsertMany(qsizetype i, const QStringList& paths) {
     if (append && m_valuesValid && n <= Count() / 4 + 16) {
         SettleValues();
         for (int k = 0; k < n; ++k)
-            m_values.Add(Key(paths[k]), m_hashes[size_t(i + k)], int(i + k));
+            m_values.Add(Key(m_pathOf(int(i + k))), m_hashes[size_t(i + k)], int(i + k));
         return;
     }
     Changed();

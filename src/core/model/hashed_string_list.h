@@ -170,8 +170,13 @@ public:
     bool CaseSensitive() const { return m_caseSensitive; }
     qsizetype Count() const { return qsizetype(m_hashes.size()); }
 
+    // The hash a path is kept by.
+    quint32 HashOfPath(const QString& path) const { return TKvlStringHash::HashOf(Key(path)); }
+
     void Insert(qsizetype i, const QString& path);
     void InsertMany(qsizetype i, const QStringList& paths);
+    // InsertMany of paths given by their hashes (HashOfPath).
+    void InsertHashes(qsizetype i, std::vector<quint32> hashes);
     void Put(qsizetype i, const QString& path);
     void PutMany(const QList<int>& at, const QStringList& paths);
     void Delete(qsizetype i);
@@ -188,7 +193,6 @@ public:
 
 private:
     QString Key(const QString& s) const { return m_caseSensitive ? s : s.toUpper(); }
-    quint32 HashOfPath(const QString& path) const { return TKvlStringHash::HashOf(Key(path)); }
     bool IsKey(int line, const QString& key) const;
     void Changed();
     void SettleValues() const;

@@ -604,13 +604,19 @@ void TKvlFileList::CheckPending(const TPreRead* preRead) {
         const QStringList& lines = m_lines;
         std::vector<std::optional<TCheckFacts>> facts(static_cast<size_t>(n));
         m_newPaths.PrepareLookups();
-        RunInStretches(n, kParallelWorkFrom, 8, [this, &lines, &facts](int begin, int end, int) {
+        // The new path read ahead for a line is likely the one its check
+        // makes: it is then taken, not made again.
+        auto likelyNext = [preRead](int i) {
+            const int slot = preRead ? preRead->Slot[size_t(i)] : -1;
+            return slot >= 0 ? preRead->Paths[slot] : QString();
+        };
+        RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int) {
             for (int i = begin; i < end; ++i) {
                 const TKvlFile* e = m_entries[size_t(i)].get();
                 if (e->StatusValid || e->Status == stRenamed)
                     continue;
                 TCheckFacts& f =
-                    facts[size_t(i)].emplace(GatherCheckFacts(e, lines[i], NewPathOf(i)));
+                    facts[size_t(i)].emplace(GatherCheckFacts(e, lines[i], likelyNext(i)));
                 if (f.Kind == TCheckFacts::Valid)
                     f.Duplicate = m_newPaths.IndexOfOther(f.Next, i);
             }

@@ -6,6 +6,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <numeric>
 
 namespace kvl {
 
@@ -440,6 +441,13 @@ void TKvlFileList::ApplyLines(int first, const QList<QStringView>& lines) {
     });
     ++m_stamp;
     m_newPaths.PutMany(changed, next);
+    // Many lines are checked together when the change ends: the paths just
+    // made serve their checks.
+    if (m >= Count() / 4) {
+        m_madeNewPaths = QStringList(Count());
+        for (int k = 0; k < m; ++k)
+            m_madeNewPaths[changed[k]] = std::move(next[k]);
+    }
     for (int i : changed)
         Invalidate(m_entries[size_t(i)].get());
 }
@@ -587,6 +595,7 @@ void TKvlFileList::CheckPending(const TPreRead* preRead) {
         return;
     std::vector<TKvlFile*> pending;
     pending.swap(m_pending);
+    const QStringList made = std::exchange(m_madeNewPaths, QStringList());
     auto checkOne = [this](TKvlFile* e, std::optional<bool> taken) {
         Check(e, taken);
         if (e->Status == stDouble)
@@ -604,11 +613,12 @@ void TKvlFileList::CheckPending(const TPreRead* preRead) {
         const QStringList& lines = m_lines;
         std::vector<std::optional<TCheckFacts>> facts(static_cast<size_t>(n));
         m_newPaths.PrepareLookups();
-        // The new path read ahead for a line is likely the one its check
-        // makes: it is then taken, not made again.
-        auto likelyNext = [preRead](int i) {
+        // The new path read ahead for a line, or made as the line was
+        // stored, is likely the one its check makes: it is then taken, not
+        // made again.
+        auto likelyNext = [preRead, &made](int i) {
             const int slot = preRead ? preRead->Slot[size_t(i)] : -1;
-            return slot >= 0 ? preRead->Paths[slot] : QString();
+            return slot >= 0 ? preRead->Paths[slot] : made.value(i);
         };
         RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int) {
             for (int i = begin; i < end; ++i) {
@@ -785,19 +795,16 @@ void TKvlFileList::Refresh(const std::vector<const TSearchRec*>& known, bool kee
                 out[k] = k < m ? NewPathOf(askers[size_t(k)]) : FullPathOf(lookedUp[size_t(k - m)]);
         });
     }
-    // The items to read: all, or those without a known reading and not
-    // looked up; line i's reading is readings[slot[i]] (slot[i] = i when all
-    // are read).
-    QStringList paths;
+    // The items to read (their lines): all, or those without a known
+    // reading and not looked up; line i's reading is readings[slot[i]]
+    // (slot[i] = i when all are read). They are read by their folders and
+    // names, with no path made for each.
+    std::vector<int> toRead;
     std::vector<int> slot;
     const bool readAll = known.empty() && lookedUp.empty();
     if (readAll) {
-        paths = QStringList(n);
-        QString* out = paths.data();
-        RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int) {
-            for (int i = begin; i < end; ++i)
-                out[i] = FullPathOf(i);
-        });
+        toRead.resize(size_t(n));
+        std::iota(toRead.begin(), toRead.end(), 0);
     } else {
         slot.assign(size_t(n), -1);
         size_t next = 0;
@@ -805,39 +812,47 @@ void TKvlFileList::Refresh(const std::vector<const TSearchRec*>& known, bool kee
             if (next < lookedUp.size() && lookedUp[next] == i) {
                 ++next;
             } else if (!knownAt(i)) {
-                slot[size_t(i)] = int(paths.size());
-                paths.append(FullPathOf(i));
+                slot[size_t(i)] = int(toRead.size());
+                toRead.push_back(i);
             }
         }
     }
+    auto statLines = [this](const std::vector<int>& lines) {
+        return StatItemsIn(
+            int(lines.size()),
+            [&](int k) -> const QString& { return m_entries[size_t(lines[size_t(k)])]->Path; },
+            [&](int k) -> const QString& {
+                return m_entries[size_t(lines[size_t(k)])]->SearchRec.Name;
+            });
+    };
     std::vector<std::optional<TSearchRec>> readings;
     std::vector<TItemKind> kinds;
     std::vector<TItemNumbers> numbers;
-    auto readItems = [&readings, &paths] {
-        readings = StatItems(paths);
+    auto readItems = [&readings, &toRead, &statLines] {
+        readings = statLines(toRead);
     };
     auto lookUp = [&kinds, &numbers, &asked, looked = !lookedUp.empty()] {
         kinds = ItemKinds(asked, looked ? &numbers : nullptr);
     };
-    RunSideBySide({readItems, lookUp}, !paths.isEmpty() && !asked.isEmpty());
+    RunSideBySide({readItems, lookUp}, !toRead.empty() && !asked.isEmpty());
     // The check takes the new paths' kinds from pre; those of the items,
     // after them, are not its business.
     pre.Paths = std::move(asked);
     pre.Kinds = std::move(kinds);
     // The items looked up and not found as the same kind and the same item
     // (a file replaced by another of its name) are read after all.
-    QStringList late;
+    std::vector<int> late;
     for (size_t k = 0; k < lookedUp.size(); ++k) {
         const int i = lookedUp[k];
         const TKvlFile* e = m_entries[size_t(i)].get();
         const TItemNumbers& found = numbers[size_t(asking) + k];
         if (!TakenByKind(e, pre.Kinds[size_t(asking) + k]) || found.Device != e->SearchRec.Device ||
             found.Inode != e->SearchRec.Inode) {
-            slot[size_t(i)] = int(paths.size() + late.size());
-            late.append(FullPathOf(i));
+            slot[size_t(i)] = int(toRead.size() + late.size());
+            late.push_back(i);
         }
     }
-    for (std::optional<TSearchRec>& rec : StatItems(late))
+    for (std::optional<TSearchRec>& rec : statLines(late))
         readings.push_back(std::move(rec));
     // The readings are installed in parallel; icons are dropped on this
     // thread only, as they are no business of worker threads.

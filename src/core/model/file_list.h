@@ -254,6 +254,9 @@ private:
     quint64 m_lastTextStamp = ~quint64(0);
     // Entries marked not valid inside an update, checked when it ends.
     std::vector<TKvlFile*> m_pending;
+    // The new paths of lines edited together (by line; the others empty),
+    // made as they were stored, for their checks when the update ends.
+    QStringList m_madeNewPaths;
     int m_updateCount = 0;
     bool m_showExt = false;
     bool m_lineCountMismatch = false;

@@ -59,7 +59,8 @@ void TKvlFileList::EnsureFoldedTables() const {
         const QString next = m_folderCases.FoldedKey(NewPathOf(i));
         if (!next.isEmpty() && !GetEntry(i)->IsNewFullPathFor(m_lines[i], next))
             m_foldedNew[next].append(i);
-        const QString current = m_folderCases.FoldedKey(FullPathOf(i));
+        const TKvlFile* e = GetEntry(i);
+        const QString current = m_folderCases.FoldedKeyIn(e->Path, e->SearchRec.Name);
         if (!current.isEmpty() && !IsCurrentPath(i, current))
             m_foldedCurrent[current].append(i);
     }

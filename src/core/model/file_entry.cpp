@@ -52,11 +52,30 @@ void TKvlFile::SetLineText(const QString& text) {
         Owner->Put(i, text);
 }
 
+namespace {
+
+// ExtensionLength of a name, which holds no separator: asked at every lookup
+// of a new path, so the name is not searched for one.
+qsizetype NameExtensionLength(QStringView name, PathStyle style) {
+    if (style != PathStyle::Posix)
+        return ExtensionLength(name, style);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0)
+        return 0;
+    // Leading dots never start an extension.
+    qsizetype lead = 0;
+    while (lead < dot && name[lead] == u'.')
+        ++lead;
+    return lead == dot ? 0 : name.size() - dot;
+}
+
+} // namespace
+
 QStringView TKvlFile::HiddenExtension() const {
     if (!Owner || Owner->ShowExt() || IsDirectory())
         return QStringView();
     const QString& name = SearchRec.Name;
-    const QStringView ext = QStringView(name).last(ExtensionLength(name, m_style));
+    const QStringView ext = QStringView(name).last(NameExtensionLength(name, m_style));
     // An extension that keeps the bytes of a legacy name is shown, so that
     // the line repairs it with the rest of the name.
     if (Q_UNLIKELY(HoldsKeptBytes(ext)))

@@ -790,9 +790,19 @@ void TKvlFileList::Refresh(const std::vector<const TSearchRec*>& known, bool kee
         // Made at its size: a resize would leave room to grow.
         asked = QStringList(qsizetype(m + lookedUp.size()));
         QString* out = asked.data();
+        // The new paths made as the lines were stored are taken, and held
+        // from now on by what the check is handed.
+        const QStringList made = std::exchange(m_madeNewPaths, QStringList());
+        auto newPathOf = [this, &made](int i) {
+            const QString& likely = made.value(i);
+            return !likely.isNull() &&
+                           m_entries[size_t(i)]->IsNewFullPathFor(std::as_const(m_lines)[i], likely)
+                       ? likely
+                       : NewPathOf(i);
+        };
         RunInStretches(int(asked.size()), kParallelWorkFrom, 8, [&](int begin, int end, int) {
             for (int k = begin; k < end; ++k)
-                out[k] = k < m ? NewPathOf(askers[size_t(k)]) : FullPathOf(lookedUp[size_t(k - m)]);
+                out[k] = k < m ? newPathOf(askers[size_t(k)]) : FullPathOf(lookedUp[size_t(k - m)]);
         });
     }
     // The items to read (their lines): all, or those without a known

@@ -178,7 +178,7 @@ void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList
     // entries, on several threads.
     const TLargeHeapSteps steps;
     SortIntake(items, MainConfig().NaturalSort);
-    const QList<TKvlFile*> added = AddIntake(list, items, options.FullPath);
+    const QList<TKvlFile*> added = AddIntake(list, std::move(items), options.FullPath);
     if (options.Legacy != TLegacyEncoding::None)
         ShowRepairedNames(added, options.Legacy);
     const bool natural = MainConfig().NaturalSort;

@@ -52,11 +52,30 @@ void TKvlFile::SetLineText(const QString& text) {
         Owner->Put(i, text);
 }
 
+namespace {
+
+// ExtensionLength of a name, which holds no separator: asked at every lookup
+// of a new path, so the name is not searched for one.
+qsizetype NameExtensionLength(QStringView name, PathStyle style) {
+    if (style != PathStyle::Posix)
+        return ExtensionLength(name, style);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0)
+        return 0;
+    // Leading dots never start an extension.
+    qsizetype lead = 0;
+    while (lead < dot && name[lead] == u'.')
+        ++lead;
+    return lead == dot ? 0 : name.size() - dot;
+}
+
+} // namespace
+
 QStringView TKvlFile::HiddenExtension() const {
     if (!Owner || Owner->ShowExt() || IsDirectory())
         return QStringView();
     const QString& name = SearchRec.Name;
-    const QStringView ext = QStringView(name).last(ExtensionLength(name, m_style));
+    const QStringView ext = QStringView(name).last(NameExtensionLength(name, m_style));
     // An extension that keeps the bytes of a legacy name is shown, so that
     // the line repairs it with the rest of the name.
     if (Q_UNLIKELY(HoldsKeptBytes(ext)))
@@ -100,17 +119,18 @@ QString TKvlFile::NewFullPathFor(const QString& lineText) const {
 }
 
 QString TKvlFile::NewFullPathFor(const QString& lineText, const QString& likely) const {
-    // likely is the path when it reads root, separator, line and hidden
-    // extension.
+    return IsNewFullPathFor(lineText, likely) ? likely : NewFullPathFor(lineText);
+}
+
+bool TKvlFile::IsNewFullPathFor(const QString& lineText, QStringView path) const {
+    // The path reads root, separator, line and hidden extension.
     const QStringView ext = HiddenExtension();
-    const QStringView path(likely);
-    const bool same = RootPath.isEmpty()
-                          ? path.size() == lineText.size() + ext.size() &&
-                                path.startsWith(lineText) && path.endsWith(ext)
-                          : path.size() == RootPath.size() + 1 + lineText.size() + ext.size() &&
-                                path.endsWith(ext) &&
-                                IsJoinedPath(path.chopped(ext.size()), RootPath, lineText, m_style);
-    return same ? likely : NewFullPathFor(lineText);
+    return RootPath.isEmpty()
+               ? path.size() == lineText.size() + ext.size() && path.startsWith(lineText) &&
+                     path.endsWith(ext)
+               : path.size() == RootPath.size() + 1 + lineText.size() + ext.size() &&
+                     path.endsWith(ext) &&
+                     IsJoinedPath(path.chopped(ext.size()), RootPath, lineText, m_style);
 }
 
 QString TKvlFile::GetNewFullPath() const {

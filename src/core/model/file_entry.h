@@ -2,6 +2,7 @@
 
 #include "core/model/file_record.h"
 #include "core/model/metadata_slot.h"
+#include "core/model/out_of_line.h"
 #include "core/model/status.h"
 #include "core/platform/item_identity.h"
 
@@ -50,6 +51,8 @@ public:
     // The same, but likely itself (shared, not built again) when the path is
     // the text of likely.
     QString NewFullPathFor(const QString& lineText, const QString& likely) const;
+    // Whether path is NewFullPathFor(lineText), compared without making it.
+    bool IsNewFullPathFor(const QString& lineText, QStringView path) const;
     // Shows n folder levels above the item's folder.
     void SetLevel(int n);
     // SetLevel of an entry whose reading is a moment old (one just taken in):
@@ -95,8 +98,9 @@ private:
 public:
     // The item the entry's move is about: read when the move was planned
     // (or when a rollback proposed it), checked before the item is moved and
-    // before it is moved back. Unknown until then.
-    TItemIdentity Planned;
+    // before it is moved back. Unknown until then; kept out of line, as most
+    // entries are never moved.
+    TOutOfLine<TItemIdentity> Planned;
     // The photo or audio metadata last read from the item, for the metadata
     // variables; it serves while the same file keeps its size and
     // modification time.

@@ -6,12 +6,20 @@
 
 #include <QSet>
 #include <algorithm>
+#include <numeric>
 
 namespace kvl {
 
 TKvlFileList::TKvlFileList(PathStyle style, QObject* parent)
-    : QObject(parent), m_style(style), m_newPaths(style == PathStyle::Posix),
-      m_currentPaths(style == PathStyle::Posix) {}
+    : QObject(parent), m_style(style),
+      m_newPaths(
+          style == PathStyle::Posix, [this](int i) { return NewPathOf(i); },
+          [this](int i, const QString& path) {
+              return m_entries[size_t(i)]->IsNewFullPathFor(std::as_const(m_lines)[i], path);
+          }),
+      m_currentPaths(
+          style == PathStyle::Posix, [this](int i) { return FullPathOf(i); },
+          [this](int i, const QString& path) { return IsCurrentPath(i, path); }) {}
 
 TKvlFileList::~TKvlFileList() {
     while (!m_entries.empty())
@@ -44,22 +52,29 @@ QList<int> TKvlFileList::LinesWithStatus(quint8 status) const {
 }
 
 QString TKvlFileList::FullPathOf(int i) const {
+    return m_entries[size_t(i)]->GetFullPath();
+}
+
+QString TKvlFileList::NewPathOf(int i) const {
+    return m_entries[size_t(i)]->NewFullPathFor(m_lines[i]);
+}
+
+bool TKvlFileList::IsCurrentPath(int i, const QString& path) const {
     const TKvlFile* e = m_entries[size_t(i)].get();
-    const QString& likely = m_currentPaths.Strings(i);
-    return IsJoinedPath(likely, e->Path, e->SearchRec.Name, m_style) ? likely : e->GetFullPath();
+    return IsJoinedPath(path, e->Path, e->SearchRec.Name, m_style);
 }
 
 QStringList TKvlFileList::NewFullPathsOf(const QList<int>& lines) const {
     QStringList paths(lines.size());
     // Each thread writes its own elements of the detached list.
     QString* out = paths.data();
-    RunInStretches(
-        int(lines.size()), kParallelWorkFrom, 8, [this, &lines, out](int begin, int end, int) {
-            for (int k = begin; k < end; ++k) {
-                const int i = lines[k];
-                out[k] = m_entries[size_t(i)]->NewFullPathFor(m_lines[i], m_newPaths.Strings(i));
-            }
-        });
+    RunInStretches(int(lines.size()), kParallelWorkFrom, 8,
+                   [this, &lines, out](int begin, int end, int) {
+                       for (int k = begin; k < end; ++k) {
+                           const int i = lines[k];
+                           out[k] = NewPathOf(i);
+                       }
+                   });
     return paths;
 }
 
@@ -185,10 +200,9 @@ void TKvlFileList::InsertRead(int index, const std::vector<TPathReading>& items)
     // The entries are made on several threads when there are many; the
     // entries of one folder share the folder's text.
     std::vector<std::unique_ptr<TKvlFile>> fresh(static_cast<size_t>(n));
-    QStringList texts(n), current(n), next(n);
+    QStringList texts(n);
     QString* textOut = texts.data();
-    QString* currentOut = current.data();
-    QString* nextOut = next.data();
+    std::vector<quint32> current(static_cast<size_t>(n)), next(static_cast<size_t>(n));
     RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int) {
         QString folder, scratch;
         bool haveFolder = false;
@@ -202,13 +216,19 @@ void TKvlFileList::InsertRead(int index, const std::vector<TPathReading>& items)
             auto entry = std::make_unique<TKvlFile>(item.Rec, folder, this);
             entry->m_indexHint = index + k;
             textOut[k] = entry->GetDisplayText();
-            currentOut[k] = item.Path;
-            nextOut[k] = entry->NewFullPathFor(textOut[k], item.Path);
+            current[size_t(k)] = m_currentPaths.HashOfPath(item.Path);
+            next[size_t(k)] = entry->IsNewFullPathFor(textOut[k], item.Path)
+                                  ? current[size_t(k)]
+                                  : m_newPaths.HashOfPath(entry->NewFullPathFor(textOut[k]));
             fresh[size_t(k)] = std::move(entry);
         }
     });
     // All new lines go in at once: one shift of the arrays, one table rebuild.
-    if (index == Count()) {
+    // A list filled at once is made of the new lines themselves, not grown
+    // with room to spare.
+    if (Count() == 0) {
+        m_lines = std::move(texts);
+    } else if (index == Count()) {
         m_lines.append(texts);
     } else {
         QStringList merged = m_lines.mid(0, index);
@@ -224,8 +244,8 @@ void TKvlFileList::InsertRead(int index, const std::vector<TPathReading>& items)
                      std::make_move_iterator(fresh.end()));
     // Entries after the new ones have moved: their hints are confirmed
     // before use, and found through the path index otherwise.
-    m_currentPaths.InsertMany(index, current);
-    m_newPaths.InsertMany(index, next);
+    m_currentPaths.InsertHashes(index, std::move(current));
+    m_newPaths.InsertHashes(index, std::move(next));
     Changed();
 }
 
@@ -421,6 +441,13 @@ void TKvlFileList::ApplyLines(int first, const QList<QStringView>& lines) {
     });
     ++m_stamp;
     m_newPaths.PutMany(changed, next);
+    // Many lines are checked together when the change ends: the paths just
+    // made serve their checks.
+    if (m >= Count() / 4) {
+        m_madeNewPaths = QStringList(Count());
+        for (int k = 0; k < m; ++k)
+            m_madeNewPaths[changed[k]] = std::move(next[k]);
+    }
     for (int i : changed)
         Invalidate(m_entries[size_t(i)].get());
 }
@@ -568,6 +595,7 @@ void TKvlFileList::CheckPending(const TPreRead* preRead) {
         return;
     std::vector<TKvlFile*> pending;
     pending.swap(m_pending);
+    const QStringList made = std::exchange(m_madeNewPaths, QStringList());
     auto checkOne = [this](TKvlFile* e, std::optional<bool> taken) {
         Check(e, taken);
         if (e->Status == stDouble)
@@ -585,13 +613,20 @@ void TKvlFileList::CheckPending(const TPreRead* preRead) {
         const QStringList& lines = m_lines;
         std::vector<std::optional<TCheckFacts>> facts(static_cast<size_t>(n));
         m_newPaths.PrepareLookups();
-        RunInStretches(n, kParallelWorkFrom, 8, [this, &lines, &facts](int begin, int end, int) {
+        // The new path read ahead for a line, or made as the line was
+        // stored, is likely the one its check makes: it is then taken, not
+        // made again.
+        auto likelyNext = [preRead, &made](int i) {
+            const int slot = preRead ? preRead->Slot[size_t(i)] : -1;
+            return slot >= 0 ? preRead->Paths[slot] : made.value(i);
+        };
+        RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int) {
             for (int i = begin; i < end; ++i) {
                 const TKvlFile* e = m_entries[size_t(i)].get();
                 if (e->StatusValid || e->Status == stRenamed)
                     continue;
                 TCheckFacts& f =
-                    facts[size_t(i)].emplace(GatherCheckFacts(e, lines[i], m_newPaths.Strings(i)));
+                    facts[size_t(i)].emplace(GatherCheckFacts(e, lines[i], likelyNext(i)));
                 if (f.Kind == TCheckFacts::Valid)
                     f.Duplicate = m_newPaths.IndexOfOther(f.Next, i);
             }
@@ -735,7 +770,7 @@ void TKvlFileList::Refresh(const std::vector<const TSearchRec*>& known, bool kee
         std::vector<char> asks(size_t(n), 0);
         RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int) {
             for (int i = begin; i < end; ++i) {
-                if (m_newPaths.Strings(i) != m_currentPaths.Strings(i))
+                if (!IsCurrentPath(i, NewPathOf(i)))
                     asks[size_t(i)] = keepListed && m_entries[size_t(i)]->Exists ? 2 : 1;
             }
         });
@@ -752,22 +787,34 @@ void TKvlFileList::Refresh(const std::vector<const TSearchRec*>& known, bool kee
         // asked: the new paths, then the current paths of the items looked
         // up.
         const int m = asking = int(askers.size());
-        asked.resize(qsizetype(m + lookedUp.size()));
+        // Made at its size: a resize would leave room to grow.
+        asked = QStringList(qsizetype(m + lookedUp.size()));
         QString* out = asked.data();
+        // The new paths made as the lines were stored are taken, and held
+        // from now on by what the check is handed.
+        const QStringList made = std::exchange(m_madeNewPaths, QStringList());
+        auto newPathOf = [this, &made](int i) {
+            const QString& likely = made.value(i);
+            return !likely.isNull() &&
+                           m_entries[size_t(i)]->IsNewFullPathFor(std::as_const(m_lines)[i], likely)
+                       ? likely
+                       : NewPathOf(i);
+        };
         RunInStretches(int(asked.size()), kParallelWorkFrom, 8, [&](int begin, int end, int) {
             for (int k = begin; k < end; ++k)
-                out[k] = k < m ? m_newPaths.Strings(askers[size_t(k)])
-                               : m_currentPaths.Strings(lookedUp[size_t(k - m)]);
+                out[k] = k < m ? newPathOf(askers[size_t(k)]) : FullPathOf(lookedUp[size_t(k - m)]);
         });
     }
-    // The items to read: all, or those without a known reading and not
-    // looked up; line i's reading is readings[slot[i]] (slot[i] = i when all
-    // are read).
-    QStringList paths;
+    // The items to read (their lines): all, or those without a known
+    // reading and not looked up; line i's reading is readings[slot[i]]
+    // (slot[i] = i when all are read). They are read by their folders and
+    // names, with no path made for each.
+    std::vector<int> toRead;
     std::vector<int> slot;
     const bool readAll = known.empty() && lookedUp.empty();
     if (readAll) {
-        paths = m_currentPaths.Items();
+        toRead.resize(size_t(n));
+        std::iota(toRead.begin(), toRead.end(), 0);
     } else {
         slot.assign(size_t(n), -1);
         size_t next = 0;
@@ -775,39 +822,47 @@ void TKvlFileList::Refresh(const std::vector<const TSearchRec*>& known, bool kee
             if (next < lookedUp.size() && lookedUp[next] == i) {
                 ++next;
             } else if (!knownAt(i)) {
-                slot[size_t(i)] = int(paths.size());
-                paths.append(m_currentPaths.Strings(i));
+                slot[size_t(i)] = int(toRead.size());
+                toRead.push_back(i);
             }
         }
     }
+    auto statLines = [this](const std::vector<int>& lines) {
+        return StatItemsIn(
+            int(lines.size()),
+            [&](int k) -> const QString& { return m_entries[size_t(lines[size_t(k)])]->Path; },
+            [&](int k) -> const QString& {
+                return m_entries[size_t(lines[size_t(k)])]->SearchRec.Name;
+            });
+    };
     std::vector<std::optional<TSearchRec>> readings;
     std::vector<TItemKind> kinds;
     std::vector<TItemNumbers> numbers;
-    auto readItems = [&readings, &paths] {
-        readings = StatItems(paths);
+    auto readItems = [&readings, &toRead, &statLines] {
+        readings = statLines(toRead);
     };
     auto lookUp = [&kinds, &numbers, &asked, looked = !lookedUp.empty()] {
         kinds = ItemKinds(asked, looked ? &numbers : nullptr);
     };
-    RunSideBySide({readItems, lookUp}, !paths.isEmpty() && !asked.isEmpty());
+    RunSideBySide({readItems, lookUp}, !toRead.empty() && !asked.isEmpty());
     // The check takes the new paths' kinds from pre; those of the items,
     // after them, are not its business.
     pre.Paths = std::move(asked);
     pre.Kinds = std::move(kinds);
     // The items looked up and not found as the same kind and the same item
     // (a file replaced by another of its name) are read after all.
-    QStringList late;
+    std::vector<int> late;
     for (size_t k = 0; k < lookedUp.size(); ++k) {
         const int i = lookedUp[k];
         const TKvlFile* e = m_entries[size_t(i)].get();
         const TItemNumbers& found = numbers[size_t(asking) + k];
         if (!TakenByKind(e, pre.Kinds[size_t(asking) + k]) || found.Device != e->SearchRec.Device ||
             found.Inode != e->SearchRec.Inode) {
-            slot[size_t(i)] = int(paths.size() + late.size());
-            late.append(m_currentPaths.Strings(i));
+            slot[size_t(i)] = int(toRead.size() + late.size());
+            late.push_back(i);
         }
     }
-    for (std::optional<TSearchRec>& rec : StatItems(late))
+    for (std::optional<TSearchRec>& rec : statLines(late))
         readings.push_back(std::move(rec));
     // The readings are installed in parallel; icons are dropped on this
     // thread only, as they are no business of worker threads.
@@ -856,6 +911,10 @@ void TKvlFileList::SetShowExt(bool show) {
     // A line whose text changes is checked again even when its target stays:
     // its status may depend on the text itself (an empty line is Error).
     std::vector<char> textChanged(size_t(Count()), 0);
+    // The new paths as they were, to tell which lines move.
+    QStringList before(Count());
+    for (int i = 0; i < Count(); ++i)
+        before[i] = NewPathOf(i);
     for (int i = 0; i < Count(); ++i) {
         TKvlFile* e = GetEntry(i);
         QString text = m_lines[i];
@@ -869,15 +928,20 @@ void TKvlFileList::SetShowExt(bool show) {
         }
     }
     m_showExt = show;
+    QList<int> moved;
+    QStringList targets;
     for (int i = 0; i < Count(); ++i) {
-        TKvlFile* e = GetEntry(i);
-        QString next = e->GetNewFullPath();
-        const bool moved = next != m_newPaths.Strings(i);
-        if (moved)
-            m_newPaths.Put(i, next);
-        if (moved || textChanged[size_t(i)])
-            Invalidate(e);
+        QString next = NewPathOf(i);
+        if (next != before[i]) {
+            moved.append(i);
+            targets.append(std::move(next));
+        } else if (textChanged[size_t(i)]) {
+            Invalidate(GetEntry(i));
+        }
     }
+    m_newPaths.PutMany(moved, targets);
+    for (int i : moved)
+        Invalidate(GetEntry(i));
 }
 
 void TKvlFileList::SetUseEn(bool on) {

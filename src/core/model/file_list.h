@@ -38,8 +38,12 @@ public:
     int IndexOfPath(const QString& path) const;
     // The lines whose entries have the status, in line order.
     QList<int> LinesWithStatus(quint8 status) const;
-    // Line i's entry's full path, as the list's table holds it (shared).
+    // Line i's entry's full path.
     QString FullPathOf(int i) const;
+    // Whether path is line i's entry's full path (compared without making it).
+    bool IsCurrentPath(int i, const QString& path) const;
+    // The new full path line i asks for.
+    QString NewPathOf(int i) const;
     // The new full paths the texts of the given lines ask for (built in
     // parallel when there are many, shared with the list's table when it
     // holds them).
@@ -169,8 +173,8 @@ public:
     // The next number of the order in which a chained batch makes its moves.
     quint32 NextMoveOrder() { return ++m_moveOrder; }
 
-    const TKvlHashedStringList& NewPaths() const { return m_newPaths; }
-    const TKvlHashedStringList& CurrentPaths() const { return m_currentPaths; }
+    const TKvlPathIndex& NewPaths() const { return m_newPaths; }
+    const TKvlPathIndex& CurrentPaths() const { return m_currentPaths; }
     // Replaces line i of CurrentPaths (an entry's rebinding after a rename).
     void PutCurrentPath(int i, const QString& path) { m_currentPaths.Put(i, path); }
     // Rebinds the entries of the given lines, after their renames, to their
@@ -223,8 +227,9 @@ private:
     void EnsureFoldedTables() const;
     // The last line other than except and alsoExcept whose path (in exact,
     // folded in table) is path as its folder compares names.
-    int FoldedLine(const QHash<QString, QList<int>>& table, const TKvlHashedStringList& exact,
-                   int except, int alsoExcept, const QString& path) const;
+    template <class TIndex>
+    int FoldedLine(const QHash<QString, QList<int>>& table, const TIndex& exact, int except,
+                   int alsoExcept, const QString& path) const;
     // Chain settling over every line, or from the entries checked.
     void SettleAllChains();
     void SettleFrom(TKvlFile* entry, QHash<int, char>& state);
@@ -238,8 +243,10 @@ private:
     PathStyle m_style;
     QStringList m_lines;
     std::vector<std::unique_ptr<TKvlFile>> m_entries;
-    TKvlHashedStringList m_newPaths;
-    TKvlHashedStringList m_currentPaths;
+    // The new full paths, made from the lines and their entries on demand.
+    TKvlPathIndex m_newPaths;
+    // The current full paths, made from the entries on demand.
+    TKvlPathIndex m_currentPaths;
     // The last text applied whole and the change count it left; the count goes
     // up with every change of a line.
     QString m_lastText;
@@ -247,6 +254,9 @@ private:
     quint64 m_lastTextStamp = ~quint64(0);
     // Entries marked not valid inside an update, checked when it ends.
     std::vector<TKvlFile*> m_pending;
+    // The new paths of lines edited together (by line; the others empty),
+    // made as they were stored, for their checks when the update ends.
+    QStringList m_madeNewPaths;
     int m_updateCount = 0;
     bool m_showExt = false;
     bool m_lineCountMismatch = false;

@@ -56,18 +56,19 @@ void TKvlFileList::EnsureFoldedTables() const {
         return;
     m_foldedBuilt = true;
     for (int i = 0; i < Count(); ++i) {
-        const QString next = m_folderCases.FoldedKey(m_newPaths.Strings(i));
-        if (!next.isEmpty() && next != m_newPaths.Strings(i))
+        const QString next = m_folderCases.FoldedKey(NewPathOf(i));
+        if (!next.isEmpty() && !GetEntry(i)->IsNewFullPathFor(m_lines[i], next))
             m_foldedNew[next].append(i);
-        const QString current = m_folderCases.FoldedKey(m_currentPaths.Strings(i));
-        if (!current.isEmpty() && current != m_currentPaths.Strings(i))
+        const TKvlFile* e = GetEntry(i);
+        const QString current = m_folderCases.FoldedKeyIn(e->Path, e->SearchRec.Name);
+        if (!current.isEmpty() && !IsCurrentPath(i, current))
             m_foldedCurrent[current].append(i);
     }
 }
 
-int TKvlFileList::FoldedLine(const QHash<QString, QList<int>>& table,
-                             const TKvlHashedStringList& exact, int except, int alsoExcept,
-                             const QString& path) const {
+template <class TIndex>
+int TKvlFileList::FoldedLine(const QHash<QString, QList<int>>& table, const TIndex& exact,
+                             int except, int alsoExcept, const QString& path) const {
     if (m_style != NativeStyle())
         return -1;
     BeginCaseRound();
@@ -112,7 +113,7 @@ int TKvlFileList::HolderLine(int except, const QString& path) const {
 }
 
 int TKvlFileList::PredecessorLine(int i) const {
-    const QString& current = m_currentPaths.Strings(i);
+    const QString current = FullPathOf(i);
     int p = m_newPaths.IndexOf(current);
     while (p >= 0 && p == i)
         p = m_newPaths.FindNext();
@@ -162,7 +163,7 @@ template <class TState> bool TKvlFileList::ResolveChain(int i, TState& state) {
         }
         state[j] = 3;
         walked.push_back(j);
-        const int holder = HolderLine(j, m_newPaths.Strings(j));
+        const int holder = HolderLine(j, NewPathOf(j));
         if (holder < 0)
             break;
         j = holder;

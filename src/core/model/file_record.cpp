@@ -91,13 +91,13 @@ TMDataObj::TMDataObj(const QString& path, PathStyle style) {
 
 void TMDataObj::SetSearchRec(const TSearchRec& rec) {
     TSearchCls::SetSearchRec(rec);
-    TypeName.clear();
+    TypeName.reset();
 }
 
 QString TMDataObj::GetTypeName() {
-    if (TypeName.isEmpty())
+    if (TypeName->isEmpty())
         TypeName = ShellTypeName(GetFullPath(), IsDirectory());
-    return TypeName;
+    return *TypeName;
 }
 
 } // namespace kvl

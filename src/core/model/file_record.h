@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/out_of_line.h"
 #include "core/platform/file_sys.h"
 #include "core/platform/path_rules.h"
 
@@ -68,7 +69,8 @@ public:
     // The cached type name, asked of the system on first use.
     QString GetTypeName();
 
-    QString TypeName;
+    // Kept out of line: most records never show their type.
+    TOutOfLine<QString> TypeName;
 };
 
 class TMFile : public TMDataObj {

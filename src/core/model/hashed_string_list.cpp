@@ -112,7 +112,10 @@ void TKvlStringHash::Build(const std::vector<quint32>& hashes) {
 }
 
 void TKvlStringHash::Add(const QString& key, int value) {
-    const quint32 hash = HashOf(key);
+    Add(key, HashOf(key), value);
+}
+
+void TKvlStringHash::Add(const QString& key, quint32 hash, int value) {
     Insert(hash, value, Find(key, hash));
 }
 
@@ -120,6 +123,26 @@ void TKvlStringHash::Remove(const QString& key, int value) {
     const qsizetype at = Find(key, HashOf(key));
     if (at < 0)
         return;
+    RemoveAt(at, value);
+}
+
+void TKvlStringHash::Remove(quint32 hash, int value) {
+    if (m_slots.empty())
+        return;
+    for (qsizetype s = qsizetype(hash) & Mask();; s = (s + 1) & Mask()) {
+        const TSlot& slot = m_slots[size_t(s)];
+        if (slot.Top == kEmpty)
+            return;
+        if (slot.Top < 0 || slot.Hash != hash)
+            continue;
+        if (slot.Top == value || (slot.Lower >= 0 && m_lower[size_t(slot.Lower)].contains(value))) {
+            RemoveAt(s, value);
+            return;
+        }
+    }
+}
+
+void TKvlStringHash::RemoveAt(qsizetype at, int value) {
     m_cursorSlot = -1;
     TSlot& slot = m_slots[size_t(at)];
     QList<int>* lower = slot.Lower >= 0 ? &m_lower[size_t(slot.Lower)] : nullptr;
@@ -264,7 +287,11 @@ void TKvlHashedStringList::InsertMany(qsizetype i, const QStringList& items) {
             Add(s);
         return;
     }
-    if (i == m_items.size()) {
+    if (m_items.isEmpty()) {
+        // Shared with the caller's list, not copied into one grown with
+        // room to spare.
+        m_items = items;
+    } else if (i == m_items.size()) {
         m_items.append(items);
     } else {
         QStringList merged;
@@ -431,6 +458,178 @@ int TKvlHashedStringList::IndexOfOther(const QString& s, int except) const {
 
 int TKvlHashedStringList::FindNext() const {
     // After a reordering the search is over, as after any other change.
+    return m_valuesValid && m_renumber.isEmpty() ? m_values.FindNext() : -1;
+}
+
+TKvlPathIndex::TKvlPathIndex(bool caseSensitive, TPathOf pathOf, TIsPath isPath)
+    : m_caseSensitive(caseSensitive), m_pathOf(std::move(pathOf)), m_isPath(std::move(isPath)),
+      m_values([this](int v) { return Key(m_pathOf(v)); },
+               [this](int v, const QString& key) { return IsKey(v, key); }) {}
+
+bool TKvlPathIndex::IsKey(int line, const QString& key) const {
+    return m_caseSensitive ? m_isPath(line, key) : m_pathOf(line).toUpper() == key;
+}
+
+void TKvlPathIndex::Changed() {
+    m_valuesValid = false;
+    m_renumber.clear();
+}
+
+void TKvlPathIndex::SettleValues() const {
+    if (m_renumber.isEmpty())
+        return;
+    m_values.Renumber(m_renumber);
+    m_renumber.clear();
+}
+
+void TKvlPathIndex::Insert(qsizetype i, const QString& path) {
+    const quint32 hash = HashOfPath(path);
+    m_hashes.insert(m_hashes.begin() + i, hash);
+    // Appending keeps the value table valid: the new line has the highest index.
+    if (m_valuesValid && i == Count() - 1) {
+        SettleValues();
+        m_values.Add(Key(path), hash, int(i));
+    } else {
+        Changed();
+    }
+}
+
+void TKvlPathIndex::InsertMany(qsizetype i, const QStringList& paths) {
+    if (paths.isEmpty())
+        return;
+    const int n = int(paths.size());
+    std::vector<quint32> hashes(static_cast<size_t>(n));
+    RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int) {
+        for (int k = begin; k < end; ++k)
+            hashes[size_t(k)] = HashOfPath(paths[k]);
+    });
+    InsertHashes(i, std::move(hashes));
+}
+
+void TKvlPathIndex::InsertHashes(qsizetype i, std::vector<quint32> hashes) {
+    const int n = int(hashes.size());
+    if (n == 0)
+        return;
+    const bool append = i == Count();
+    if (m_hashes.empty())
+        m_hashes = std::move(hashes);
+    else
+        m_hashes.insert(m_hashes.begin() + i, hashes.begin(), hashes.end());
+    if (append && m_valuesValid && n <= Count() / 4 + 16) {
+        SettleValues();
+        for (int k = 0; k < n; ++k)
+            m_values.Add(Key(m_pathOf(int(i + k))), m_hashes[size_t(i + k)], int(i + k));
+        return;
+    }
+    Changed();
+}
+
+void TKvlPathIndex::Put(qsizetype i, const QString& path) {
+    const quint32 hash = HashOfPath(path);
+    // Many replacements in a row cost less as one rebuild at the next lookup
+    // than as updates of the table.
+    if (m_valuesValid && ++m_putsSinceBuild > Count() / 4 + 16)
+        Changed();
+    if (m_valuesValid) {
+        SettleValues();
+        m_values.Remove(m_hashes[size_t(i)], int(i));
+        m_values.Add(Key(path), hash, int(i));
+    }
+    m_hashes[size_t(i)] = hash;
+}
+
+void TKvlPathIndex::PutMany(const QList<int>& at, const QStringList& paths) {
+    const int n = int(at.size());
+    std::vector<quint32> hashes(static_cast<size_t>(n));
+    RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int) {
+        for (int k = begin; k < end; ++k)
+            hashes[size_t(k)] = HashOfPath(paths[k]);
+    });
+    if (m_valuesValid && m_putsSinceBuild + n > Count() / 4 + 16)
+        Changed();
+    if (m_valuesValid) {
+        // Few change: the table is updated in place, every old value taken
+        // out before a new one goes in, so that the keys met on the way are
+        // those of lines not replaced.
+        SettleValues();
+        m_putsSinceBuild += n;
+        for (int k = 0; k < n; ++k)
+            m_values.Remove(m_hashes[size_t(at[k])], at[k]);
+        for (int k = 0; k < n; ++k)
+            m_values.Add(Key(paths[k]), hashes[size_t(k)], at[k]);
+    }
+    for (int k = 0; k < n; ++k)
+        m_hashes[size_t(at[k])] = hashes[size_t(k)];
+}
+
+void TKvlPathIndex::Delete(qsizetype i) {
+    m_hashes.erase(m_hashes.begin() + i);
+    Changed();
+}
+
+void TKvlPathIndex::Exchange(qsizetype i, qsizetype j) {
+    if (i == j)
+        return;
+    if (m_valuesValid) {
+        SettleValues();
+        m_values.Remove(m_hashes[size_t(i)], int(i));
+        m_values.Remove(m_hashes[size_t(j)], int(j));
+        std::swap(m_hashes[size_t(i)], m_hashes[size_t(j)]);
+        m_values.Add(Key(m_pathOf(int(i))), m_hashes[size_t(i)], int(i));
+        m_values.Add(Key(m_pathOf(int(j))), m_hashes[size_t(j)], int(j));
+    } else {
+        std::swap(m_hashes[size_t(i)], m_hashes[size_t(j)]);
+    }
+}
+
+void TKvlPathIndex::Clear() {
+    m_hashes.clear();
+    m_hashes.shrink_to_fit();
+    m_values.Clear();
+    Changed();
+}
+
+void TKvlPathIndex::Permute(const QList<int>& order) {
+    Q_ASSERT(order.size() == Count());
+    std::vector<quint32> next(m_hashes.size());
+    for (qsizetype k = 0; k < order.size(); ++k)
+        next[size_t(k)] = m_hashes[size_t(order[k])];
+    m_hashes = std::move(next);
+    if (!m_valuesValid)
+        return;
+    QList<int> map(order.size());
+    for (qsizetype k = 0; k < order.size(); ++k)
+        map[order[k]] = int(k);
+    if (m_renumber.isEmpty()) {
+        m_renumber = std::move(map);
+    } else {
+        for (int& v : m_renumber)
+            v = map[v];
+    }
+}
+
+void TKvlPathIndex::EnsureValues() const {
+    if (m_valuesValid) {
+        SettleValues();
+        return;
+    }
+    m_values.Build(m_hashes);
+    m_putsSinceBuild = 0;
+    m_valuesValid = true;
+}
+
+int TKvlPathIndex::IndexOf(const QString& s) const {
+    EnsureValues();
+    return m_values.ValueOf(Key(s));
+}
+
+int TKvlPathIndex::IndexOfOther(const QString& s, int except) const {
+    Q_ASSERT(m_valuesValid && m_renumber.isEmpty());
+    return m_caseSensitive ? m_values.ValueOfOther(s, except)
+                           : m_values.ValueOfOther(s.toUpper(), except);
+}
+
+int TKvlPathIndex::FindNext() const {
     return m_valuesValid && m_renumber.isEmpty() ? m_values.FindNext() : -1;
 }
 

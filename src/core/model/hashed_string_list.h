@@ -28,7 +28,12 @@ public:
     // the hash of value v's key being hashes[v].
     void Build(const std::vector<quint32>& hashes);
     void Add(const QString& key, int value);
+    // Add of a key whose hash is known.
+    void Add(const QString& key, quint32 hash, int value);
     void Remove(const QString& key, int value);
+    // Remove of a value whose key's hash is known, without the key: the
+    // slot is the one of that hash that holds the value.
+    void Remove(quint32 hash, int value);
     // Highest value stored under the key, or -1; sets the cursor.
     int ValueOf(const QString& key);
     // The next lower value under the last key searched, or -1.
@@ -51,6 +56,8 @@ private:
     static constexpr qint32 kEmpty = -1;
     static constexpr qint32 kRemoved = -2;
 
+    // Takes the value out of the slot at.
+    void RemoveAt(qsizetype at, int value);
     // The slot holding the key, or -1.
     qsizetype Find(const QString& key, quint32 hash) const;
     // Adds a value under a hash whose key is stored nowhere yet, or under
@@ -143,6 +150,64 @@ private:
     // Lines replaced since m_values was built.
     mutable qsizetype m_putsSinceBuild = 0;
     mutable bool m_namesValid = false;
+};
+
+// An index of the paths of a list's lines that keeps no texts: it holds
+// each line's hash and asks its owner for the path of a line (pathOf, made
+// on demand) and whether a line's path is a given text (isPath, meant to
+// compare the pieces the owner keeps without joining them). Lookups are
+// those of TKvlHashedStringList. The owner hands the index every new path,
+// and keeps giving the old path of a line that is replaced until Put (or
+// PutMany) is called for it, or the new one from then on. The table is kept
+// up to date on a reordering and on the replacement of a few paths, and
+// rebuilt from the hashes after any other change.
+class TKvlPathIndex {
+public:
+    using TPathOf = std::function<QString(int line)>;
+    using TIsPath = std::function<bool(int line, const QString& path)>;
+    TKvlPathIndex(bool caseSensitive, TPathOf pathOf, TIsPath isPath);
+
+    bool CaseSensitive() const { return m_caseSensitive; }
+    qsizetype Count() const { return qsizetype(m_hashes.size()); }
+
+    // The hash a path is kept by.
+    quint32 HashOfPath(const QString& path) const { return TKvlStringHash::HashOf(Key(path)); }
+
+    void Insert(qsizetype i, const QString& path);
+    void InsertMany(qsizetype i, const QStringList& paths);
+    // InsertMany of paths given by their hashes (HashOfPath).
+    void InsertHashes(qsizetype i, std::vector<quint32> hashes);
+    void Put(qsizetype i, const QString& path);
+    void PutMany(const QList<int>& at, const QStringList& paths);
+    void Delete(qsizetype i);
+    // After the owner exchanged lines i and j.
+    void Exchange(qsizetype i, qsizetype j);
+    void Clear();
+    // After the owner reordered its lines: new line k is old line order[k].
+    void Permute(const QList<int>& order);
+
+    int IndexOf(const QString& s) const;
+    int FindNext() const;
+    void PrepareLookups() const { EnsureValues(); }
+    int IndexOfOther(const QString& s, int except) const;
+
+private:
+    QString Key(const QString& s) const { return m_caseSensitive ? s : s.toUpper(); }
+    bool IsKey(int line, const QString& key) const;
+    void Changed();
+    void SettleValues() const;
+    void EnsureValues() const;
+
+    bool m_caseSensitive;
+    TPathOf m_pathOf;
+    TIsPath m_isPath;
+    std::vector<quint32> m_hashes;
+    mutable TKvlStringHash m_values;
+    mutable bool m_valuesValid = false;
+    // Old line -> current line for reorderings not yet applied to m_values.
+    mutable QList<int> m_renumber;
+    // Lines replaced since m_values was built.
+    mutable qsizetype m_putsSinceBuild = 0;
 };
 
 } // namespace kvl

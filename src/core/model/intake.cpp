@@ -169,11 +169,22 @@ template <class TextOf> std::vector<int> IntakeOrder(int n, bool natural, TextOf
 void SortIntake(TIntakeItems& items, bool natural) {
     const std::vector<int> order =
         IntakeOrder(int(items.size()), natural, [&items](int k) { return items[size_t(k)].Path; });
-    TIntakeItems sorted;
-    sorted.reserve(items.size());
-    for (int k : order)
-        sorted.push_back(std::move(items[size_t(k)]));
-    items = std::move(sorted);
+    // Put in order in place, one cycle of the order after another, so that
+    // no second array of the items is made.
+    std::vector<char> placed(items.size(), 0);
+    for (size_t start = 0; start < items.size(); ++start) {
+        if (placed[start])
+            continue;
+        TPathReading first = std::move(items[start]);
+        size_t at = start;
+        for (size_t from = size_t(order[at]); from != start; from = size_t(order[at])) {
+            items[at] = std::move(items[from]);
+            placed[at] = 1;
+            at = from;
+        }
+        items[at] = std::move(first);
+        placed[at] = 1;
+    }
 }
 
 QStringList SortIntakeLines(const QString& text, bool natural) {
@@ -209,10 +220,11 @@ QList<TKvlFile*> ShowAdded(TKvlFileList& list, int before, bool fullPath) {
 
 // Only what is new is added; the new entries are those whose lines the list
 // did not hold before.
-QList<TKvlFile*> AddIntake(TKvlFileList& list, const TIntakeItems& items, bool fullPath) {
+QList<TKvlFile*> AddIntake(TKvlFileList& list, TIntakeItems items, bool fullPath) {
     TUpdateScope update(list);
     const int before = list.Count();
     list.InsertRead(before, items);
+    items = TIntakeItems();
     return ShowAdded(list, before, fullPath);
 }
 

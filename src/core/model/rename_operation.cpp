@@ -108,7 +108,7 @@ QString RefusalReason(const TKvlFile* entry) {
 // The Planned item of the k-th of the lines' entries.
 TBatchRecord::TItemOf PlannedItemOf(const TKvlFileList& list, const QList<int>& lines) {
     return [&list, &lines](int k) -> const TItemIdentity& {
-        return list.GetEntry(lines[k])->Planned;
+        return *list.GetEntry(lines[k])->Planned;
     };
 }
 
@@ -137,7 +137,7 @@ bool PlanMoves(TRenameJournal& journal, TKvlFileList& list, const QList<int>& li
         TIdentityReader reader;
         for (int k = begin; k < end; ++k) {
             TKvlFile* e = list.GetEntry(lines[k]);
-            if (takeItems || !e->Planned.Known())
+            if (takeItems || !e->Planned->Known())
                 e->Planned = reader.Of(moves[k].first, e->SearchRec);
         }
     });
@@ -399,7 +399,7 @@ bool RenameBackInFolder(TKvlFile* entry, const QString& target,
                         const std::optional<TSearchRec>& reading, const TKvlFile* next,
                         TRenameJournal* journal, TFolderHandle& handle) {
     if (const std::optional<QStringView> name = NewNameInFolder(entry, target);
-        name && entry->Planned.Matches(reading)) {
+        name && entry->Planned->Matches(reading)) {
         int fd = -1;
         if (!FolderOf(entry, next, journal, handle, fd))
             return false;
@@ -508,7 +508,7 @@ bool RenameBack(TKvlFile* entry, TRenameJournal* journal) {
 
 bool MovePlannedItem(const TKvlFile* entry, const QString& from, const QString& to,
                      TRenameJournal* journal, bool back) {
-    if (!entry->Planned.Matches(StatItem(from))) {
+    if (!entry->Planned->Matches(StatItem(from))) {
         Fail(journal, from, to, 0,
              QCoreApplication::translate(
                  "Rename", "%1 にあるのはリネームした項目ではありません。そのままにしました。")
@@ -525,9 +525,9 @@ bool ReadyToMove(TKvlFile* entry, TRenameJournal* journal) {
         Fail(journal, current, entry->GetNewFullPath(), 0, RefusalReason(entry));
         return false;
     }
-    if (!entry->Planned.Known()) {
+    if (!entry->Planned->Known()) {
         entry->Planned = TIdentityReader().Of(current, entry->SearchRec);
-    } else if (!entry->Planned.Matches(entry->SearchRec)) {
+    } else if (!entry->Planned->Matches(entry->SearchRec)) {
         Fail(journal, current, entry->GetNewFullPath(), 0, MsgReplacedItem(current));
         return false;
     }
@@ -597,7 +597,7 @@ bool TStandingForward::Move(TKvlFile* entry, const QString& target, const TKvlFi
         return m_folder->Handle.Release(m_journal) && RenameForward(entry, m_journal);
     // As RenameForward does, the item read becomes the planned one when none
     // was planned (a batch without a record), so that it can be moved back.
-    if (!entry->Planned.Known())
+    if (!entry->Planned->Known())
         entry->Planned = m_folder->Identities.Of(entry->GetFullPath(), entry->SearchRec);
     return RenameStandingForward(entry, target, next, m_journal, m_folder->Handle, m_stale);
 }

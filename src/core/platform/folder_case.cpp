@@ -339,6 +339,17 @@ QString TFolderCaseCache::FoldedKey(const QString& path) {
     return path.left(slash + 1) + FoldedName(name, rule);
 }
 
+QString TFolderCaseCache::FoldedKeyIn(const QString& folder, const QString& name) {
+    const bool beyondAscii = !IsAsciiName(name);
+    const bool withForm = beyondAscii && !m_normalisesAll;
+    TFolderCase rule = Of(folder.isEmpty() ? QStringView(u"/") : QStringView(folder), {}, withForm);
+    if (beyondAscii && m_normalisesAll)
+        rule.Normalises = true;
+    if (!rule.Folds() || (!rule.IgnoresCase && IsSurelyComposed(name)))
+        return QString();
+    return JoinPath(folder, FoldedName(name, rule), kStyle);
+}
+
 QStringList TFolderCaseCache::Keys(const QStringList& paths) {
     QStringList keys;
     keys.reserve(paths.size());

@@ -71,6 +71,10 @@ public:
     // written and its name as the folder compares names. Empty when the
     // folder compares names exactly (the path itself is the key then).
     QString FoldedKey(const QString& path);
+    // FoldedKey of the item name in folder (without its trailing
+    // separator), with no path made where there is no key other than the
+    // path itself: empty then.
+    QString FoldedKeyIn(const QString& folder, const QString& name);
     // The keys under which paths compare: FoldedKey, or the path itself
     // where its folder compares names exactly.
     QStringList Keys(const QStringList& paths);

@@ -314,6 +314,41 @@ std::optional<TSearchRec> TItemReader::Read(const QString& path, bool named) {
     return StatItemAt(m_fd, TPathBytes(name).Data(), named ? name.toString() : QString());
 }
 
+std::optional<TSearchRec> TItemReader::ReadIn(const QString& folder, const QString& name) {
+    if (folder.isEmpty())
+        return Read(u'/' + name, false);
+    if (m_fd < 0 || folder != m_folder) {
+        if (m_fd >= 0)
+            close(m_fd);
+        m_folder = folder;
+        m_fd = open(TPathBytes(folder).Data(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    if (m_fd < 0) {
+        std::optional<TSearchRec> rec = StatItem(folder + u'/' + name);
+        if (rec)
+            rec->Name.clear();
+        return rec;
+    }
+    return StatItemAt(m_fd, TPathBytes(name).Data(), QString());
+}
+
+std::vector<std::optional<TSearchRec>>
+StatItemsIn(int count, const std::function<const QString&(int)>& folderOf,
+            const std::function<const QString&(int)>& nameOf) {
+    std::vector<std::optional<TSearchRec>> readings(static_cast<size_t>(count));
+    auto read = [&](int begin, int end) {
+        TItemReader reader;
+        for (int k = begin; k < end; ++k)
+            readings[size_t(k)] = reader.ReadIn(folderOf(k), nameOf(k));
+    };
+    if (count >= kNetworkReadsFrom && FolderOnNetworkFileSystem(folderOf(0) + u'/' + nameOf(0)))
+        RunWaiting(count, read);
+    else
+        RunInStretches(count, kParallelReadsFrom, 8,
+                       [&read](int begin, int end, int) { read(begin, end); });
+    return readings;
+}
+
 TItemKind KindOf(const std::optional<TSearchRec>& reading) {
     if (!reading)
         return TItemKind::Missing;

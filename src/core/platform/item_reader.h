@@ -3,6 +3,7 @@
 #include "core/platform/file_sys.h"
 
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,14 @@ struct TPathReading {
 // read relative to it, which spares the system walking the folder's path for
 // each item. Many readings are made in parallel.
 std::vector<std::optional<TSearchRec>> StatItems(const QStringList& paths);
+// StatItems of count items given by their folders and names (folderOf(k)
+// and nameOf(k), the k-th; a folder without its trailing separator), with
+// no path made for each: one folder after another, most of them alike,
+// is opened once for the names read in it. The readings are left without
+// names, for a caller that has them.
+std::vector<std::optional<TSearchRec>>
+StatItemsIn(int count, const std::function<const QString&(int)>& folderOf,
+            const std::function<const QString&(int)>& nameOf);
 // StatItems as readings with their paths.
 std::vector<TPathReading> ReadPaths(const QStringList& paths);
 
@@ -36,6 +45,9 @@ public:
     // named off: the reading's Name is left empty, for a caller that has
     // the name already.
     std::optional<TSearchRec> Read(const QString& path, bool named = true);
+    // Read of the item name in folder (without its trailing separator), the
+    // reading left without a name.
+    std::optional<TSearchRec> ReadIn(const QString& folder, const QString& name);
 
 private:
     QString m_folder;

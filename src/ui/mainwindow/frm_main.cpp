@@ -339,9 +339,8 @@ int TFrmMain::ShowMsg(const QString& text, TMsgDlgType type, QMessageBox::Standa
 }
 
 void TFrmMain::AddFiles(const QString& paths, bool expandFolder, bool fromWorkingFolder) {
-    if (const std::optional<TIntakeItems> items =
-            IntakeItems(paths, expandFolder, fromWorkingFolder))
-        AddItems(*items);
+    if (std::optional<TIntakeItems> items = IntakeItems(paths, expandFolder, fromWorkingFolder))
+        AddItems(std::move(*items));
 }
 
 std::optional<TIntakeItems> TFrmMain::IntakeItems(const QString& paths, bool expandFolder,
@@ -374,7 +373,7 @@ std::optional<TIntakeItems> TFrmMain::IntakeItems(const QString& paths, bool exp
     return items;
 }
 
-void TFrmMain::AddItems(const TIntakeItems& items, TLegacyEncoding legacy) {
+void TFrmMain::AddItems(TIntakeItems items, TLegacyEncoding legacy) {
     if (items.empty())
         return;
 
@@ -384,7 +383,7 @@ void TFrmMain::AddItems(const TIntakeItems& items, TLegacyEncoding legacy) {
         if (MainConfig().AutoSort) {
             // Sorted first, so that the full paths shown afterwards do not
             // decide the order.
-            const QList<TKvlFile*> added = AddIntake(m_list, items, false);
+            const QList<TKvlFile*> added = AddIntake(m_list, std::move(items), false);
             ShowRepairedNames(added, legacy);
             m_sorter->Sort(MainConfig().SortRule, sdUp);
             for (TKvlFile* entry : added) {
@@ -394,7 +393,7 @@ void TFrmMain::AddItems(const TIntakeItems& items, TLegacyEncoding legacy) {
                     entry->SetLevel(level);
             }
         } else {
-            ShowRepairedNames(AddIntake(m_list, items, m_allFullPath), legacy);
+            ShowRepairedNames(AddIntake(m_list, std::move(items), m_allFullPath), legacy);
         }
     }
     if (m_list.Count() != oldCount) {
@@ -424,14 +423,14 @@ void TFrmMain::TreeFramePathChange(const QString& newPath) {
         m_treeFrame->RefusePathChange();
         return;
     }
-    const std::optional<TIntakeItems> items = IntakeItems(newPath, true);
+    std::optional<TIntakeItems> items = IntakeItems(newPath, true);
     if (!items) {
         m_treeFrame->RefusePathChange();
         return;
     }
     m_list.Clear();
     m_sorter->Release();
-    AddItems(*items);
+    AddItems(std::move(*items));
     m_edit->setCursorPosition(0, 0);
 }
 

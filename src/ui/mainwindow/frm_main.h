@@ -176,7 +176,7 @@ private:
                                             bool fromWorkingFolder = false);
     // With a legacy encoding, the lines of names that keep legacy bytes
     // show those names repaired.
-    void AddItems(const TIntakeItems& items, TLegacyEncoding legacy = TLegacyEncoding::None);
+    void AddItems(TIntakeItems items, TLegacyEncoding legacy = TLegacyEncoding::None);
     void TreeFrameHide();
     void TreeFramePathChange(const QString& newPath);
     void ListOnChange();

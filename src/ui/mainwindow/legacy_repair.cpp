@@ -64,7 +64,7 @@ void TFrmMain::AddLegacyFolder(const QString& folder, TLegacyEncoding encoding, 
     if (!unreadable.isEmpty())
         ShowMsg(MsgUnreadableFolder(unreadable.first()), mtWarning);
     SortIntake(items, MainConfig().NaturalSort);
-    AddItems(items, encoding);
+    AddItems(std::move(items), encoding);
 }
 
 } // namespace kvl

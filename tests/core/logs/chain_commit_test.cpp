@@ -355,7 +355,7 @@ TEST_F(Chains, ACycleOfItemsThatLookAlikeIsRecoveredOnFat) {
             ASSERT_TRUE(plan.Chained());
             ASSERT_TRUE(PlanMoves(record, list, lines, MovesOf(list, lines, targets), true, nullptr,
                                   &plan));
-            ASSERT_EQ(list.GetEntry(0)->Planned.By, TItemIdentity::ByAttributes);
+            ASSERT_EQ(list.GetEntry(0)->Planned->By, TItemIdentity::ByAttributes);
             const QString temporary = plan.TemporaryMoves().value(0).second;
             if (c.steps >= 1)
                 ASSERT_EQ(MoveNoReplace(a, temporary), 0);

@@ -593,7 +593,7 @@ TEST_F(Commit, OnFatTheItemsAreKnownByTheirAttributes) {
             PlanMoves(record, list, lines, MovesOf(list, lines, list.NewFullPathsOf(lines)), true));
         ASSERT_TRUE(RenameForward(list.GetEntry(0), &record));
         ASSERT_TRUE(RenameForward(list.GetEntry(1), &record));
-        EXPECT_EQ(list.GetEntry(0)->Planned.By, TItemIdentity::ByAttributes);
+        EXPECT_EQ(list.GetEntry(0)->Planned->By, TItemIdentity::ByAttributes);
         if (round == 0) {
             TRenameJournal back;
             back.Batch = &journal;

@@ -46,9 +46,35 @@ void ExpectLookups(const TKvlHashedStringList& list, const QStringList& model,
     }
 }
 
-// Random edits of both kinds of list against a plain list of texts: every
-// lookup finds the highest equal line first and the others in falling order,
-// whether the table was kept up to date or rebuilt.
+// A path index over a plain list of texts, its owner: the texts change as
+// the index is told of each change.
+struct TIndexedTexts {
+    explicit TIndexedTexts(bool caseSensitive)
+        : Index(
+              caseSensitive, [this](int i) { return Texts[i]; },
+              [this](int i, const QString& s) { return Texts[i] == s; }) {}
+    QStringList Texts;
+    TKvlPathIndex Index;
+};
+
+void ExpectIndexLookups(const TKvlPathIndex& index, const QStringList& model,
+                        const QStringList& probes, bool caseSensitive) {
+    ASSERT_EQ(index.Count(), model.size());
+    index.PrepareLookups();
+    for (const QString& s : probes) {
+        const QList<int> expected = EqualLines(model, s, caseSensitive);
+        EXPECT_EQ(index.IndexOfOther(s, expected.value(0, -1)), expected.value(1, -1))
+            << s.toStdString();
+        QList<int> found;
+        for (int i = index.IndexOf(s); i >= 0; i = index.FindNext())
+            found.append(i);
+        EXPECT_EQ(found, expected) << s.toStdString();
+    }
+}
+
+// Random edits of a hashed list and of a path index against a plain list of
+// texts: every lookup finds the highest equal line first and the others in
+// falling order, whether the table was kept up to date or rebuilt.
 TEST(HashedStringList, LookupsFollowEveryKindOfChange) {
     QRandomGenerator random(16);
     // Few distinct texts, so that equal keys are common; letter case varies.
@@ -58,7 +84,9 @@ TEST(HashedStringList, LookupsFollowEveryKindOfChange) {
     };
     for (bool caseSensitive : {true, false}) {
         TKvlHashedStringList list(caseSensitive);
-        QStringList model;
+        TIndexedTexts indexed(caseSensitive);
+        QStringList& model = indexed.Texts;
+        TKvlPathIndex& index = indexed.Index;
         for (int step = 0; step < 3000; ++step) {
             const int n = int(model.size());
             switch (random.bounded(9)) {
@@ -66,6 +94,7 @@ TEST(HashedStringList, LookupsFollowEveryKindOfChange) {
                 const QString s = word();
                 list.Add(s);
                 model.append(s);
+                index.Insert(n, s);
                 break;
             }
             case 1: {
@@ -73,6 +102,7 @@ TEST(HashedStringList, LookupsFollowEveryKindOfChange) {
                 const QString s = word();
                 list.Insert(at, s);
                 model.insert(at, s);
+                index.Insert(at, s);
                 break;
             }
             case 2:
@@ -80,6 +110,7 @@ TEST(HashedStringList, LookupsFollowEveryKindOfChange) {
                     const int at = random.bounded(n);
                     list.Delete(at);
                     model.removeAt(at);
+                    index.Delete(at);
                 }
                 break;
             case 3:
@@ -88,6 +119,7 @@ TEST(HashedStringList, LookupsFollowEveryKindOfChange) {
                     const int at = random.bounded(n);
                     const QString s = word();
                     list.Put(at, s);
+                    index.Put(at, s);
                     model[at] = s;
                 }
                 break;
@@ -96,6 +128,7 @@ TEST(HashedStringList, LookupsFollowEveryKindOfChange) {
                     const int i = random.bounded(n), j = random.bounded(n);
                     list.Exchange(i, j);
                     model.swapItemsAt(i, j);
+                    index.Exchange(i, j);
                 }
                 break;
             case 6: {
@@ -107,6 +140,7 @@ TEST(HashedStringList, LookupsFollowEveryKindOfChange) {
                 for (int k : order)
                     next.append(model[k]);
                 model = next;
+                index.Permute(order);
                 break;
             }
             case 7: {
@@ -120,6 +154,7 @@ TEST(HashedStringList, LookupsFollowEveryKindOfChange) {
                     }
                 }
                 list.PutMany(at, texts);
+                index.PutMany(at, texts);
                 break;
             }
             case 8: {
@@ -128,15 +163,19 @@ TEST(HashedStringList, LookupsFollowEveryKindOfChange) {
                 list.InsertMany(at, items);
                 for (int k = 0; k < items.size(); ++k)
                     model.insert(at + k, items[k]);
+                index.InsertMany(at, items);
                 break;
             }
             }
             if (model.size() > 60) {
                 list.Clear();
                 model.clear();
+                index.Clear();
             }
-            if (step % 7 == 0)
+            if (step % 7 == 0) {
                 ExpectLookups(list, model, words + QStringList{"zz"}, caseSensitive);
+                ExpectIndexLookups(index, model, words + QStringList{"zz"}, caseSensitive);
+            }
             if (HasFailure())
                 return;
         }

@@ -138,7 +138,7 @@ TEST_F(WindowsList, HiddenExtensionIsKeptInTheNewPath) {
     list.SetShowExt(false);
     EXPECT_EQ(list.Strings(0), "memo");
     EXPECT_EQ(e->GetNewFullPath(), "C:\\work\\memo.txt");
-    EXPECT_EQ(list.NewPaths().Strings(0), "C:\\work\\memo.txt");
+    EXPECT_EQ(list.NewPathOf(0), "C:\\work\\memo.txt");
 }
 
 TEST_F(WindowsList, InvalidLineTexts) {

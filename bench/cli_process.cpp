@@ -8,9 +8,10 @@
 //                     the renameat2 loop over the same files; beside them,
 //                     when they are installed, mmv ("mmv 'renamed*.txt'
 //                     'file#1.txt'", which lists the folder itself) and perl
-//                     rename ("rename 's/^renamed/file/' NAME...", given the
-//                     names as a shell's glob would give them), each against
-//                     a loop run just before it;
+//                     rename ("rename 's/^renamed/file/'" with the names on
+//                     its standard input, which unlike arguments have no
+//                     limit at a million), each against a loop run just
+//                     before it;
 //   BM_ListProcess    `kavolin-cli list` of a folder against a readdir + lstat
 //                     loop over it;
 //   BM_ListPaths      `kavolin-cli list` of the files given one by one, spread
@@ -74,15 +75,18 @@ struct TChild {
 };
 
 // Runs the program with the arguments in the folder cwd (none: here), its
-// standard output thrown away and its standard input empty, and waits for it.
-TChild Run(const std::vector<std::string>& args, const std::string& cwd = std::string()) {
+// standard output thrown away and its standard input read from the file
+// input (none: empty), and waits for it.
+TChild Run(const std::vector<std::string>& args, const std::string& cwd = std::string(),
+           const std::string& input = std::string()) {
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO,
+                                     input.empty() ? "/dev/null" : input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     if (!cwd.empty())
         posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
@@ -232,35 +236,35 @@ bool Installed(const char* path, const char* what) {
 }
 
 // A program beside kavolin-cli that renames "renamed%06d.txt" back to
-// "file%06d.txt" in one folder, run with the folder as its working folder.
+// "file%06d.txt" in one folder, run with the folder as its working folder;
+// with names, the names of the files on its standard input.
 struct TPeer {
     const char* Name;
-    std::vector<std::string> (*Arguments)(int n);
+    std::vector<std::string> Arguments;
+    bool Names;
 };
-
-std::vector<std::string> MmvArguments(int) {
-    return {"/usr/bin/mmv", "renamed*.txt", "file#1.txt"};
-}
-
-std::vector<std::string> PerlRenameArguments(int n) {
-    std::vector<std::string> args{"/usr/bin/rename", "s/^renamed/file/"};
-    args.reserve(size_t(n) + 2);
-    for (int i = 0; i < n; ++i)
-        args.push_back(Name("renamed", i) + ".txt");
-    return args;
-}
 
 // The peers installed on this machine (the deps script installs both).
 const std::vector<TPeer>& Peers() {
     static const std::vector<TPeer> peers = [] {
         std::vector<TPeer> found;
         if (Installed("/usr/bin/mmv", "mmv"))
-            found.push_back({"mmv", MmvArguments});
+            found.push_back({"mmv", {"/usr/bin/mmv", "renamed*.txt", "file#1.txt"}, false});
         if (Installed("/usr/bin/rename", "File::Rename"))
-            found.push_back({"perl_rename", PerlRenameArguments});
+            found.push_back({"perl_rename", {"/usr/bin/rename", "s/^renamed/file/"}, true});
         return found;
     }();
     return peers;
+}
+
+// The file of the names "renamed%06d.txt", one a line.
+std::string RenamedNames(int n) {
+    const std::string path = Home().toStdString() + "/renamed-" + std::to_string(n) + ".txt";
+    FILE* out = std::fopen(path.c_str(), "w");
+    for (int i = 0; i < n; ++i)
+        std::fprintf(out, "%s.txt\n", Name("renamed", i).c_str());
+    std::fclose(out);
+    return path;
 }
 
 // A peer's runs against the loops run just before each of them.
@@ -275,9 +279,7 @@ void BM_RenameProcess(benchmark::State& state) {
     const std::string folder = files.Path + "/" + TFileSet::Folder(0);
     const std::string count = std::to_string(n);
     StartRssKb();
-    std::vector<std::vector<std::string>> peerArgs;
-    for (const TPeer& peer : Peers())
-        peerArgs.push_back(peer.Arguments(n));
+    const std::string names = Peers().empty() ? std::string() : RenamedNames(n);
     std::vector<TPeerSum> peerSums(Peers().size());
     TAgainst sum;
     for (auto _ : state) {
@@ -286,9 +288,10 @@ void BM_RenameProcess(benchmark::State& state) {
         RemoveLogs();
         if (!sum.Add(state, cli, raw))
             break;
-        for (size_t p = 0; p < peerArgs.size(); ++p) {
+        for (size_t p = 0; p < Peers().size(); ++p) {
             const TChild before = Run({RawLoop(), "rename", folder, "file", "renamed", count});
-            const TChild peer = Run(peerArgs[p], folder);
+            const TChild peer =
+                Run(Peers()[p].Arguments, folder, Peers()[p].Names ? names : std::string());
             if (!before.Ok || !peer.Ok) {
                 state.SkipWithError((std::string(Peers()[p].Name) + " failed").c_str());
                 return;

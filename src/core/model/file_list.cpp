@@ -689,16 +689,16 @@ void TKvlFileList::RefreshBeforeMoves() {
     Refresh({}, true, m_updateCount == 0);
 }
 
-void TKvlFileList::SetTextStrBeforeMoves(const QString& text) {
+void TKvlFileList::SetTextStrBeforeMoves(const QString& text, const TFolderListings* ahead) {
     // Inside the update the lines applied are only marked for checking.
     TUpdateScope update(*this);
     SetTextStr(text);
     if (!m_lineCountMismatch)
-        Refresh({}, true, m_updateCount == 1);
+        Refresh({}, true, m_updateCount == 1, ahead);
 }
 
 void TKvlFileList::Refresh(const std::vector<const TSearchRec*>& known, bool keepListed,
-                           bool checkHere) {
+                           bool checkHere, const TFolderListings* ahead) {
     TUpdateScope update(*this);
     // A refresh asks the folders again how they compare names.
     m_caseStamp = ~quint64(0);
@@ -786,8 +786,8 @@ void TKvlFileList::Refresh(const std::vector<const TSearchRec*>& known, bool kee
     auto readItems = [&readings, &paths] {
         readings = StatItems(paths);
     };
-    auto lookUp = [&kinds, &numbers, &asked, looked = !lookedUp.empty()] {
-        kinds = ItemKinds(asked, looked ? &numbers : nullptr);
+    auto lookUp = [&kinds, &numbers, &asked, looked = !lookedUp.empty(), ahead] {
+        kinds = ItemKinds(asked, looked ? &numbers : nullptr, ahead);
     };
     RunSideBySide({readItems, lookUp}, !paths.isEmpty() && !asked.isEmpty());
     // The check takes the new paths' kinds from pre; those of the items,

@@ -20,6 +20,8 @@ namespace kvl {
 // Notifications are Qt signals: a receiver living on another thread (the
 // window, while a worker renames) gets them queued, never called from the
 // worker.
+class TFolderListings;
+
 class TKvlFileList : public QObject {
     Q_OBJECT
 
@@ -96,8 +98,9 @@ public:
     void RefreshBeforeMoves();
     // SetTextStr and RefreshBeforeMoves as one change: the lines are checked
     // once, on the readings made for the moves, instead of once as they are
-    // applied and again at the refresh.
-    void SetTextStrBeforeMoves(const QString& text);
+    // applied and again at the refresh. The refresh takes the listings of
+    // folders from ahead where it would list them.
+    void SetTextStrBeforeMoves(const QString& text, const TFolderListings* ahead = nullptr);
     void SetShowExt(bool show);
     bool ShowExt() const { return m_showExt; }
     bool LineCountMismatch() const { return m_lineCountMismatch; }
@@ -207,7 +210,8 @@ private:
     // RefreshAll and RefreshBeforeMoves (keepListed). checkHere: the check
     // of every entry is made here, with what the refresh reads, rather than
     // left to the end of an update.
-    void Refresh(const std::vector<const TSearchRec*>& known, bool keepListed, bool checkHere);
+    void Refresh(const std::vector<const TSearchRec*>& known, bool keepListed, bool checkHere,
+                 const TFolderListings* ahead = nullptr);
     // Checks the entries that wait; a reading of preRead is used for a line
     // whose check asks about exactly the path it was made for.
     void CheckPending(const TPreRead* preRead = nullptr);

@@ -180,7 +180,9 @@ void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList
     // entries, on several threads.
     const TLargeHeapSteps steps;
     SortIntake(items, MainConfig().NaturalSort);
-    const QList<TKvlFile*> added = AddIntake(list, items, options.FullPath);
+    // With a refresh before the moves to follow, that refresh checks the
+    // entries, once, with the names pushed.
+    const QList<TKvlFile*> added = AddIntake(list, items, options.FullPath, !ahead);
     if (options.Legacy != TLegacyEncoding::None)
         ShowRepairedNames(added, options.Legacy);
     const bool natural = MainConfig().NaturalSort;

@@ -53,9 +53,10 @@ bool ParseArguments(QCommandLineParser& parser, const QString& name, const QStri
 // showing lines as the options say; UseEn comes from the ini file unless
 // --no-separator is given, and ResolveChains and NormalizedDuplicates from
 // the ini file unless --chains or --normalized-duplicates is given. Names
-// that cannot be shown are reported on standard error. With ahead, the
-// folders of the items are listed again meanwhile, for the refresh before
-// the moves (PushNames with refreshedForMoves).
+// that cannot be shown are reported on standard error. With ahead, for the
+// refresh before the moves that follows (PushNames with refreshedForMoves),
+// the folders of the items are listed again meanwhile, and the entries are
+// left for that refresh to check.
 void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList& paths, TCliIo& io,
               std::unique_ptr<TFolderListings>* ahead = nullptr);
 

@@ -156,7 +156,7 @@ QStringView EntryFolder(const QString& path, PathStyle style, QString& scratch) 
 
 } // namespace
 
-void TKvlFileList::InsertRead(int index, const std::vector<TPathReading>& items) {
+void TKvlFileList::InsertRead(int index, const std::vector<TPathReading>& items, bool check) {
     TUpdateScope update(*this);
     // Which items are new: no root, none the list holds, each path once.
     std::vector<int> taken;
@@ -217,9 +217,11 @@ void TKvlFileList::InsertRead(int index, const std::vector<TPathReading>& items)
         m_lines = std::move(merged);
     }
     ++m_stamp;
-    m_pending.reserve(m_pending.size() + size_t(n));
-    for (auto& e : fresh)
-        m_pending.push_back(e.get());
+    if (check) {
+        m_pending.reserve(m_pending.size() + size_t(n));
+        for (auto& e : fresh)
+            m_pending.push_back(e.get());
+    }
     m_entries.insert(m_entries.begin() + index, std::make_move_iterator(fresh.begin()),
                      std::make_move_iterator(fresh.end()));
     // Entries after the new ones have moved: their hints are confirmed

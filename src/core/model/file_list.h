@@ -52,8 +52,10 @@ public:
     int Add(const QString& text);
     void Insert(int index, const QString& text);
     // Insert of items read a moment ago: each entry takes its item's reading
-    // as its refresh, so that nothing is read again.
-    void InsertRead(int index, const std::vector<TPathReading>& items);
+    // as its refresh, so that nothing is read again. With check off the new
+    // entries are left unchecked (None) for a refresh before the moves
+    // (SetTextStrBeforeMoves) that checks every entry.
+    void InsertRead(int index, const std::vector<TPathReading>& items, bool check = true);
     // Inserts a line with its entry (the list takes ownership).
     void InsertItem(int index, const QString& text, TKvlFile* entry);
     // Replaces the text of line i as an edit (re-checks, duplicate partners).

@@ -234,10 +234,11 @@ QList<TKvlFile*> ShowAdded(TKvlFileList& list, int before, bool fullPath) {
 
 // Only what is new is added; the new entries are those whose lines the list
 // did not hold before.
-QList<TKvlFile*> AddIntake(TKvlFileList& list, const TIntakeItems& items, bool fullPath) {
+QList<TKvlFile*> AddIntake(TKvlFileList& list, const TIntakeItems& items, bool fullPath,
+                           bool check) {
     TUpdateScope update(list);
     const int before = list.Count();
-    list.InsertRead(before, items);
+    list.InsertRead(before, items, check);
     return ShowAdded(list, before, fullPath);
 }
 

@@ -71,8 +71,10 @@ void SortIntake(TIntakeItems& items, bool natural = false);
 QStringList SortIntakeLines(const QString& text, bool natural = false);
 
 // Adds the items inside one update; each new entry shows its full path when
-// fullPath is set, else its name alone. Returns the new entries.
-QList<TKvlFile*> AddIntake(TKvlFileList& list, const TIntakeItems& items, bool fullPath);
+// fullPath is set, else its name alone. Returns the new entries. With check
+// off they are left for the refresh before the moves to check (InsertRead).
+QList<TKvlFile*> AddIntake(TKvlFileList& list, const TIntakeItems& items, bool fullPath,
+                           bool check = true);
 // AddIntake of paths, read now.
 QList<TKvlFile*> AddIntakeLines(TKvlFileList& list, const QStringList& lines, bool fullPath);
 

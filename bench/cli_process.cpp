@@ -1,10 +1,17 @@
 // kavolin-cli as a whole process (start, intake, check, journal, commit, log,
 // exit) against plain C loops (raw_loop.c) run as processes of their own, at
 // 1,000, 10,000 and 100,000 files on tmpfs (KVL_BENCH_FOLDER names another
-// folder, a real disk). The two alternate on the same files, so that each
-// ratio compares runs made under the same load of a shared machine:
+// folder, a real disk), and at 1,000,000 when KVL_BENCH_MILLION is set. The
+// two alternate on the same files, so that each ratio compares runs made
+// under the same load of a shared machine:
 //   BM_RenameProcess  `kavolin-cli rename` of every file of one folder against
-//                     the renameat2 loop over the same files;
+//                     the renameat2 loop over the same files; beside them,
+//                     when they are installed, mmv ("mmv 'renamed*.txt'
+//                     'file#1.txt'", which lists the folder itself) and perl
+//                     rename ("rename 's/^renamed/file/'" with the names on
+//                     its standard input, which unlike arguments have no
+//                     limit at a million), each against a loop run just
+//                     before it;
 //   BM_ListProcess    `kavolin-cli list` of a folder against a readdir + lstat
 //                     loop over it;
 //   BM_ListPaths      `kavolin-cli list` of the files given one by one, spread
@@ -68,14 +75,18 @@ struct TChild {
 };
 
 // Runs the program with the arguments in the folder cwd (none: here), its
-// standard output thrown away, and waits for it.
-TChild Run(const std::vector<std::string>& args, const std::string& cwd = std::string()) {
+// standard output thrown away and its standard input read from the file
+// input (none: empty), and waits for it.
+TChild Run(const std::vector<std::string>& args, const std::string& cwd = std::string(),
+           const std::string& input = std::string()) {
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO,
+                                     input.empty() ? "/dev/null" : input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     if (!cwd.empty())
         posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
@@ -209,12 +220,67 @@ struct TAgainst {
     }
 };
 
+// Whether the program answers "--version" with a line holding what; the
+// path is then that of an installed program of that kind.
+bool Installed(const char* path, const char* what) {
+    FILE* out = ::access(path, X_OK) == 0
+                    ? ::popen((std::string(path) + " --version 2>&1 </dev/null").c_str(), "r")
+                    : nullptr;
+    if (!out)
+        return false;
+    std::string text;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, out))
+        text += buffer;
+    return ::pclose(out) == 0 && text.find(what) != std::string::npos;
+}
+
+// A program beside kavolin-cli that renames "renamed%06d.txt" back to
+// "file%06d.txt" in one folder, run with the folder as its working folder;
+// with names, the names of the files on its standard input.
+struct TPeer {
+    const char* Name;
+    std::vector<std::string> Arguments;
+    bool Names;
+};
+
+// The peers installed on this machine (the deps script installs both).
+const std::vector<TPeer>& Peers() {
+    static const std::vector<TPeer> peers = [] {
+        std::vector<TPeer> found;
+        if (Installed("/usr/bin/mmv", "mmv"))
+            found.push_back({"mmv", {"/usr/bin/mmv", "renamed*.txt", "file#1.txt"}, false});
+        if (Installed("/usr/bin/rename", "File::Rename"))
+            found.push_back({"perl_rename", {"/usr/bin/rename", "s/^renamed/file/"}, true});
+        return found;
+    }();
+    return peers;
+}
+
+// The file of the names "renamed%06d.txt", one a line.
+std::string RenamedNames(int n) {
+    const std::string path = Home().toStdString() + "/renamed-" + std::to_string(n) + ".txt";
+    FILE* out = std::fopen(path.c_str(), "w");
+    for (int i = 0; i < n; ++i)
+        std::fprintf(out, "%s.txt\n", Name("renamed", i).c_str());
+    std::fclose(out);
+    return path;
+}
+
+// A peer's runs against the loops run just before each of them.
+struct TPeerSum {
+    double Peer = 0, Reference = 0;
+    long MaxRssKb = 0;
+};
+
 void BM_RenameProcess(benchmark::State& state) {
     const int n = int(state.range(0));
     TFileSet& files = FilesOf(n, 1);
     const std::string folder = files.Path + "/" + TFileSet::Folder(0);
     const std::string count = std::to_string(n);
     StartRssKb();
+    const std::string names = Peers().empty() ? std::string() : RenamedNames(n);
+    std::vector<TPeerSum> peerSums(Peers().size());
     TAgainst sum;
     for (auto _ : state) {
         const TChild raw = Run({RawLoop(), "rename", folder, "file", "renamed", count});
@@ -222,8 +288,26 @@ void BM_RenameProcess(benchmark::State& state) {
         RemoveLogs();
         if (!sum.Add(state, cli, raw))
             break;
+        for (size_t p = 0; p < Peers().size(); ++p) {
+            const TChild before = Run({RawLoop(), "rename", folder, "file", "renamed", count});
+            const TChild peer =
+                Run(Peers()[p].Arguments, folder, Peers()[p].Names ? names : std::string());
+            if (!before.Ok || !peer.Ok) {
+                state.SkipWithError((std::string(Peers()[p].Name) + " failed").c_str());
+                return;
+            }
+            peerSums[p].Peer += peer.Seconds;
+            peerSums[p].Reference += before.Seconds;
+            peerSums[p].MaxRssKb = std::max(peerSums[p].MaxRssKb, peer.MaxRssKb);
+        }
     }
     sum.Report(state, "vs_raw", "raw_ms");
+    for (size_t p = 0; p < peerSums.size(); ++p) {
+        const std::string name = Peers()[p].Name;
+        const TPeerSum& peer = peerSums[p];
+        state.counters[name + "_vs_raw"] = peer.Reference > 0 ? peer.Peer / peer.Reference : 0;
+        state.counters[name + "_rss_mb"] = double(peer.MaxRssKb) / 1024;
+    }
 }
 
 void BM_ListProcess(benchmark::State& state) {
@@ -273,6 +357,10 @@ void Process10k(benchmark::internal::Benchmark* b) {
 void Process100k(benchmark::internal::Benchmark* b) {
     b->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 }
+// A million files, on demand only: they take minutes to make.
+void Process1M(benchmark::internal::Benchmark* b) {
+    b->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+}
 
 BENCHMARK(BM_RenameProcess)->Apply(Process1k);
 BENCHMARK(BM_RenameProcess)->Apply(Process10k);
@@ -283,6 +371,13 @@ BENCHMARK(BM_ListProcess)->Apply(Process100k);
 BENCHMARK(BM_ListPaths)->Apply(Process1k);
 BENCHMARK(BM_ListPaths)->Apply(Process10k);
 BENCHMARK(BM_ListPaths)->Apply(Process100k);
+
+void RegisterMillion() {
+    if (!qEnvironmentVariableIsSet("KVL_BENCH_MILLION"))
+        return;
+    benchmark::RegisterBenchmark("BM_RenameProcess", BM_RenameProcess)->Apply(Process1M);
+    benchmark::RegisterBenchmark("BM_ListProcess", BM_ListProcess)->Apply(Process1M);
+}
 
 } // namespace
 
@@ -297,6 +392,7 @@ int main(int argc, char** argv) {
         stack.rlim_cur = wanted;
         setrlimit(RLIMIT_STACK, &stack);
     }
+    RegisterMillion();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,6 +1,7 @@
 // A commit through the commit dialog against the engine's own commit without
 // confirmation on the same files (1,000, 10,000 and 100,000 files in one
-// folder, on tmpfs where there is one): the rename rate of each, how steadily the dialog's rows
+// folder, on tmpfs where there is one; 1,000,000 as well when KVL_BENCH_MILLION is set): the
+// time the dialog takes to open, the rename rate of each, how steadily the dialog's rows
 // advance, how late the window answers a timer while the worker renames, and how fast a click on
 // "中止" posted in the middle of a run brings up its question, and how long its undo takes against
 // the renames it undoes.
@@ -110,13 +111,17 @@ void BM_EngineCommit(benchmark::State& state) {
 }
 
 // The same commit through the commit dialog: from the dialog's OK to the
-// end of the commit. The dialog's opening (filling its rows) is not timed.
+// end of the commit. The dialog's opening (from the commit's start to the
+// first pass of the event loop with the dialog shown, its rows filled) is
+// not timed but counted (open_ms, the longest).
 void BM_DialogCommit(benchmark::State& state) {
     Folder& f = FolderOf(int(state.range(0)));
-    double maxStall = 0, maxLate = 0;
+    double maxStall = 0, maxLate = 0, maxOpen = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto list = EditedList(f);
+        QElapsedTimer opening;
+        opening.start();
         QElapsedTimer clock;
         qint64 lastMove = 0, lastTick = 0;
         int lastCount = 0;
@@ -130,6 +135,7 @@ void BM_DialogCommit(benchmark::State& state) {
         // Progress: the longest time the count of renamed rows stood still.
         // Responsiveness: how late a 10 ms timer fires while the worker runs.
         QTimer::singleShot(0, [&] {
+            maxOpen = std::max(maxOpen, double(opening.nsecsElapsed()) / 1e6);
             TFrmCommit* dialog = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 if (auto* d = qobject_cast<TFrmCommit*>(w); d && d->isVisible())
@@ -166,6 +172,7 @@ void BM_DialogCommit(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["max_row_stall_ms"] = maxStall;
     state.counters["max_timer_late_ms"] = maxLate;
+    state.counters["open_ms"] = maxOpen;
 }
 
 // A click on "中止" posted as a mouse event half way through a run, then the
@@ -226,25 +233,18 @@ void BM_DialogStop(benchmark::State& state) {
     state.counters["undo_per_forward"] = ratio;
 }
 
-BENCHMARK(BM_EngineCommit)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_DialogCommit)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_DialogStop)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+// The sizes: a million only on demand, as each commit of them takes
+// seconds and the files minutes to make.
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(1000)->Arg(10000)->Arg(100000);
+    if (qEnvironmentVariableIsSet("KVL_BENCH_MILLION"))
+        b->Arg(1000000);
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(BM_EngineCommit)->Apply(Sizes);
+BENCHMARK(BM_DialogCommit)->Apply(Sizes);
+BENCHMARK(BM_DialogStop)->Apply(Sizes)->Iterations(1);
 
 } // namespace
 

@@ -1,12 +1,11 @@
 // The main window holding 1,000, 10,000 and 100,000 files (one folder on
-// tmpfs): one keystroke typed into a line, with the push of the text into the
-// file list that it causes; the same keystroke followed by the paint of the
-// text area, its gutter and the detail areas; a burst of 20 keys and the one
-// paint that follows them; and the whole program started on the folder as a
-// child process, offscreen, until it has drawn the list, with its peak
-// resident size (wait4). The program run is the benchmark build of the window
-// (kvl_window_shown) unless the environment variable KVL_WINDOW names another
-// (an older build, to compare).
+// tmpfs; 1,000,000 as well when KVL_BENCH_MILLION is set): one keystroke typed into a line, with
+// the push of the text into the file list that it causes; the same keystroke followed by the paint
+// of the text area, its gutter and the detail areas; a burst of 20 keys and the one paint that
+// follows them; and the whole program started on the folder as a child process, offscreen, until it
+// has drawn the list, with its peak resident size (wait4). The program run is the benchmark build
+// of the window (kvl_window_shown) unless the environment variable KVL_WINDOW names another (an
+// older build, to compare).
 #include "ui_bench_main.h"
 
 #include "core/model/file_list.h"
@@ -199,20 +198,23 @@ void BM_WindowProcess(benchmark::State& state) {
     state.counters["parent_mb"] = double(self.ru_maxrss) / 1024.0;
 }
 
+// The sizes: a million only on demand, as making the files and the window
+// takes minutes.
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(1000)->Arg(10000)->Arg(100000);
+    if (qEnvironmentVariableIsSet("KVL_BENCH_MILLION"))
+        b->Arg(1000000);
+    b->Unit(benchmark::kMillisecond);
+}
+
 // First, while this process is small: a child started from it counts this
 // process's peak resident size as its own until it exceeds it (the kernel
 // carries it over the exec), so that parent_mb must stay below rss_mb.
-BENCHMARK(BM_WindowProcess)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Iterations(3)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Keystroke)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KeystrokeAndPaint)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScrollPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KeyBurstAndPaint)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowProcess)->Apply(Sizes)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Keystroke)->Apply(Sizes);
+BENCHMARK(BM_KeystrokeAndPaint)->Apply(Sizes);
+BENCHMARK(BM_ScrollPage)->Apply(Sizes);
+BENCHMARK(BM_KeyBurstAndPaint)->Apply(Sizes);
 
 } // namespace
 

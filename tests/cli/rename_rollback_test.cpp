@@ -90,6 +90,29 @@ TEST_F(RenameCli, AKeptLineStaysNoneWhenAnotherAsksForItsPath) {
     EXPECT_TRUE(Logs().isEmpty());
 }
 
+// Lines that are alike as taken in (one name composed, one decomposed, with
+// --normalized-duplicates) are refused as long as both stay, and commit once
+// one of them is given another name.
+TEST_F(RenameCli, LinesAlikeAsTakenInCommitOnceOneMoves) {
+    const QString composed = QString::fromUtf8("\xE3\x82\xAC"); // ガ
+    const QString decomposed = composed.normalized(QString::NormalizationForm_D);
+    TempTree files{{composed + ".txt", decomposed + ".txt"}};
+    const QStringList listed = cli.Run({"list", files.Path()}).Out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(listed.size(), 2);
+    TCliResult r = cli.Run({"rename", "--normalized-duplicates", "--names", "-", files.Path()},
+                           (listed.join('\n') + '\n').toUtf8());
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_EQ(r.Out.count("Double\t"), 2) << r.Out.toStdString();
+    EXPECT_TRUE(Logs().isEmpty());
+    r = cli.Run({"rename", "--normalized-duplicates", "--names", "-", files.Path()},
+                ("b\n" + listed[1] + '\n').toUtf8());
+    ASSERT_EQ(r.Code, 0) << r.Out.toStdString() << r.Err.toStdString();
+    EXPECT_TRUE(r.Out.startsWith("Renamed\t" + files.Path(listed[0] + ".txt") + "\t" +
+                                 files.Path("b.txt") + "\n"))
+        << r.Out.toStdString();
+    EXPECT_EQ(files.List(), QStringList({"b.txt", listed[1] + ".txt"}));
+}
+
 TEST_F(RenameCli, AFailedRenameMovesTheBatchBack) {
     // sub into its own new subfolder fails after a.txt was renamed.
     TCliResult r = cli.Run({"rename", "--names", "-", tree.Path()}, "x\nb\nsub/in/sub\n");

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QIODevice>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace kvl::cli {
@@ -46,9 +47,18 @@ void PrintRenamed(const QList<QPair<QString, QString>>& renamed, TCliIo& io) {
     }
 }
 
+// The renames and the log file on standard output.
+void PrintDone(const TCommitResult& r, TCliIo& io) {
+    io.Changed = true;
+    PrintRenamed(r.Renamed, io);
+    if (!r.LogFile.isEmpty())
+        io.out << r.LogFile << '\n';
+    io.out.flush();
+}
+
 } // namespace
 
-int CommitList(TKvlFileList& list, TCliIo& io, bool justRefreshed) {
+int CommitList(TKvlFileList& list, TCliIo& io, TCommitResult& r, bool justRefreshed) {
     if (!LogFolderTrusted(io))
         return kExitRefused;
     if (HasProblems(list)) {
@@ -64,10 +74,16 @@ int CommitList(TKvlFileList& list, TCliIo& io, bool justRefreshed) {
     // Taking the items in and checking them left free memory in the
     // threads' heaps; the commit's own peak comes on top of what stays.
     ReturnFreeMemory();
-    const TCommitResult r = [&] {
-        TBatchProgress progress(io, [&list] { return list.LinesWithStatus(stChanging).size(); });
-        return CommitRenames(list, settings);
-    }();
+    // The progress ends before the renames are printed, which happens while
+    // the list takes them in.
+    std::optional<TBatchProgress> progress;
+    progress.emplace(io, [&list] { return list.LinesWithStatus(stChanging).size(); });
+    settings.WhileAccepting = [&progress, &io](const TCommitResult& done) {
+        progress.reset();
+        PrintDone(done, io);
+    };
+    r = CommitRenames(list, settings);
+    progress.reset();
     switch (r.Outcome) {
     case TCommitOutcome::Done:
         break;
@@ -92,11 +108,6 @@ int CommitList(TKvlFileList& list, TCliIo& io, bool justRefreshed) {
         io.err << r.Message() << Qt::endl;
         return kExitProblems;
     }
-    io.Changed = true;
-    PrintRenamed(r.Renamed, io);
-    if (!r.LogFile.isEmpty())
-        io.out << r.LogFile << '\n';
-    io.out.flush();
     if (!r.LogError.isEmpty()) {
         io.err << QCoreApplication::translate("Cli", "ログを書き込めません: %1").arg(r.LogError)
                << Qt::endl;

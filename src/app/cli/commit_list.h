@@ -2,6 +2,8 @@
 
 #include "list_options.h"
 
+#include "core/logs/commit_transaction.h"
+
 namespace kvl::cli {
 
 // Commits a list whose new names are pushed, as "kavolin-cli rename" does:
@@ -9,7 +11,9 @@ namespace kvl::cli {
 // and logs every change, prints each renamed entry (Renamed, old and new full
 // path) and the log file, or reports the failed rename after moving back.
 // justRefreshed: the names were pushed for the moves a moment ago (PushNames
-// with refreshedForMoves), and the commit starts from those readings.
-int CommitList(TKvlFileList& list, TCliIo& io, bool justRefreshed = false);
+// with refreshedForMoves), and the commit starts from those readings. The
+// result stays in *result, for a caller that ends the process without
+// freeing it.
+int CommitList(TKvlFileList& list, TCliIo& io, TCommitResult& result, bool justRefreshed = false);
 
 } // namespace kvl::cli

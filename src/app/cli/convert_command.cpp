@@ -87,8 +87,10 @@ int RunConvert(const QStringList& args, TCliIo& io) {
     io.out.flush();
     if (!PushNames(list, lines.join(u'\n'), io))
         return kExitRefused;
-    if (parser.isSet(commit) && !DryRun(parser))
-        return CommitList(list, io);
+    if (parser.isSet(commit) && !DryRun(parser)) {
+        TCommitResult result;
+        return CommitList(list, io, result);
+    }
     PrintStatusLines(list, io);
     return StatusExitCode(list);
 }

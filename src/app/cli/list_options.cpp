@@ -146,8 +146,8 @@ bool ParseArguments(QCommandLineParser& parser, const QString& name, const QStri
     return AllPathsPlaced(parser.positionalArguments(), io);
 }
 
-void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList& paths,
-              TCliIo& io) {
+void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList& paths, TCliIo& io,
+              std::unique_ptr<TFolderListings>* ahead) {
     TIniFile ini(IniFilePath());
     MainConfig().LoadFromIni(ini);
     if (options.Natural)
@@ -169,6 +169,8 @@ void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList
     collation.Start(
         [natural = MainConfig().NaturalSort] { (void)NameCollator(natural).sortKey(QString()); });
     TIntakeItems items = ExpandIntake(paths, &skipped, list.Style(), &unreadable, intake);
+    if (ahead)
+        *ahead = std::make_unique<TFolderListings>(items);
     collation.Wait();
     if (skipped > 0)
         io.err << MsgSkippedNames(skipped) << Qt::endl;
@@ -178,7 +180,9 @@ void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList
     // entries, on several threads.
     const TLargeHeapSteps steps;
     SortIntake(items, MainConfig().NaturalSort);
-    const QList<TKvlFile*> added = AddIntake(list, std::move(items), options.FullPath);
+    // With a refresh before the moves to follow, that refresh checks the
+    // entries, once, with the names pushed.
+    const QList<TKvlFile*> added = AddIntake(list, std::move(items), options.FullPath, !ahead);
     if (options.Legacy != TLegacyEncoding::None)
         ShowRepairedNames(added, options.Legacy);
     const bool natural = MainConfig().NaturalSort;
@@ -225,10 +229,11 @@ std::optional<int> LoadNamedList(QCommandLineParser& parser, const QString& name
     const std::optional<QStringList> paths = PathArguments(parser, io);
     if (!paths)
         return kExitRefused;
-    LoadList(list, ReadListOptions(parser), *paths, io);
     if (refreshedForMoves && DryRun(parser))
         refreshedForMoves = nullptr;
-    if (!PushNames(list, names, io, refreshedForMoves))
+    std::unique_ptr<TFolderListings> ahead;
+    LoadList(list, ReadListOptions(parser), *paths, io, refreshedForMoves ? &ahead : nullptr);
+    if (!PushNames(list, names, io, refreshedForMoves, ahead.get()))
         return kExitRefused;
     return std::nullopt;
 }
@@ -294,14 +299,15 @@ bool ReadNames(const QString& file, QString& text, TCliIo& io) {
     return true;
 }
 
-bool PushNames(TKvlFileList& list, const QString& text, TCliIo& io, bool* refreshedForMoves) {
+bool PushNames(TKvlFileList& list, const QString& text, TCliIo& io, bool* refreshedForMoves,
+               const TFolderListings* ahead) {
     // A push checks only the lines it changes; the refresh checks them all.
     // Both agree when the lines as taken in have no problem and the refresh
     // finds none. Otherwise the lines are set back as taken in and pushed as
     // usual, for the statuses a push gives.
     bool refreshed = false;
     if (refreshedForMoves && !HasProblems(list)) {
-        list.SetTextStrBeforeMoves(text);
+        list.SetTextStrBeforeMoves(text, ahead);
         refreshed = !list.LineCountMismatch() && !HasProblems(list);
         if (!refreshed && !list.LineCountMismatch()) {
             list.ResetEdits();

@@ -4,8 +4,10 @@
 
 #include "core/model/file_list.h"
 #include "core/model/rename_operation.h"
+#include "core/platform/item_reader.h"
 
 #include <QCommandLineParser>
+#include <memory>
 #include <optional>
 
 namespace kvl::cli {
@@ -51,9 +53,12 @@ bool ParseArguments(QCommandLineParser& parser, const QString& name, const QStri
 // showing lines as the options say; UseEn comes from the ini file unless
 // --no-separator is given, and ResolveChains and NormalizedDuplicates from
 // the ini file unless --chains or --normalized-duplicates is given. Names
-// that cannot be shown are reported on standard error.
-void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList& paths,
-              TCliIo& io);
+// that cannot be shown are reported on standard error. With ahead, for the
+// refresh before the moves that follows (PushNames with refreshedForMoves),
+// the folders of the items are listed again meanwhile, and the entries are
+// left for that refresh to check.
+void LoadList(TKvlFileList& list, const TListOptions& options, const QStringList& paths, TCliIo& io,
+              std::unique_ptr<TFolderListings>* ahead = nullptr);
 
 // The list options, --chains, --names FILE and the PATH arguments.
 void AddNamesOptions(QCommandLineParser& parser);
@@ -87,9 +92,9 @@ bool ReadNames(const QString& file, QString& text, TCliIo& io);
 // follows at once, the list is refreshed for the moves with the same readings
 // (SetTextStrBeforeMoves) when that leaves every line None or Changing, and
 // *refreshedForMoves tells whether it did; else the statuses are those of
-// the plain push.
+// the plain push. That refresh takes the listings of folders from ahead.
 bool PushNames(TKvlFileList& list, const QString& text, TCliIo& io,
-               bool* refreshedForMoves = nullptr);
+               bool* refreshedForMoves = nullptr, const TFolderListings* ahead = nullptr);
 
 // One line per entry: status name, TAB, current full path, TAB, new full path.
 void PrintStatusLines(const TKvlFileList& list, TCliIo& io);

@@ -30,7 +30,9 @@ int RunRename(const QStringList& args, TCliIo& io) {
         PrintStatusLines(list, io);
         return StatusExitCode(list);
     }
-    ExitNow(io, CommitList(list, io, refreshed));
+    // The list and the result are left for the end of the process to free.
+    TCommitResult result;
+    ExitNow(io, CommitList(list, io, result, refreshed));
 }
 
 const TCliRegistrar renameCommand(

@@ -114,8 +114,10 @@ int RunReplace(const QStringList& args, TCliIo& io) {
     const QString names = changed.join(u'\n');
     if (!PushNames(list, names, io))
         return kExitRefused;
-    if (parser.isSet(commit) && !DryRun(parser))
-        return std::max(CommitList(list, io), leftOut);
+    if (parser.isSet(commit) && !DryRun(parser)) {
+        TCommitResult result;
+        return std::max(CommitList(list, io, result), leftOut);
+    }
     PrintStatusLines(list, io);
     return std::max(StatusExitCode(list), leftOut);
 }

@@ -348,9 +348,20 @@ bool TBatchJournal::AppendBatch(const QByteArray& start,
         if (!Append(made))
             return false;
     } else {
+        // Each block is made while the one before it is written.
+        auto block = [&](int from) {
+            return MakeRows(moves, itemOf, from, std::min(n, from + kRowsPerBlock), true);
+        };
+        TRowBlock next = block(0);
         for (int from = 0; from < n; from += kRowsPerBlock) {
-            if (!Append(
-                    MakeRows(moves, itemOf, from, std::min(n, from + kRowsPerBlock), true).Parts))
+            const TRowBlock current = std::move(next);
+            bool written = false;
+            RunSideBySide({[&] { written = Append(current.Parts); },
+                           [&] {
+                               if (from + kRowsPerBlock < n)
+                                   next = block(from + kRowsPerBlock);
+                           }});
+            if (!written)
                 return false;
         }
     }

@@ -376,9 +376,17 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
             else
                 RunSideBySide({[&writeLog] { writeLog(false); }, readTargets});
         }
-        FinishAccepted(list, settings, &readings);
-        // Gone before the entries are checked when the update ends.
-        readings = {};
+        auto accept = [&list, &settings, &readings] {
+            FinishAccepted(list, settings, &readings);
+            // Gone before the entries are checked when the update ends.
+            readings = {};
+        };
+        if (settings.WhileAccepting && !confirmation)
+            RunSideBySide({accept, [&settings, &result] {
+                               settings.WhileAccepting(result);
+                           }});
+        else
+            accept();
         result.ResetSortIndicator = true;
         return result;
     }

@@ -5,11 +5,13 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <functional>
 
 namespace kvl {
 
 class TKvlFileList;
 class TMainConfig;
+struct TCommitResult;
 
 // The settings the commit reads.
 struct TCommitSettings {
@@ -22,6 +24,11 @@ struct TCommitSettings {
     // commit without a confirmation starts from those readings instead of
     // reading every item again.
     bool JustRefreshed = false;
+    // Run on another thread while a commit without a confirmation that
+    // renamed everything accepts the renames into the list, given the
+    // result as it will be returned: a caller that ends with the commit
+    // reports it meanwhile. It must not touch the list.
+    std::function<void(const TCommitResult&)> WhileAccepting = nullptr;
 
     static TCommitSettings From(const TMainConfig& config);
 };

@@ -171,7 +171,7 @@ QStringView EntryFolder(const QString& path, PathStyle style, QString& scratch) 
 
 } // namespace
 
-void TKvlFileList::InsertRead(int index, const std::vector<TPathReading>& items) {
+void TKvlFileList::InsertRead(int index, const std::vector<TPathReading>& items, bool check) {
     TUpdateScope update(*this);
     // Which items are new: no root, none the list holds, each path once.
     std::vector<int> taken;
@@ -237,9 +237,11 @@ void TKvlFileList::InsertRead(int index, const std::vector<TPathReading>& items)
         m_lines = std::move(merged);
     }
     ++m_stamp;
-    m_pending.reserve(m_pending.size() + size_t(n));
-    for (auto& e : fresh)
-        m_pending.push_back(e.get());
+    if (check) {
+        m_pending.reserve(m_pending.size() + size_t(n));
+        for (auto& e : fresh)
+            m_pending.push_back(e.get());
+    }
     m_entries.insert(m_entries.begin() + index, std::make_move_iterator(fresh.begin()),
                      std::make_move_iterator(fresh.end()));
     // Entries after the new ones have moved: their hints are confirmed
@@ -724,16 +726,16 @@ void TKvlFileList::RefreshBeforeMoves() {
     Refresh({}, true, m_updateCount == 0);
 }
 
-void TKvlFileList::SetTextStrBeforeMoves(const QString& text) {
+void TKvlFileList::SetTextStrBeforeMoves(const QString& text, const TFolderListings* ahead) {
     // Inside the update the lines applied are only marked for checking.
     TUpdateScope update(*this);
     SetTextStr(text);
     if (!m_lineCountMismatch)
-        Refresh({}, true, m_updateCount == 1);
+        Refresh({}, true, m_updateCount == 1, ahead);
 }
 
 void TKvlFileList::Refresh(const std::vector<const TSearchRec*>& known, bool keepListed,
-                           bool checkHere) {
+                           bool checkHere, const TFolderListings* ahead) {
     TUpdateScope update(*this);
     // A refresh asks the folders again how they compare names.
     m_caseStamp = ~quint64(0);
@@ -841,8 +843,8 @@ void TKvlFileList::Refresh(const std::vector<const TSearchRec*>& known, bool kee
     auto readItems = [&readings, &toRead, &statLines] {
         readings = statLines(toRead);
     };
-    auto lookUp = [&kinds, &numbers, &asked, looked = !lookedUp.empty()] {
-        kinds = ItemKinds(asked, looked ? &numbers : nullptr);
+    auto lookUp = [&kinds, &numbers, &asked, looked = !lookedUp.empty(), ahead] {
+        kinds = ItemKinds(asked, looked ? &numbers : nullptr, ahead);
     };
     RunSideBySide({readItems, lookUp}, !toRead.empty() && !asked.isEmpty());
     // The check takes the new paths' kinds from pre; those of the items,

@@ -20,6 +20,8 @@ namespace kvl {
 // Notifications are Qt signals: a receiver living on another thread (the
 // window, while a worker renames) gets them queued, never called from the
 // worker.
+class TFolderListings;
+
 class TKvlFileList : public QObject {
     Q_OBJECT
 
@@ -54,8 +56,10 @@ public:
     int Add(const QString& text);
     void Insert(int index, const QString& text);
     // Insert of items read a moment ago: each entry takes its item's reading
-    // as its refresh, so that nothing is read again.
-    void InsertRead(int index, const std::vector<TPathReading>& items);
+    // as its refresh, so that nothing is read again. With check off the new
+    // entries are left unchecked (None) for a refresh before the moves
+    // (SetTextStrBeforeMoves) that checks every entry.
+    void InsertRead(int index, const std::vector<TPathReading>& items, bool check = true);
     // Inserts a line with its entry (the list takes ownership).
     void InsertItem(int index, const QString& text, TKvlFile* entry);
     // Replaces the text of line i as an edit (re-checks, duplicate partners).
@@ -100,8 +104,9 @@ public:
     void RefreshBeforeMoves();
     // SetTextStr and RefreshBeforeMoves as one change: the lines are checked
     // once, on the readings made for the moves, instead of once as they are
-    // applied and again at the refresh.
-    void SetTextStrBeforeMoves(const QString& text);
+    // applied and again at the refresh. The refresh takes the listings of
+    // folders from ahead where it would list them.
+    void SetTextStrBeforeMoves(const QString& text, const TFolderListings* ahead = nullptr);
     void SetShowExt(bool show);
     bool ShowExt() const { return m_showExt; }
     bool LineCountMismatch() const { return m_lineCountMismatch; }
@@ -211,7 +216,8 @@ private:
     // RefreshAll and RefreshBeforeMoves (keepListed). checkHere: the check
     // of every entry is made here, with what the refresh reads, rather than
     // left to the end of an update.
-    void Refresh(const std::vector<const TSearchRec*>& known, bool keepListed, bool checkHere);
+    void Refresh(const std::vector<const TSearchRec*>& known, bool keepListed, bool checkHere,
+                 const TFolderListings* ahead = nullptr);
     // Checks the entries that wait; a reading of preRead is used for a line
     // whose check asks about exactly the path it was made for.
     void CheckPending(const TPreRead* preRead = nullptr);

@@ -136,16 +136,41 @@ QString MsgUnplacedPaths(const QStringList& paths) {
 
 namespace {
 
+// The length of the leading part that all n texts share, up to and with its
+// last "/" (0 when there is none): the folder of a folder's items.
+template <class TextOf> qsizetype SharedFolderLength(int n, TextOf text) {
+    if (n < 2)
+        return 0;
+    const QString first = text(0);
+    qsizetype shared = first.lastIndexOf(u'/') + 1;
+    for (int k = 1; k < n && shared > 0; ++k) {
+        const QString other = text(k);
+        if (QStringView(other).left(shared) == QStringView(first).left(shared))
+            continue;
+        qsizetype same = 0;
+        while (same < shared && same < other.size() && first[same] == other[same])
+            ++same;
+        shared = same == 0 ? 0 : first.lastIndexOf(u'/', same - 1) + 1;
+    }
+    return shared;
+}
+
 // The order of n texts (text(k) the k-th) in ascending case-insensitive
 // locale order, equal texts in their order: the collator's sort keys are
 // made on several threads when there are many (a collator each), and sorted
-// there too.
+// there too. A leading folder that all texts share gives each key the same
+// weights in front of those of the rest, at every level of comparison, so
+// the keys are made of the rest alone: the names, for a folder's items.
 template <class TextOf> std::vector<int> IntakeOrder(int n, bool natural, TextOf text) {
+    const qsizetype shared = SharedFolderLength(n, text);
     std::vector<std::optional<QCollatorSortKey>> keys(static_cast<size_t>(n));
     RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int) {
         const QCollator collator = NameCollator(natural);
-        for (int k = begin; k < end; ++k)
-            keys[size_t(k)].emplace(collator.sortKey(text(k)));
+        for (int k = begin; k < end; ++k) {
+            const QString whole = text(k);
+            keys[size_t(k)].emplace(collator.sortKey(
+                QString::fromRawData(whole.constData() + shared, whole.size() - shared)));
+        }
     });
     std::vector<int> order(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 0);
@@ -220,10 +245,10 @@ QList<TKvlFile*> ShowAdded(TKvlFileList& list, int before, bool fullPath) {
 
 // Only what is new is added; the new entries are those whose lines the list
 // did not hold before.
-QList<TKvlFile*> AddIntake(TKvlFileList& list, TIntakeItems items, bool fullPath) {
+QList<TKvlFile*> AddIntake(TKvlFileList& list, TIntakeItems items, bool fullPath, bool check) {
     TUpdateScope update(list);
     const int before = list.Count();
-    list.InsertRead(before, items);
+    list.InsertRead(before, items, check);
     items = TIntakeItems();
     return ShowAdded(list, before, fullPath);
 }

@@ -72,8 +72,11 @@ QStringList SortIntakeLines(const QString& text, bool natural = false);
 
 // Adds the items inside one update; each new entry shows its full path when
 // fullPath is set, else its name alone. Returns the new entries. The items
-// are let go once the entries are made, before the entries are checked.
-QList<TKvlFile*> AddIntake(TKvlFileList& list, TIntakeItems items, bool fullPath);
+// are let go once the entries are made, before the entries are checked. With
+// check off the entries are left for the refresh before the moves to check
+// (InsertRead).
+QList<TKvlFile*> AddIntake(TKvlFileList& list, TIntakeItems items, bool fullPath,
+                           bool check = true);
 // AddIntake of paths, read now.
 QList<TKvlFile*> AddIntakeLines(TKvlFileList& list, const QStringList& lines, bool fullPath);
 

@@ -11,6 +11,7 @@
 #include <linux/fs.h>
 #include <linux/magic.h>
 #include <memory>
+#include <mutex>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -54,6 +55,8 @@ struct TListedName {
     quint64 Inode = 0;
 };
 
+} // namespace
+
 // The names a folder listed, as raw bytes, with what the listing gave each.
 class TFolderNames {
 public:
@@ -63,6 +66,7 @@ public:
         if (fstat(fd, &st) != 0)
             return false;
         m_device = st.st_dev;
+        m_inode = st.st_ino;
         const int own = dup(fd);
         DIR* dir = own >= 0 ? fdopendir(own) : nullptr;
         if (!dir) {
@@ -96,12 +100,20 @@ public:
         return it.value();
     }
     quint64 Device() const { return m_device; }
+    // Whether the listing is that of the folder open as fd.
+    bool Lists(int fd) const {
+        struct stat st;
+        return fstat(fd, &st) == 0 && st.st_dev == m_device && st.st_ino == m_inode;
+    }
 
 private:
     QByteArray m_bytes;
     QHash<QByteArrayView, TListedName> m_names;
     quint64 m_device = 0;
+    quint64 m_inode = 0;
 };
+
+namespace {
 
 // File systems on which two names that differ in letter case are always two
 // names (unless a folder is marked to ignore case).
@@ -133,14 +145,15 @@ struct TFolderGroup {
     int count = 0;
     int fd = -1;
     // Listed: a name it lacks is missing.
-    std::unique_ptr<TFolderNames> names;
+    std::shared_ptr<const TFolderNames> names;
 };
 
 // The paths grouped by folder, with the folders asked about often opened
 // (and, when asked for, listed) once for all their names.
 class TFolderGroups {
 public:
-    TFolderGroups(const QStringList& paths, bool list) : m_paths(paths) {
+    TFolderGroups(const QStringList& paths, bool list, const TFolderListings* ahead = nullptr)
+        : m_paths(paths) {
         const int n = int(paths.size());
         m_groupOf.assign(size_t(n), -1);
         m_nameAt.assign(size_t(n), 0);
@@ -198,9 +211,14 @@ public:
                 open(bytes.constData(), (listed ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC);
             if (listed && group.fd >= 0 && AlwaysTellsCase(group.fd) &&
                 MostEntries(group.fd) <= kListPerName * group.count) {
-                auto names = std::make_unique<TFolderNames>();
-                if (names->Read(group.fd))
-                    group.names = std::move(names);
+                std::shared_ptr<const TFolderNames> made = ahead ? ahead->Of(folder) : nullptr;
+                if (made && made->Lists(group.fd)) {
+                    group.names = std::move(made);
+                } else {
+                    auto names = std::make_shared<TFolderNames>();
+                    if (names->Read(group.fd))
+                        group.names = std::move(names);
+                }
             }
         }
     }
@@ -355,9 +373,69 @@ TItemKind KindOf(const std::optional<TSearchRec>& reading) {
     return (reading->Attr & kAttrDirectory) ? TItemKind::Folder : TItemKind::File;
 }
 
-std::vector<TItemKind> ItemKinds(const QStringList& paths, std::vector<TItemNumbers>* numbers) {
+struct TFolderListings::TState {
+    QStringList Folders;
+    std::vector<std::shared_ptr<const TFolderNames>> Names;
+    TTaskGroup Tasks;
+    std::once_flag Waited;
+};
+
+TFolderListings::TFolderListings(const std::vector<TPathReading>& items)
+    : m_state(std::make_unique<TState>()) {
+    // The items of a folder mostly follow each other.
+    QHash<QStringView, int> counts;
+    QStringView last;
+    int run = 0;
+    auto count = [&] {
+        if (run > 0)
+            counts[last] += run;
+    };
+    for (const TPathReading& item : items) {
+        const qsizetype slash = item.Path.lastIndexOf(u'/');
+        const QStringView folder = QStringView(item.Path).left(std::max<qsizetype>(slash, 0));
+        if (folder != last) {
+            count();
+            last = folder;
+            run = 0;
+        }
+        ++run;
+    }
+    count();
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() >= kListFrom)
+            m_state->Folders.append(it.key().toString());
+    }
+    m_state->Names.resize(size_t(m_state->Folders.size()));
+    for (qsizetype k = 0; k < m_state->Folders.size(); ++k) {
+        m_state->Tasks.Start([state = m_state.get(), k] {
+            const QString& folder = state->Folders[k];
+            const int fd =
+                open(EncodePath(folder.isEmpty() ? QStringLiteral("/") : folder).constData(),
+                     O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0)
+                return;
+            auto names = std::make_shared<TFolderNames>();
+            if (names->Read(fd))
+                state->Names[size_t(k)] = std::move(names);
+            close(fd);
+        });
+    }
+}
+
+TFolderListings::~TFolderListings() {
+    std::call_once(m_state->Waited, [this] { m_state->Tasks.Wait(); });
+}
+
+std::shared_ptr<const TFolderNames> TFolderListings::Of(const QString& folder) const {
+    std::call_once(m_state->Waited, [this] { m_state->Tasks.Wait(); });
+    const qsizetype k = m_state->Folders.indexOf(folder);
+    return k >= 0 ? m_state->Names[size_t(k)] : nullptr;
+}
+
+std::vector<TItemKind> ItemKinds(const QStringList& paths, std::vector<TItemNumbers>* numbers,
+                                 const TFolderListings* ahead) {
     const int n = int(paths.size());
-    const TFolderGroups groups(paths, true);
+    const TFolderGroups groups(paths, true, ahead);
     if (numbers)
         numbers->assign(size_t(n), TItemNumbers());
     // The listings answer first, in memory (and so in parallel only when

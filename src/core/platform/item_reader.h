@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -67,12 +68,39 @@ struct TItemNumbers {
     quint64 Inode = 0;
 };
 
+class TFolderNames;
+
+// Listings of folders made ahead on another thread, for ItemKinds to answer
+// from where it would list those folders itself: a caller that has just
+// taken in the items of folders, and will soon ask about names in them,
+// lists them while it does other work. A listing answers only for the
+// folder it was made of (the same device and inode).
+class TFolderListings {
+public:
+    // Starts listing those folders of the items' paths that ItemKinds might
+    // list (those holding many of the items).
+    explicit TFolderListings(const std::vector<TPathReading>& items);
+    ~TFolderListings();
+    TFolderListings(const TFolderListings&) = delete;
+    TFolderListings& operator=(const TFolderListings&) = delete;
+
+    // The listing of the folder, once made; null when none was made of it
+    // or it could not be read.
+    std::shared_ptr<const TFolderNames> Of(const QString& folder) const;
+
+private:
+    struct TState;
+    std::unique_ptr<TState> m_state;
+};
+
 // The kind of each path, as KindOf(StatItem) would say. A folder asked about
 // many times, on a file system that always tells letter case apart, is
-// listed once, and the listing answers for its names by the entry types it
-// gives: a name it lacks is missing. The system is asked about the rest.
-// With numbers, the item numbers of each path found go there as well.
+// listed once (or its listing taken from ahead), and the listing answers for
+// its names by the entry types it gives: a name it lacks is missing. The
+// system is asked about the rest. With numbers, the item numbers of each
+// path found go there as well.
 std::vector<TItemKind> ItemKinds(const QStringList& paths,
-                                 std::vector<TItemNumbers>* numbers = nullptr);
+                                 std::vector<TItemNumbers>* numbers = nullptr,
+                                 const TFolderListings* ahead = nullptr);
 
 } // namespace kvl

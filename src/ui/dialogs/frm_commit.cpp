@@ -17,8 +17,7 @@ TFrmCommit::TFrmCommit(TKvlFileList& list, TRenameJournal& journal, QWidget* par
 void TFrmCommit::Fill() {
     ++m_suppressChange;
     FillRows([](const TKvlFile* e) { return e->Status == stChanging; });
-    for (int row = 0; row < LsvRename()->topLevelItemCount(); ++row)
-        SetRowChecked(row, true);
+    SetRowsChecked([](int) { return true; });
     --m_suppressChange;
 }
 

@@ -386,9 +386,14 @@ bool TFrmRename::RowChecked(int row) const {
     return item && item->checkState(ciName) == Qt::Checked;
 }
 
-void TFrmRename::SetRowChecked(int row, bool checked) {
-    if (QTreeWidgetItem* item = m_lsvRename->topLevelItem(row))
-        item->setCheckState(ciName, checked ? Qt::Checked : Qt::Unchecked);
+void TFrmRename::SetRowsChecked(const std::function<bool(int row)>& checked) {
+    {
+        const QSignalBlocker quiet(m_lsvRename->model());
+        for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row)
+            m_lsvRename->topLevelItem(row)->setCheckState(ciName, checked(row) ? Qt::Checked
+                                                                               : Qt::Unchecked);
+    }
+    m_lsvRename->viewport()->update();
 }
 
 QColor TFrmRename::RowColor(int row) const {
@@ -517,8 +522,7 @@ void TFrmRename::ListChanged() {
 void TFrmRename::ChkAllSelectClick() {
     const bool check = m_chkAllSelect->checkState() == Qt::Checked;
     ++m_suppressChange;
-    for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row)
-        SetRowChecked(row, check);
+    SetRowsChecked([check](int) { return check; });
     --m_suppressChange;
     LsvRenameChange();
 }
@@ -730,10 +734,8 @@ void TFrmRename::ThreadTerminated() {
         ++m_suppressChange;
         m_lsvRename->setUpdatesEnabled(false);
         m_fileList->RefreshAll();
-        for (int row = 0; row < m_lsvRename->topLevelItemCount(); ++row) {
-            if (RowEntry(row)->Status == stRenamed)
-                SetRowChecked(row, false);
-        }
+        SetRowsChecked(
+            [this](int row) { return RowChecked(row) && RowEntry(row)->Status != stRenamed; });
         m_lsvRename->setUpdatesEnabled(true);
         --m_suppressChange;
     } else if (result == rsAborted) {

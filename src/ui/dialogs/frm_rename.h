@@ -129,7 +129,10 @@ protected:
     void SettleRows();
     void ClearRows();
     void SetRunState(int state) { m_runState = state; }
-    void SetRowChecked(int row, bool checked);
+    // Checks each row as checked says of it, and repaints the rows once:
+    // the view is not told row by row, as telling it of a row makes it look
+    // the row up among all the rows.
+    void SetRowsChecked(const std::function<bool(int row)>& checked);
     bool RowChecked(int row) const;
     void ApplyState(int code);
     // The entries of the checked rows, in row order.

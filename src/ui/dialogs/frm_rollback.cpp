@@ -75,8 +75,7 @@ void TFrmRollback::Fill() {
     const QList<bool> proposed =
         FillRollback(*FileList(), m_logs, selected, ChkHideOther()->isChecked(), true);
     FillRows();
-    for (int row = 0; row < proposed.size(); ++row)
-        SetRowChecked(row, proposed[row]);
+    SetRowsChecked([&proposed](int row) { return row < proposed.size() && proposed[row]; });
     --m_suppressChange;
 }
 

@@ -2,6 +2,7 @@
 #include "core/model/file_helpers.h"
 #include "core/model/file_list.h"
 #include "core/model/intake.h"
+#include "core/platform/collation.h"
 #include "core/platform/intake_path.h"
 
 #include "list_fixture.h"
@@ -629,6 +630,39 @@ TEST(Intake, AddIntakeLinesSortsAndShowsFullPaths) {
     EXPECT_EQ(list.Lines(), QStringList({RemoveExtension(tree.Path("a.txt"), PathStyle::Posix),
                                          RemoveExtension(tree.Path("B.txt"), PathStyle::Posix)}));
     EXPECT_TRUE(AddIntakeLines(list, lines, true).isEmpty());
+}
+
+// The intake's order is the collator's order of the whole paths, whether
+// the items share their folder (which the sort keys may leave out) or only a
+// part of it; names chosen where a collation weighs a character by its
+// neighbours or by runs of them: a prolonged sound mark, a combining accent,
+// numbers, case, punctuation.
+TEST(Intake, SortsAsTheWholePathsCompare) {
+    const QStringList names = {"ー",    "アー", "a\u0301", "\u00e1", "a",  "A", "file10", "file9",
+                               "File9", "_x",   "-x",      "x y",    "xy", "2", "10"};
+    QStringList entries = {"d/", "d/sub/", "e/"};
+    for (const QString& name : names)
+        entries << "d/" + name << "d/sub/" + name << "e/" + name;
+    TempTree tree(entries);
+    QStringList mixed;
+    for (const QString& name : names)
+        mixed << tree.Path("d/sub/" + name) << tree.Path("e/" + name);
+    for (const bool natural : {false, true}) {
+        for (TIntakeItems items : {ExpandIntake({tree.Path("d")}), ExpandIntake(mixed)}) {
+            QStringList expected;
+            for (const TPathReading& item : items)
+                expected << item.Path;
+            const QCollator collator = NameCollator(natural);
+            std::stable_sort(
+                expected.begin(), expected.end(),
+                [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+            SortIntake(items, natural);
+            QStringList sorted;
+            for (const TPathReading& item : items)
+                sorted << item.Path;
+            EXPECT_EQ(sorted, expected);
+        }
+    }
 }
 
 // The entries take the readings the intake made when it found the items (a

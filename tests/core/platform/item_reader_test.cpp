@@ -59,6 +59,35 @@ TEST(ItemReader, ReadingsAreThoseOfOneByOne) {
         EXPECT_EQ(kinds[size_t(i)], KindOf(StatItem(paths[i]))) << paths[i].toStdString();
 }
 
+// Kinds told from listings made ahead are those of one by one, for the
+// folders the listings were made of: a folder that another one has taken
+// the place of since is listed again.
+TEST(ItemReader, ListingsMadeAheadAnswerForTheirOwnFolders) {
+    TempTree tree({"kept/", "moved/"});
+    QStringList files, listed, asked;
+    for (int i = 0; i < 600; ++i) {
+        for (const char* folder : {"kept", "moved"}) {
+            files << QStringLiteral("%1/f%2.txt").arg(QLatin1String(folder)).arg(i);
+            listed << tree.Path(files.last());
+            asked << tree.Path(files.last())
+                  << tree.Path(QStringLiteral("%1/g%2.txt").arg(QLatin1String(folder)).arg(i));
+        }
+    }
+    tree.Make(files);
+    const TFolderListings ahead(ReadPaths(listed));
+    ASSERT_EQ(
+        ::rename(tree.Path("moved").toUtf8().constData(), tree.Path("gone").toUtf8().constData()),
+        0);
+    QStringList others = {"moved/"};
+    for (int i = 0; i < 600; ++i)
+        others << QStringLiteral("moved/g%1.txt").arg(i);
+    tree.Make(others);
+    const std::vector<TItemKind> kinds = ItemKinds(asked, nullptr, &ahead);
+    ASSERT_EQ(kinds.size(), size_t(asked.size()));
+    for (qsizetype i = 0; i < asked.size(); ++i)
+        EXPECT_EQ(kinds[size_t(i)], KindOf(StatItem(asked[i]))) << asked[i].toStdString();
+}
+
 // The bytes handed to the system from a buffer on the stack are those
 // EncodePath gives, broken UTF-16 and long names included.
 TEST(ItemReader, StackBytesAreThoseOfEncodePath) {

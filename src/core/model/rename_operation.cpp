@@ -161,14 +161,26 @@ void TRenameJournal::RecordFailure(const QString& source, const QString& target,
 }
 
 bool TRenameJournal::SyncFolders(QString* error) const {
-    for (const QString& folder : Folders) {
-        // A folder removed after it was touched needs no flush of its own;
-        // its parent is in the set as well.
-        if (!DirectoryExists(folder))
-            continue;
-        if (int err = SyncPath(folder)) {
+    const QStringList folders(Folders.cbegin(), Folders.cend());
+    std::vector<int> errors(size_t(folders.size()), 0);
+    auto sync = [&folders, &errors](int begin, int end) {
+        for (int k = begin; k < end; ++k) {
+            // A folder removed after it was touched needs no flush of its
+            // own; its parent is in the set as well.
+            if (DirectoryExists(folders[k]))
+                errors[size_t(k)] = SyncPath(folders[k]);
+        }
+    };
+    // Over a network each flush waits its round trips: many folders are
+    // flushed side by side.
+    if (folders.size() > 1 && FolderOnNetworkFileSystem(folders[0] + SeparatorChar(kStyle)))
+        RunWaiting(int(folders.size()), sync);
+    else
+        sync(0, int(folders.size()));
+    for (qsizetype k = 0; k < folders.size(); ++k) {
+        if (errors[size_t(k)] != 0) {
             if (error)
-                *error = folder + QLatin1String(": ") + SystemErrorText(err);
+                *error = folders[k] + QLatin1String(": ") + SystemErrorText(errors[size_t(k)]);
             return false;
         }
     }

@@ -7,9 +7,13 @@
 // The kernel caches nothing of it: entry, attribute and negative timeouts are
 // 0, so every lookup, every attribute read and every lookup of a missing name
 // is a request of its own. Many requests are served at once (give "-o
-// max_threads=N" above libfuse's default of 10), and lookups and listings in
-// one folder may run in parallel, as on NFS. A rename with flags (no-replace,
-// exchange) is refused with EINVAL, as by file systems that do not know them.
+// max_threads=N" above libfuse's default of 10). Unlike NFS, the kernel
+// looks up names it has not seen before one at a time per folder: parallel
+// directory operations are asked for, but libfuse 3.14 does not pass them on
+// (its answer to the kernel's INIT lacks FUSE_PARALLEL_DIROPS). Names known
+// to the kernel are looked up again in parallel. A rename with flags
+// (no-replace, exchange) is refused with EINVAL, as by file systems that do
+// not know them.
 //
 // Each request of the kernel is counted under the name of the operation
 // that serves it (a lookup of a name under "getattr", as libfuse serves it).

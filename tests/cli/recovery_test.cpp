@@ -1,6 +1,7 @@
 // Commits and rollbacks killed at chosen points, and what recover makes of
 // the journals they leave.
 #include "cli_runner.h"
+#include "delay_mount.h"
 #include "fat_mount.h"
 #include "temp_tree.h"
 
@@ -429,6 +430,60 @@ TEST_F(RecoverCli, OnFatEveryMovedFileIsRecoveredAndNoReservationStays) {
         EXPECT_EQ(logs.size(), keep ? 1 : 0);
         if (keep && !logs.isEmpty())
             EXPECT_EQ(ReadLog(logs[0]).count("\t"), kMoved);
+    }
+}
+
+// Where a move is a hard link and an unlink (a file system without the
+// no-replace rename, here the passthrough), a kill between the two leaves
+// the item under both names, in each of the folders whose moves were in
+// flight together: recover takes the new name away again, so that every
+// item ends at one name, and keeps or moves back the rest.
+TEST_F(RecoverCli, AMoveKilledBetweenItsLinkAndItsUnlinkEndsAtOneName) {
+    constexpr int kFolders = 4;
+    constexpr int kPer = 10;
+    DelayMount mount(0);
+    if (mount.Path().isEmpty())
+        GTEST_SKIP() << "passthrough test skipped: " << mount.Reason().toStdString();
+    QTemporaryDir lists;
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep);
+        QDir(LogDir()).removeRecursively();
+        const QString root = mount.Path() + (keep ? "/keep" : "/back");
+        QStringList paths, names;
+        for (int f = 0; f < kFolders; ++f) {
+            ASSERT_TRUE(QDir().mkpath(root + QString("/d%1").arg(f)));
+            for (int i = 0; i < kPer; ++i) {
+                QFile file(root + QString("/d%1/").arg(f) + Name("f", i));
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                paths << file.fileName();
+                names << Name("g", i);
+            }
+        }
+        QFile namesFile(lists.filePath("names"));
+        ASSERT_TRUE(namesFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        namesFile.write(names.join('\n').toUtf8());
+        namesFile.close();
+        const TCliResult killed =
+            cli.Run({"rename", "--ext", "--names", namesFile.fileName(), "-"},
+                    paths.join('\n').toUtf8(), {{"KVL_SHIM_KILL_AFTER_LINKS", "12"}}, true);
+        ASSERT_EQ(killed.Code, -1) << killed.Err.toStdString();
+
+        const TCliResult r = cli.Run({"recover", keep ? "--keep" : "--move-back"});
+        EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+        EXPECT_TRUE(InLogDir("*.journal").isEmpty());
+        int renamed = 0;
+        for (int f = 0; f < kFolders; ++f) {
+            for (int i = 0; i < kPer; ++i) {
+                const QString folder = root + QString("/d%1/").arg(f);
+                const bool atOld = QFile::exists(folder + Name("f", i));
+                const bool atNew = QFile::exists(folder + Name("g", i));
+                EXPECT_NE(atOld, atNew) << f << " " << i;
+                renamed += atNew ? 1 : 0;
+            }
+        }
+        const QStringList logs = InLogDir("*.log");
+        EXPECT_EQ(renamed, keep ? int(ReadLog(logs.value(0)).count("\t")) : 0);
+        EXPECT_LE(renamed, 12);
     }
 }
 

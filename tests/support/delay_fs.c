@@ -7,16 +7,21 @@
 // The kernel caches nothing of it: entry, attribute and negative timeouts are
 // 0, so every lookup, every attribute read and every lookup of a missing name
 // is a request of its own. Many requests are served at once (give "-o
-// max_threads=N" above libfuse's default of 10), and lookups and listings in
-// one folder may run in parallel, as on NFS. A rename with flags (no-replace,
-// exchange) is refused with EINVAL, as by file systems that do not know them.
+// max_threads=N" above libfuse's default of 10). Unlike NFS, the kernel
+// looks up names it has not seen before one at a time per folder: parallel
+// directory operations are asked for, but libfuse 3.14 does not pass them on
+// (its answer to the kernel's INIT lacks FUSE_PARALLEL_DIROPS). Names known
+// to the kernel are looked up again in parallel. A rename with flags
+// (no-replace, exchange) is refused with EINVAL, as by file systems that do
+// not know them.
 //
 // Each request of the kernel is counted under the name of the operation
 // that serves it (a lookup of a name under "getattr", as libfuse serves it).
 // On SIGUSR1 the counts so far are written to the counts file: one "name
 // count" line each, then "total N", "peak P" (the most operations that waited
-// their round trip at once) and "generation G", written to a temporary name
-// and renamed over it.
+// their round trip at once), "move-peak M" (the most renames, links and
+// unlinks that waited at once since the counts were written before) and
+// "generation G", written to a temporary name and renamed over it.
 #define FUSE_USE_VERSION 35
 #define _GNU_SOURCE
 
@@ -87,18 +92,36 @@ static const char* countsFile = NULL;
 // own answer carries (as on NFS), not a round trip of its own.
 static __thread int answering = 0;
 
+// Raises *most to now when now is more.
+static void Raise(atomic_long* most, long now) {
+    long seen = atomic_load(most);
+    while (now > seen && !atomic_compare_exchange_weak(most, &seen, now)) {
+    }
+}
+
+// The operations that change a folder's names (rename, link, unlink): how
+// many wait their round trip now, and the most there were at once since the
+// counts were last written.
+static int ChangesNames(int op) {
+    return op == OpRename || op == OpLink || op == OpUnlink;
+}
+static atomic_long moving;
+static atomic_long movePeak;
+
 // Counts the operation and waits the round trip.
 static void Trip(int op) {
     atomic_fetch_add(&counts[op], 1);
     if (latencyUs <= 0)
         return;
-    const long now = atomic_fetch_add(&waiting, 1) + 1;
-    long most = atomic_load(&peak);
-    while (now > most && !atomic_compare_exchange_weak(&peak, &most, now)) {
-    }
+    Raise(&peak, atomic_fetch_add(&waiting, 1) + 1);
+    const int move = ChangesNames(op);
+    if (move)
+        Raise(&movePeak, atomic_fetch_add(&moving, 1) + 1);
     struct timespec wait = {latencyUs / 1000000, (latencyUs % 1000000) * 1000};
     while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
     }
+    if (move)
+        atomic_fetch_sub(&moving, 1);
     atomic_fetch_sub(&waiting, 1);
 }
 
@@ -377,8 +400,8 @@ static void WriteCounts(void) {
         total += n;
         fprintf(out, "%s %lu\n", kOpNames[op], n);
     }
-    fprintf(out, "total %lu\npeak %ld\ngeneration %lu\n", total, atomic_load(&peak),
-            atomic_fetch_add(&generation, 1) + 1);
+    fprintf(out, "total %lu\npeak %ld\nmove-peak %ld\ngeneration %lu\n", total, atomic_load(&peak),
+            atomic_exchange(&movePeak, atomic_load(&moving)), atomic_fetch_add(&generation, 1) + 1);
     fclose(out);
     rename(temp, countsFile);
 }

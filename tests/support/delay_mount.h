@@ -30,8 +30,9 @@ public:
     QString Reason() const { return m_reason; }
 
     // The operations served so far, by name ("getattr", "link", ...; "total"
-    // for all; "peak" the most that waited their round trip at once), as the
-    // file system counts them.
+    // for all; "peak" the most that waited their round trip at once;
+    // "move-peak" the most renames, links and unlinks that waited at once
+    // since the counts were asked for before), as the file system counts them.
     QMap<QString, quint64> Counts();
 
 private:

@@ -14,6 +14,10 @@
  *                         file at the name the item left.
  *   KVL_SHIM_KILL_AFTER=N after N rename calls of any kind the process
  *                         kills itself (SIGKILL) at the next one.
+ *   KVL_SHIM_KILL_AFTER_LINKS=N  after N hard links the process kills
+ *                         itself (SIGKILL) at its next link or unlink: a
+ *                         move by link and unlink killed between the two,
+ *                         the item under both names.
  *   KVL_SHIM_SLOW_RENAME=MS  each rename call of any kind first waits MS
  *                         milliseconds (a batch that takes its time).
  *   KVL_SHIM_JOURNAL_FULL=N  the disk is full for journals: writes to a
@@ -34,6 +38,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdarg.h>
+#include <stdatomic.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -62,6 +67,15 @@ static int Flag(const char* name, const char* value) {
 static int Below(const char* path) {
     const char* dir = getenv("KVL_SHIM_DIR");
     return path && dir && strncmp(path, dir, strlen(dir)) == 0;
+}
+
+static atomic_long links;
+
+/* A link about to be made (made: counted) or an unlink about to be made. */
+static void LinkPoint(int made) {
+    const char* limit = getenv("KVL_SHIM_KILL_AFTER_LINKS");
+    if (limit && (made ? atomic_fetch_add(&links, 1) : atomic_load(&links)) >= atol(limit))
+        raise(SIGKILL);
 }
 
 static void CountRename(void) {
@@ -221,6 +235,7 @@ static void KillAtUnlink(const char* path) {
 
 int unlink(const char* path) {
     KillAtUnlink(path);
+    LinkPoint(0);
     typedef int (*Fn)(const char*);
     static Fn real;
     if (!real)
@@ -230,6 +245,7 @@ int unlink(const char* path) {
 
 int unlinkat(int dirfd, const char* path, int flags) {
     KillAtUnlink(path);
+    LinkPoint(0);
     typedef int (*Fn)(int, const char*, int);
     static Fn real;
     if (!real)
@@ -337,6 +353,7 @@ int renameat(int olddirfd, const char* oldpath, int newdirfd, const char* newpat
 }
 
 int link(const char* oldpath, const char* newpath) {
+    LinkPoint(1);
     if (Flag("KVL_SHIM_NOFLAG", "1")) {
         errno = EPERM;
         return -1;
@@ -349,6 +366,7 @@ int link(const char* oldpath, const char* newpath) {
 }
 
 int linkat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath, int flags) {
+    LinkPoint(1);
     if (Flag("KVL_SHIM_NOFLAG", "1")) {
         errno = EPERM;
         return -1;

@@ -88,11 +88,19 @@ void ReadAsMoved(const QStringList& targets, const std::atomic<int>& moved,
                  const std::atomic<bool>& finished, TRenamedReadings& out) {
     out.Readings.resize(size_t(targets.size()));
     TItemReader reader;
+    // Over a network, where moves in different folders go together and each
+    // reading waits its round trip, the moves made since the last look are
+    // read together.
+    const bool network = !targets.isEmpty() && FolderOnNetworkFileSystem(targets[0]);
     int k = 0;
     for (;;) {
         const bool done = finished.load(std::memory_order_acquire);
         const int made = moved.load(std::memory_order_acquire);
-        if (k < made) {
+        if (network && k < made) {
+            std::vector<std::optional<TSearchRec>> part = StatItems(targets.mid(k, made - k));
+            for (std::optional<TSearchRec>& reading : part)
+                out.Readings[size_t(k++)] = std::move(reading);
+        } else if (k < made) {
             for (; k < made; ++k)
                 out.Readings[size_t(k)] = reader.Read(targets[k], false);
         } else if (done) {

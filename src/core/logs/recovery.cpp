@@ -304,6 +304,32 @@ void TLeftJournal::RemoveReservations() const {
     }
 }
 
+void TLeftJournal::UndoHalfLinks() {
+    for (qsizetype k = 0; k < m_rows.size(); ++k) {
+        // Known by its inode, the item shows at both names as Done.
+        if (m_states[size_t(k)] != TRowState::Unknown && m_states[size_t(k)] != TRowState::Done)
+            continue;
+        const TJournalRow& row = m_rows[k];
+        if (row.Item.Folder || !m_identities.Shows(row.Item, row.Old) ||
+            !m_identities.Shows(row.Item, row.New))
+            continue;
+        // One file under both names: the same entry on the disk, read at
+        // once, that has other names. Taking the new name away removes no
+        // data; it is read again just before.
+        struct stat atOld, atNew;
+        const QByteArray oldPath = EncodePath(row.Old);
+        const QByteArray newPath = EncodePath(row.New);
+        auto linked = [&] {
+            return lstat(oldPath.constData(), &atOld) == 0 &&
+                   lstat(newPath.constData(), &atNew) == 0 && S_ISREG(atOld.st_mode) &&
+                   S_ISREG(atNew.st_mode) && atOld.st_dev == atNew.st_dev &&
+                   atOld.st_ino == atNew.st_ino && atNew.st_nlink >= 2;
+        };
+        if (linked() && linked() && unlink(newPath.constData()) == 0)
+            m_states[size_t(k)] = TRowState::NotDone;
+    }
+}
+
 QString TLeftJournal::MidwayPath(qsizetype k) const {
     const TJournalRow& row = m_rows[k];
     for (const QString& via : row.Via) {
@@ -425,6 +451,7 @@ void TLeftJournal::Remove(TRecoveryResult& result) {
 
 TRecoveryResult TLeftJournal::Keep() {
     RemoveReservations();
+    UndoHalfLinks();
     if (Ended())
         return FinishRewrite();
     TRecoveryResult result;
@@ -471,6 +498,7 @@ void TLeftJournal::RemoveEmptyFolders() {
 
 TRecoveryResult TLeftJournal::MoveBack() {
     RemoveReservations();
+    UndoHalfLinks();
     if (Ended())
         return FinishRewrite();
     TRecoveryResult result;

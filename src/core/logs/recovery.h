@@ -142,6 +142,10 @@ private:
     // Removes the reservations of target names the batch's process left
     // where a move was cut short (on file systems without RENAME_NOREPLACE).
     void RemoveReservations() const;
+    // Where a move by a hard link and an unlink was cut between the two,
+    // its item is one file under both names: the new name is taken away
+    // and the row counts as not done.
+    void UndoHalfLinks();
 
     QString m_path;
     int m_fd = -1;

@@ -633,6 +633,7 @@ void TKvlFileList::CheckPending(const TPreRead* preRead) {
                     f.Duplicate = m_newPaths.IndexOfOther(f.Next, i);
             }
         });
+        LearnFolderCases(facts);
         QStringList paths;
         std::vector<int> asked;
         std::vector<std::optional<bool>> taken(static_cast<size_t>(n));
@@ -679,6 +680,43 @@ void TKvlFileList::CheckPending(const TPreRead* preRead) {
         if (!e->StatusValid)
             checkOne(e, std::nullopt);
     }
+}
+
+void TKvlFileList::LearnFolderCases(const std::vector<std::optional<TCheckFacts>>& facts) const {
+    if (m_style != NativeStyle())
+        return;
+    // The folders of the new paths, as FoldsNames asks about them. Where the
+    // first is on a local disk each is asked when the check comes to it.
+    const auto first = std::find_if(facts.begin(), facts.end(), [](const auto& f) {
+        return f && f->Kind == TCheckFacts::Valid && f->Next.lastIndexOf(u'/') > 0;
+    });
+    if (first == facts.end() || !FolderOnNetworkFileSystem((*first)->Next))
+        return;
+    BeginCaseRound();
+    std::vector<TFolderCaseCache::TFolderAsked> folders;
+    QHash<QStringView, size_t> index;
+    for (size_t i = 0; i < facts.size(); ++i) {
+        const std::optional<TCheckFacts>& f = facts[i];
+        if (!f || f->Kind != TCheckFacts::Valid)
+            continue;
+        const qsizetype slash = f->Next.lastIndexOf(u'/');
+        if (slash <= 0)
+            continue;
+        const QStringView folder = QStringView(f->Next).left(slash);
+        const bool withForm =
+            !m_folderCases.NormalisesAll() && !IsAsciiName(QStringView(f->Next).sliced(slash + 1));
+        const TKvlFile* e = m_entries[i].get();
+        auto at = index.constFind(folder);
+        if (at == index.cend()) {
+            at = index.insert(folder, folders.size());
+            folders.push_back({folder.toString(), QString(), false});
+        }
+        TFolderCaseCache::TFolderAsked& asked = folders[*at];
+        asked.WithForm = asked.WithForm || withForm;
+        if (asked.KnownName.isEmpty() && e->Exists && e->Path == folder)
+            asked.KnownName = e->SearchRec.Name;
+    }
+    m_folderCases.Learn(folders);
 }
 
 void TKvlFileList::Invalidate(TKvlFile* entry) {

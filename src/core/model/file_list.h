@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kvl {
@@ -230,6 +231,9 @@ private:
 
     // The case rule's answers and folded tables hold while m_stamp stays.
     void BeginCaseRound() const;
+    // Learns how the folders of the new paths in facts compare names, many
+    // at once (see TFolderCaseCache::Learn), for the check that follows.
+    void LearnFolderCases(const std::vector<std::optional<TCheckFacts>>& facts) const;
     void EnsureFoldedTables() const;
     // The last line other than except and alsoExcept whose path (in exact,
     // folded in table) is path as its folder compares names.

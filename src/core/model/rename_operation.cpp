@@ -2,6 +2,8 @@
 
 #include "core/model/chain_moves.h"
 #include "core/model/file_list.h"
+#include "core/model/folder_handle.h"
+#include "core/model/moves_together.h"
 #include "core/platform/file_sys.h"
 #include "core/platform/item_reader.h"
 #include "core/platform/move_file.h"
@@ -13,8 +15,6 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
-#include <cstdio>
-#include <fcntl.h>
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
@@ -45,12 +45,8 @@ bool LeavesRoot(const QString& rel) {
 
 void Fail(TRenameJournal* journal, const QString& source, const QString& target, int error,
           const QString& reason) {
-    if (!journal || journal->Failed())
-        return;
-    journal->FailedSource = source;
-    journal->FailedTarget = target;
-    journal->Error = error;
-    journal->Reason = reason;
+    if (journal)
+        journal->RecordFailure(source, target, error, reason);
 }
 
 void Touch(TRenameJournal* journal, const QString& folder) {
@@ -145,15 +141,46 @@ bool PlanMoves(TRenameJournal& journal, TKvlFileList& list, const QList<int>& li
                                plan ? plan->TemporaryMoves() : QList<QPair<QString, QString>>());
 }
 
+std::optional<QStringView> NewNameInFolder(const TKvlFile* entry, const QString& target) {
+    if (entry->IsDirectory())
+        return std::nullopt;
+    const qsizetype slash = LastSeparatorPos(target, kStyle);
+    if (slash < 0 || entry->Path.size() != slash || QStringView(target).left(slash) != entry->Path)
+        return std::nullopt;
+    return QStringView(target).sliced(slash + 1);
+}
+
+void TRenameJournal::RecordFailure(const QString& source, const QString& target, int error,
+                                   const QString& reason) {
+    if (Failed())
+        return;
+    FailedSource = source;
+    FailedTarget = target;
+    Error = error;
+    Reason = reason;
+}
+
 bool TRenameJournal::SyncFolders(QString* error) const {
-    for (const QString& folder : Folders) {
-        // A folder removed after it was touched needs no flush of its own;
-        // its parent is in the set as well.
-        if (!DirectoryExists(folder))
-            continue;
-        if (int err = SyncPath(folder)) {
+    const QStringList folders(Folders.cbegin(), Folders.cend());
+    std::vector<int> errors(size_t(folders.size()), 0);
+    auto sync = [&folders, &errors](int begin, int end) {
+        for (int k = begin; k < end; ++k) {
+            // A folder removed after it was touched needs no flush of its
+            // own; its parent is in the set as well.
+            if (DirectoryExists(folders[k]))
+                errors[size_t(k)] = SyncPath(folders[k]);
+        }
+    };
+    // Over a network each flush waits its round trips: many folders are
+    // flushed side by side.
+    if (folders.size() > 1 && FolderOnNetworkFileSystem(folders[0] + SeparatorChar(kStyle)))
+        RunWaiting(int(folders.size()), sync);
+    else
+        sync(0, int(folders.size()));
+    for (qsizetype k = 0; k < folders.size(); ++k) {
+        if (errors[size_t(k)] != 0) {
             if (error)
-                *error = folder + QLatin1String(": ") + SystemErrorText(err);
+                *error = folders[k] + QLatin1String(": ") + SystemErrorText(errors[size_t(k)]);
             return false;
         }
     }
@@ -232,108 +259,6 @@ int MoveItem(const QString& source, const QString& target, const QString& root,
     if (from != root && RemoveEmptyBelow(from, root, journal, back))
         foldersChanged = true;
     return 0;
-}
-
-// The folder opened for a run of standing moves within it. A plain file
-// renamed within its folder is then named relative to the folder, which
-// spares the system walking the folder's path twice per move. The handle is
-// released before any other move, so that only another program can have
-// moved the folder while it was open; releasing tells whether one did.
-class TFolderHandle {
-public:
-    TFolderHandle() = default;
-    TFolderHandle(const TFolderHandle&) = delete;
-    TFolderHandle& operator=(const TFolderHandle&) = delete;
-    ~TFolderHandle() {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-
-    // The open folder, or -1 when another one or none is open.
-    int Fd(const QString& folder) const { return m_fd >= 0 && m_path == folder ? m_fd : -1; }
-
-    // Opens the folder (after Release); false when it cannot be opened.
-    bool Open(const QString& folder) {
-        const int fd = open(EncodePath(SystemFolder(folder)).constData(),
-                            O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        struct stat st;
-        if (fd < 0 || fstat(fd, &st) != 0) {
-            if (fd >= 0)
-                close(fd);
-            return false;
-        }
-        m_fd = fd;
-        m_path = folder;
-        if (st.st_dev != m_dev)
-            m_moves = TMovesInFolder();
-        m_dev = st.st_dev;
-        m_ino = st.st_ino;
-        return true;
-    }
-
-    // What the moves in the open folder found out about its file system
-    // (kept while the folders opened are on the same one).
-    TMovesInFolder& Moves() { return m_moves; }
-
-    // Closes the handle. False, with the failure in the journal, when the
-    // folder's path no longer reaches it: the renames made in it went along
-    // with the folder, and the paths the entries hold are wrong. The path
-    // the folder has now, as the open handle tells it, goes to the journal.
-    bool Release(TRenameJournal* journal) {
-        if (m_fd < 0)
-            return true;
-        struct stat st;
-        if (lstat(EncodePath(SystemFolder(m_path)).constData(), &st) == 0 && st.st_dev == m_dev &&
-            st.st_ino == m_ino) {
-            close(m_fd);
-            m_fd = -1;
-            return true;
-        }
-        const QString now = PathNow();
-        close(m_fd);
-        m_fd = -1;
-        if (journal)
-            journal->MovedFolders.insert(m_path, now);
-        Fail(journal, m_path, m_path, 0,
-             QCoreApplication::translate("Rename", "フォルダ %1 が実行中に移動されました。")
-                 .arg(m_path));
-        return false;
-    }
-
-private:
-    // The path of the open folder now (empty when it cannot be told, or
-    // the folder is gone).
-    QString PathNow() const {
-        char link[64];
-        std::snprintf(link, sizeof link, "/proc/self/fd/%d", m_fd);
-        QByteArray target(4096, '\0');
-        const ssize_t n = readlink(link, target.data(), size_t(target.size()));
-        if (n <= 0 || n >= target.size())
-            return QString();
-        target.truncate(n);
-        const QString path = QString::fromUtf8(target);
-        struct stat st;
-        if (!path.startsWith(u'/') || lstat(EncodePath(path).constData(), &st) != 0 ||
-            st.st_dev != m_dev || st.st_ino != m_ino)
-            return QString();
-        return path;
-    }
-
-    int m_fd = -1;
-    QString m_path;
-    dev_t m_dev = 0;
-    ino_t m_ino = 0;
-    TMovesInFolder m_moves;
-};
-
-// A plain file renamed within its folder: the new name, else nothing.
-std::optional<QStringView> NewNameInFolder(const TKvlFile* entry, const QString& target) {
-    if (entry->IsDirectory())
-        return std::nullopt;
-    const qsizetype slash = LastSeparatorPos(target, kStyle);
-    if (slash < 0 || entry->Path.size() != slash || QStringView(target).left(slash) != entry->Path)
-        return std::nullopt;
-    return QStringView(target).sliced(slash + 1);
 }
 
 // The entry's folder for a move relative to it (fd): the folder open, or
@@ -455,6 +380,36 @@ bool RunStandingChainPlan(TKvlFileList& list, const TChainPlan& plan, TRenameJou
     return handle.Release(journal);
 }
 
+// A forward batch whose moves may be in flight together (MovesGoTogether):
+// nothing when they may not. The moves not made together, from the first
+// of them on, are then made in plan order as RenameForward makes them, up to
+// the first that fails; moved counts the moves in plan order as the leading
+// run of moves made grows.
+std::optional<bool> RenameTogether(TKvlFileList& list, TRenameJournal* journal,
+                                   std::atomic<int>* moved, const QList<int>& lines,
+                                   const QStringList& targets) {
+    std::vector<TKvlFile*> entries;
+    entries.reserve(size_t(lines.size()));
+    for (int line : lines)
+        entries.push_back(list.GetEntry(line));
+    if (!MovesGoTogether(entries, targets))
+        return std::nullopt;
+    auto count = [moved] {
+        if (moved)
+            moved->fetch_add(1, std::memory_order_release);
+    };
+    int lead = 0;
+    if (!MoveTogether(
+            entries, targets, journal, [] { return true; }, [&](int) { count(); }, &lead))
+        return false;
+    for (size_t k = size_t(lead); k < entries.size(); ++k) {
+        if (entries[k]->Status != stRenamed && !RenameForward(entries[k], journal))
+            return false;
+        count();
+    }
+    return true;
+}
+
 } // namespace
 
 void RemoveEmptyFolders(const QString& folder, const QString& root, TRenameJournal* journal) {
@@ -559,6 +514,9 @@ bool RenameAllForward(TKvlFileList& list, TRenameJournal* journal, TBatchStart s
         return start == TBatchStart::JustRefreshed
                    ? RunStandingChainPlan(list, *plan, journal, moved)
                    : RunChainPlan(list, *plan, journal, moved);
+    if (start == TBatchStart::JustRefreshed && lines && targets)
+        if (std::optional<bool> done = RenameTogether(list, journal, moved, *lines, *targets))
+            return *done;
     TStandingForward mover(journal);
     if (start != TBatchStart::JustRefreshed)
         mover.Invalidate();

@@ -66,6 +66,10 @@ struct TRenameJournal {
     QHash<QString, QString> MovedFolders;
 
     bool Failed() const { return !FailedSource.isEmpty(); }
+    // Records a failed move and its reason, unless one is recorded already:
+    // the first failure is the one the run stopped at.
+    void RecordFailure(const QString& source, const QString& target, int error,
+                       const QString& reason);
     // Flushes every folder with fsync; on a failure returns false and names
     // the folder and the reason in *error.
     bool SyncFolders(QString* error = nullptr) const;
@@ -87,6 +91,10 @@ QList<QPair<QString, QString>> MovesOf(const TKvlFileList& list, const QList<int
 bool PlanMoves(TRenameJournal& journal, TKvlFileList& list, const QList<int>& lines,
                const QList<QPair<QString, QString>>& moves, bool takeItems,
                QString* error = nullptr, const TChainPlan* plan = nullptr);
+
+// A plain file renamed within its folder (target its new full path): the
+// new name, else nothing.
+std::optional<QStringView> NewNameInFolder(const TKvlFile* entry, const QString& target);
 
 // The folder itself when it exists, else its nearest existing ancestor; when
 // no separator is left, the last candidate even though it does not exist.
@@ -153,9 +161,11 @@ enum class TBatchStart {
 // The batches work in line order and stop at the first failure; the entries
 // after it keep their status. With a chained plan (chains resolved), the
 // forward batch makes the plan's moves in its order instead. RenameAllForward counts the entries it
-// has moved in *moved as it goes, for another thread to follow. lines and targets, when given, are
-// lines in line order and their new full paths as NewFullPathsOf gave them a moment ago, so that
-// those are not built again.
+// has moved in *moved as it goes, for another thread to follow (the first so many in line order
+// are moved). lines and targets, when given, are the Changing lines in line order and their new
+// full paths as NewFullPathsOf gave them a moment ago, so that those are not built again. A batch
+// started JustRefreshed whose moves may go together (MovesGoTogether) makes them so; the entries
+// after a failure may then have been moved as well (they are Renamed, and go back with the rest).
 bool RenameAllForward(TKvlFileList& list, TRenameJournal* journal = nullptr,
                       TBatchStart start = TBatchStart::AsLeft, std::atomic<int>* moved = nullptr,
                       const QList<int>* lines = nullptr, const QStringList* targets = nullptr,

@@ -1,6 +1,7 @@
 #include "core/platform/folder_case.h"
 
 #include "core/platform/file_sys.h"
+#include "core/platform/parallel.h"
 #include "core/platform/path_rules.h"
 
 #include <QSet>
@@ -358,6 +359,28 @@ QStringList TFolderCaseCache::Keys(const QStringList& paths) {
         keys.append(folded.isEmpty() ? path : folded);
     }
     return keys;
+}
+
+void TFolderCaseCache::Learn(const std::vector<TFolderAsked>& folders) {
+    std::vector<const TFolderAsked*> asked;
+    for (const TFolderAsked& f : folders) {
+        const auto it = m_known.constFind(f.Folder);
+        if (it == m_known.cend() || (f.WithForm && !it->FormKnown))
+            asked.push_back(&f);
+    }
+    if (asked.size() < 2 || !FolderOnNetworkFileSystem(asked.front()->Folder + u'/'))
+        return;
+    std::vector<TKnown> answers(asked.size());
+    RunWaiting(int(asked.size()), [&asked, &answers](int begin, int end) {
+        for (int k = begin; k < end; ++k) {
+            const TFolderAsked& f = *asked[size_t(k)];
+            answers[size_t(k)] = {QueryFolderCase(f.Folder, f.KnownName, f.WithForm),
+                                  f.WithForm || g_query.load() != nullptr};
+        }
+    });
+    for (size_t k = 0; k < asked.size(); ++k)
+        m_known.insert(asked[k]->Folder, answers[k]);
+    m_hasLast = false;
 }
 
 void TFolderCaseCache::Clear() {

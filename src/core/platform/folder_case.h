@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace kvl {
 
@@ -83,6 +84,16 @@ public:
     // are untouched by it.
     void SetNormalisesAll(bool on) { m_normalisesAll = on; }
     bool NormalisesAll() const { return m_normalisesAll; }
+    // Asks about many folders at once, as Of would ask about each (folder,
+    // a name it holds or empty, withForm), side by side where they are on a
+    // network file system, each probe there waiting its round trips.
+    // Folders answered already are not asked again.
+    struct TFolderAsked {
+        QString Folder;
+        QString KnownName;
+        bool WithForm = false;
+    };
+    void Learn(const std::vector<TFolderAsked>& folders);
     // Forgets the folders' answers (the setting above stays).
     void Clear();
 

@@ -2,6 +2,7 @@
 
 #include "core/model/file_entry.h"
 #include "core/model/file_list.h"
+#include "core/model/moves_together.h"
 
 #include <QHash>
 
@@ -57,7 +58,16 @@ int TRenameThread::Execute() {
     if (!m_justRefreshed)
         mover.Invalidate();
     const int count = int(m_rows.size());
-    for (int i = 0; i < count; ++i) {
+    // The rows whose moves were made together, and the row the loop goes on
+    // from.
+    std::vector<char> together;
+    int from = 0;
+    if (m_justRefreshed && !ExecuteTogether(together, from)) {
+        mover.Invalidate();
+        if (m_journal.Failed())
+            return rsFailed;
+    }
+    for (int i = from; i < count; ++i) {
         // While the gate was closed anything may have changed on the disk.
         if (PassGate())
             mover.Invalidate();
@@ -65,7 +75,7 @@ int TRenameThread::Execute() {
             return mover.Finish() ? rsAborted : rsFailed;
         m_currentRow.store(i);
         const TRenameRow& row = m_rows[size_t(i)];
-        if (!row.Checked)
+        if (!row.Checked || (!together.empty() && together[size_t(i)]))
             continue;
         int image = riSkipped;
         if (row.Entry->Status != stRenamed) {
@@ -83,6 +93,63 @@ int TRenameThread::Execute() {
             return rsFailed;
     }
     return mover.Finish() ? rsDone : rsFailed;
+}
+
+bool TRenameThread::ExecuteTogether(std::vector<char>& together, int& from) {
+    std::vector<int> rowOf;
+    std::vector<TKvlFile*> entries;
+    QStringList targets;
+    for (int i = 0; i < int(m_rows.size()); ++i) {
+        const TRenameRow& row = m_rows[size_t(i)];
+        if (row.Checked && row.Entry->Status != stRenamed) {
+            rowOf.push_back(i);
+            entries.push_back(row.Entry);
+            targets.append(row.Entry->GetNewFullPath());
+        }
+    }
+    if (!MovesGoTogether(entries, targets))
+        return true;
+    // A closed gate ends the moves together as a stop does: while it was
+    // closed anything may have changed on the disk, and the moves after it
+    // are made one by one, each entry read again first.
+    std::atomic<bool> gateClosed{false};
+    auto mayStart = [this, &gateClosed] {
+        if (PassGate())
+            gateClosed.store(true);
+        return !m_stop.load() && !gateClosed.load();
+    };
+    // The rows up to the leading run of moves made are reported in row
+    // order as it grows, the rows renamed before this run as passed over.
+    int reported = 0;
+    auto report = [this, &reported](int row) {
+        for (; reported < row; ++reported) {
+            if (m_rows[size_t(reported)].Checked)
+                CallRowImage(reported, riSkipped);
+        }
+        m_currentRow.store(row);
+        TKvlFile* entry = m_rows[size_t(row)].Entry;
+        entry->MoveOrder = entry->Owner->NextMoveOrder();
+        CallRowImage(row, riRenamed);
+        reported = row + 1;
+    };
+    int lead = 0;
+    const bool kept = MoveTogether(
+        entries, targets, &m_journal, mayStart, [&](int k) { report(rowOf[size_t(k)]); }, &lead);
+    from = reported;
+    if (lead == int(entries.size()))
+        return kept;
+    // Moves made after the first not made: their rows are reported now, and
+    // the loop that goes on passes them by.
+    together.assign(m_rows.size(), 0);
+    for (size_t k = size_t(lead); k < entries.size(); ++k) {
+        if (entries[k]->Status != stRenamed)
+            continue;
+        const int row = rowOf[k];
+        together[size_t(row)] = 1;
+        entries[k]->MoveOrder = entries[k]->Owner->NextMoveOrder();
+        CallRowImage(row, riRenamed);
+    }
+    return false;
 }
 
 int TRenameThread::ExecuteChained() {

@@ -45,7 +45,11 @@ struct TRenameRow {
 // has been taken. So the renames do not wait for a thread switch per row, and
 // the rows still show each result in order. Between rows it passes a gate
 // that the dialog can close while it asks whether to stop; a stop request is
-// read after each row (a rename under way completes).
+// read after each row (a rename under way completes). Where the moves may be
+// in flight together (MovesGoTogether: folders reached over a network) they
+// are, folder beside folder; the gate and the stop request are then passed
+// before each move starts, the moves in flight complete, and the rows are
+// reported in row order up to the first move not made.
 //
 // While it runs, the entries and their file list belong to it alone.
 class TRenameThread : public QThread {
@@ -98,6 +102,14 @@ private:
     int Execute();
     // The same in the order of a chained plan.
     int ExecuteChained();
+    // The moves of the checked rows together, where they may go so
+    // (MovesGoTogether), up to a stop, a closed gate or a failure; from is
+    // the first row not reported. True when the loop may go on as before,
+    // all moved or none tried; false when it goes on with each entry read
+    // again before its move (together then marks the rows moved together
+    // after the first not moved) or, with the failure in the journal,
+    // ends.
+    bool ExecuteTogether(std::vector<char>& together, int& from);
 
     // What the worker and the row calls it posts share; a posted call may
     // outlive the thread object.

@@ -60,14 +60,14 @@ protected:
 
 // A row of an entry. It shows the image its Image names: the rows of a run
 // change one number each, not an icon, and what the dialog reads of every row
-// (its entry, its image) is a plain member, not a role looked up. Its name
-// columns are written from its entry as the row is made; its size and time
-// columns keep the entry's reading as two numbers and are formatted when a
-// view asks for them, which it does only for the rows it shows: formatting a
-// date is most of what a row costs, and a long list is not formatted at once.
-// The texts may also be left to be written from the entry when they are next
-// asked for (Invalidate), so the rows of a long list are written again one
-// screen at a time.
+// (its entry, its image, its texts) is a plain member, not a role looked up.
+// Its name columns are taken from its entry as the row is made; its size and
+// time columns keep the entry's reading as two numbers and are formatted when
+// a view asks for them, which it does only for the rows it shows: formatting
+// a date is most of what a row costs, and a long list is not formatted at
+// once. The texts may also be left to be taken from the entry when they are
+// next asked for (Invalidate), so the rows of a long list are written again
+// one screen at a time.
 class TRenameRowItem : public QTreeWidgetItem {
 public:
     // icon: the image index of the entry's own file icon.
@@ -97,10 +97,22 @@ public:
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         if (m_stale && (role == Qt::DisplayRole || role == Qt::EditRole))
             const_cast<TRenameRowItem*>(this)->Settle();
-        if ((column == ciSize || column == ciLastWrite) &&
-            (role == Qt::DisplayRole || role == Qt::EditRole))
-            return column == ciSize ? SizeText() : TimeText();
-        return QTreeWidgetItem::data(column, role);
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return QTreeWidgetItem::data(column, role);
+        switch (column) {
+        case ciName:
+            return m_name;
+        case ciNewName:
+            return m_newName;
+        case ciFolder:
+            return m_folder;
+        case ciSize:
+            return SizeText();
+        case ciLastWrite:
+            return TimeText();
+        default:
+            return QTreeWidgetItem::data(column, role);
+        }
     }
 
     // The texts are to be written from the entry when next asked for.
@@ -110,8 +122,6 @@ public:
         if (!m_stale)
             return;
         m_stale = false;
-        // Written while a view reads the row: the view is not told again.
-        const QSignalBlocker quiet(treeWidget() ? treeWidget()->model() : nullptr);
         Write();
     }
 
@@ -127,9 +137,9 @@ private:
         const QString& root = e->RootPath;
         const QString full = e->GetFullPath();
         const QString next = e->GetNewFullPath();
-        setText(ciName, root.isEmpty() ? full : full.mid(root.size() + 1));
-        setText(ciNewName, root.isEmpty() ? next : next.mid(root.size() + 1));
-        setText(ciFolder, root);
+        m_name = root.isEmpty() ? full : full.mid(root.size() + 1);
+        m_newName = root.isEmpty() ? next : next.mid(root.size() + 1);
+        m_folder = root;
         m_size = !e->Exists ? kNothing : e->IsDirectory() ? kFolder : e->GetSize();
         m_time = e->Exists ? e->SearchRec.LastWriteTime : 0;
     }
@@ -150,6 +160,7 @@ private:
     int m_icon;
     int m_image;
     QString m_reason;
+    QString m_name, m_newName, m_folder;
     // The reading the size and time columns show: the size (or kNothing,
     // kFolder) and the raw last write time.
     qint64 m_size = kNothing;

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -374,6 +375,40 @@ TEST_F(RenameDialogTest, StopAndUndoInTheMiddleOfALargeRunTwentyTimes) {
     }
     EXPECT_EQ(notifiedDuringRun, 0);
     d.done(QDialog::Rejected);
+}
+
+// Each row shows, as the view reads it, its item's names and folder and its
+// size and last write time: a folder in place of a size, and for a file the
+// time its listing read.
+TEST_F(RenameDialogTest, TheRowsShowTheItemsNamesSizeAndTime) {
+    m_tree.Make({"dir/"});
+    m_tree.MakeFile(QStringLiteral("a.txt"), "123");
+    Take({"dir", "a.txt"}, {"dir2", "b"});
+    TRenameJournal journal;
+    TFrmCommit d(m_list, journal);
+    d.show();
+    const QAbstractItemModel* rows = d.LsvRename()->model();
+    ASSERT_EQ(rows->rowCount(), 2);
+    auto shown = [rows](int row, int column) {
+        return rows->data(rows->index(row, column)).toString();
+    };
+    const QLocale locale;
+    const QDateTime written = QFileInfo(m_tree.Path(QStringLiteral("a.txt"))).lastModified();
+    const struct {
+        int Row;
+        QStringList Texts;
+    } cases[] = {
+        {0, {"dir", "dir2", m_tree.Path(), "<フォルダ>"}},
+        {1,
+         {"a.txt", "b.txt", m_tree.Path(), locale.toString(qint64(3)),
+          locale.toString(written, QLocale::ShortFormat)}},
+    };
+    for (const auto& c : cases) {
+        for (int column = 0; column < c.Texts.size(); ++column)
+            EXPECT_EQ(shown(c.Row, column), c.Texts[column]) << c.Row << ", " << column;
+    }
+    EXPECT_EQ(rows->data(rows->index(1, 3), Qt::TextAlignmentRole).toInt(),
+              int(Qt::AlignRight | Qt::AlignVCenter));
 }
 
 // After a stop every row shows its item as read once the run is undone, the

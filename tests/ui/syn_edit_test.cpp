@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -352,6 +353,27 @@ TEST_F(SynEditTest, ClampedPosAtAndGutterLineRect) {
     EXPECT_EQ(past.Char, 3) << "the last character of 'abc'";
     EXPECT_EQ(m_edit.ClampedPosAt(200, h + h / 2).Char, 0) << "an empty line";
     EXPECT_EQ(m_edit.GutterLineRect(2), QRect(0, h, m_edit.GutterWidth(), h));
+}
+
+// While no assistive technology listens the text area's accessible
+// interface leaves the text out; once one starts, the text area gets one
+// that reads its text and follows its caret.
+TEST_F(SynEditTest, TheAccessibleTextFollowsAnAssistiveTechnology) {
+    SetLines(QStringLiteral("ab\ncd"));
+    ASSERT_FALSE(QAccessible::isActive());
+    QAccessibleInterface* plain = QAccessible::queryAccessibleInterface(&m_edit);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->role(), QAccessible::EditableText);
+    EXPECT_FALSE(plain->textInterface());
+
+    QAccessible::setActive(true);
+    QAccessibleInterface* reading = QAccessible::queryAccessibleInterface(&m_edit);
+    ASSERT_TRUE(reading && reading->textInterface());
+    EXPECT_EQ(reading->textInterface()->text(0, 5), QStringLiteral("ab\ncd"));
+    m_edit.setCursorPosition(1, 2);
+    QApplication::processEvents();
+    EXPECT_EQ(reading->textInterface()->cursorPosition(), 5);
+    QAccessible::setActive(false);
 }
 
 } // namespace

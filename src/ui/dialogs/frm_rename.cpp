@@ -40,9 +40,6 @@ namespace kvl {
 
 namespace {
 
-// The reading the size and time columns show: the size (-1 a folder, -2
-// nothing there) and the raw last write time.
-constexpr int kReadingRole = Qt::UserRole;
 constexpr int kResultImages = 4;
 // How often the rows of a run are repainted (ms).
 constexpr int kFlushInterval = 100;
@@ -61,46 +58,23 @@ protected:
     }
 };
 
-// Writes a row's texts, and the reading its size and time columns show, from
-// its entry.
-void WriteRow(QTreeWidgetItem* item, TKvlFile* e) {
-    const QString& root = e->RootPath;
-    const QString full = e->GetFullPath();
-    const QString next = e->GetNewFullPath();
-    item->setText(ciName, root.isEmpty() ? full : full.mid(root.size() + 1));
-    item->setText(ciNewName, root.isEmpty() ? next : next.mid(root.size() + 1));
-    item->setText(ciFolder, root);
-    // The size and time columns are written again only when the reading
-    // they show has changed: formatting them is most of a row's cost.
-    const qint64 size = !e->Exists ? -2 : e->IsDirectory() ? -1 : e->GetSize();
-    const qint64 time = e->Exists ? e->SearchRec.LastWriteTime : 0;
-    const QVariant shown = item->data(ciSize, kReadingRole);
-    if (shown.isValid() && shown.toLongLong() == size &&
-        item->data(ciLastWrite, kReadingRole).toLongLong() == time)
-        return;
-    item->setData(ciSize, kReadingRole, size);
-    item->setData(ciLastWrite, kReadingRole, time);
-    if (e->Exists) {
-        item->setText(ciSize, e->IsDirectory() ? TFrmRename::tr("<フォルダ>")
-                                               : QLocale().toString(e->GetSize()));
-        item->setText(ciLastWrite, QLocale().toString(e->GetLastWriteTime(), QLocale::ShortFormat));
-    } else {
-        item->setText(ciSize, QStringLiteral("-"));
-        item->setText(ciLastWrite, QStringLiteral("-"));
-    }
-}
-
 // A row of an entry. It shows the image its Image names: the rows of a run
 // change one number each, not an icon, and what the dialog reads of every row
-// (its entry, its image) is a plain member, not a role looked up. Its texts
-// may be left to be written from its entry when they are next asked for
-// (Invalidate): a view asks only for the rows it shows, so the rows of a long
-// list are written again one screen at a time instead of all at once.
+// (its entry, its image, its texts) is a plain member, not a role looked up.
+// Its name columns are taken from its entry as the row is made; its size and
+// time columns keep the entry's reading as two numbers and are formatted when
+// a view asks for them, which it does only for the rows it shows: formatting
+// a date is most of what a row costs, and a long list is not formatted at
+// once. The texts may also be left to be taken from the entry when they are
+// next asked for (Invalidate), so the rows of a long list are written again
+// one screen at a time.
 class TRenameRowItem : public QTreeWidgetItem {
 public:
     // icon: the image index of the entry's own file icon.
     TRenameRowItem(const QList<QIcon>* images, TKvlFile* entry, int icon)
-        : m_images(images), m_entry(entry), m_icon(icon), m_image(icon) {}
+        : m_images(images), m_entry(entry), m_icon(icon), m_image(icon) {
+        Write();
+    }
 
     TKvlFile* Entry() const { return m_entry; }
     int Icon() const { return m_icon; }
@@ -119,9 +93,26 @@ public:
     QVariant data(int column, int role) const override {
         if (column == ciName && role == Qt::DecorationRole)
             return m_images->value(m_image);
-        if (m_stale && (role == Qt::DisplayRole || role == Qt::EditRole || role == kReadingRole))
+        if (column == ciSize && role == Qt::TextAlignmentRole)
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        if (m_stale && (role == Qt::DisplayRole || role == Qt::EditRole))
             const_cast<TRenameRowItem*>(this)->Settle();
-        return QTreeWidgetItem::data(column, role);
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return QTreeWidgetItem::data(column, role);
+        switch (column) {
+        case ciName:
+            return m_name;
+        case ciNewName:
+            return m_newName;
+        case ciFolder:
+            return m_folder;
+        case ciSize:
+            return SizeText();
+        case ciLastWrite:
+            return TimeText();
+        default:
+            return QTreeWidgetItem::data(column, role);
+        }
     }
 
     // The texts are to be written from the entry when next asked for.
@@ -131,17 +122,49 @@ public:
         if (!m_stale)
             return;
         m_stale = false;
-        // Written while a view reads the row: the view is not told again.
-        const QSignalBlocker quiet(treeWidget() ? treeWidget()->model() : nullptr);
-        WriteRow(this, m_entry);
+        Write();
     }
 
 private:
+    // The size the size column shows for an entry that is not there, and
+    // for a folder.
+    static constexpr qint64 kNothing = -2;
+    static constexpr qint64 kFolder = -1;
+
+    // Takes the row's texts and reading from its entry.
+    void Write() {
+        const TKvlFile* e = m_entry;
+        const QString& root = e->RootPath;
+        const QString full = e->GetFullPath();
+        const QString next = e->GetNewFullPath();
+        m_name = root.isEmpty() ? full : full.mid(root.size() + 1);
+        m_newName = root.isEmpty() ? next : next.mid(root.size() + 1);
+        m_folder = root;
+        m_size = !e->Exists ? kNothing : e->IsDirectory() ? kFolder : e->GetSize();
+        m_time = e->Exists ? e->SearchRec.LastWriteTime : 0;
+    }
+    QString SizeText() const {
+        if (m_size == kNothing)
+            return QStringLiteral("-");
+        return m_size == kFolder ? TFrmRename::tr("<フォルダ>") : QLocale().toString(m_size);
+    }
+    QString TimeText() const {
+        if (m_size == kNothing)
+            return QStringLiteral("-");
+        return QLocale().toString(QDateTime::fromMSecsSinceEpoch(m_time, Qt::UTC).toLocalTime(),
+                                  QLocale::ShortFormat);
+    }
+
     const QList<QIcon>* m_images;
     TKvlFile* m_entry;
     int m_icon;
     int m_image;
     QString m_reason;
+    QString m_name, m_newName, m_folder;
+    // The reading the size and time columns show: the size (or kNothing,
+    // kFolder) and the raw last write time.
+    qint64 m_size = kNothing;
+    qint64 m_time = 0;
     bool m_stale = false;
 };
 
@@ -466,8 +489,6 @@ void TFrmRename::FillRows(const std::function<bool(const TKvlFile*)>& take) {
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
                        Qt::ItemNeverHasChildren);
         item->setCheckState(ciName, Qt::Unchecked);
-        item->setTextAlignment(ciSize, Qt::AlignRight | Qt::AlignVCenter);
-        WriteRow(item, e);
         items.append(item);
     }
     m_lsvRename->addTopLevelItems(items);

@@ -1,6 +1,7 @@
 #include "ui/textarea/syn_edit.h"
 
 #include "core/text/code_points.h"
+#include "ui/textarea/editor_accessibility.h"
 #include "ui/textarea/line_highlighter.h"
 
 #include <QAccessible>
@@ -48,6 +49,7 @@ bool IsColumnCommand(TEditCommand command) {
 } // namespace
 
 TMSynEdit::TMSynEdit(QWidget* parent) : QsciScintilla(parent) {
+    InstallEditorAccessibility();
     setUtf8(true);
     setEolMode(EolUnix);
     for (int margin = 0; margin < 5; ++margin)

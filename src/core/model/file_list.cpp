@@ -627,8 +627,10 @@ void TKvlFileList::CheckPending(const TPreRead* preRead) {
                     continue;
                 TCheckFacts& f =
                     facts[size_t(i)].emplace(GatherCheckFacts(e, lines[i], likelyNext(i)));
+                // The index holds every line's new path by now: the other
+                // line asking for it is found from the line's own hash.
                 if (f.Kind == TCheckFacts::Valid)
-                    f.Duplicate = m_newPaths.IndexOfOther(f.Next, i);
+                    f.Duplicate = m_newPaths.IndexOfOtherLine(i);
             }
         });
         QStringList paths;

@@ -133,6 +133,23 @@ bool TKvlFile::IsNewFullPathFor(const QString& lineText, QStringView path) const
                      IsJoinedPath(path.chopped(ext.size()), RootPath, lineText, m_style);
 }
 
+bool TKvlFile::AsksCurrentPath(QStringView lineText) const {
+    // The new path reads root, separator, line and hidden extension; the
+    // current one folder, separator and name, the name ending in that
+    // extension: they agree where root, separator and line read folder,
+    // separator and the name before the extension.
+    const QStringView stem = QStringView(SearchRec.Name).chopped(HiddenExtension().size());
+    if (RootPath.isEmpty())
+        return IsJoinedPath(lineText, Path, stem, m_style);
+    if (RootPath.size() == Path.size())
+        return lineText == stem && RootPath == Path;
+    // The line shows folders below the root; a root longer than the folder
+    // would put a separator into the name.
+    return RootPath.size() < Path.size() && Path.startsWith(RootPath) &&
+           Path[RootPath.size()] == SeparatorChar(m_style) &&
+           IsJoinedPath(lineText, QStringView(Path).sliced(RootPath.size() + 1), stem, m_style);
+}
+
 QString TKvlFile::GetNewFullPath() const {
     return NewFullPathFor(GetLineText());
 }

@@ -53,6 +53,9 @@ public:
     QString NewFullPathFor(const QString& lineText, const QString& likely) const;
     // Whether path is NewFullPathFor(lineText), compared without making it.
     bool IsNewFullPathFor(const QString& lineText, QStringView path) const;
+    // Whether NewFullPathFor(lineText) is the current full path, told
+    // without making either.
+    bool AsksCurrentPath(QStringView lineText) const;
     // Shows n folder levels above the item's folder.
     void SetLevel(int n);
     // SetLevel of an entry whose reading is a moment old (one just taken in):

@@ -6,6 +6,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 namespace kvl {
@@ -315,6 +316,30 @@ void AppendLines(QStringView text, QList<QStringView>& lines) {
 }
 
 // Line breaks in a stretch of text, CR LF counting once.
+// The length of the longest common beginning (fromEnd: end) of a and b,
+// compared a block of memory at a time and then by character.
+qsizetype CommonLength(QStringView a, QStringView b, bool fromEnd) {
+    const qsizetype n = std::min(a.size(), b.size());
+    const QChar* pa = fromEnd ? a.data() + a.size() - n : a.data();
+    const QChar* pb = fromEnd ? b.data() + b.size() - n : b.data();
+    constexpr qsizetype kBlock = 256;
+    qsizetype k = 0;
+    auto at = [&](qsizetype from) {
+        return fromEnd ? n - from - kBlock : from;
+    };
+    while (k + kBlock <= n &&
+           std::memcmp(pa + at(k), pb + at(k), size_t(kBlock) * sizeof(QChar)) == 0)
+        k += kBlock;
+    if (fromEnd) {
+        while (k < n && pa[n - 1 - k] == pb[n - 1 - k])
+            ++k;
+    } else {
+        while (k < n && pa[k] == pb[k])
+            ++k;
+    }
+    return k;
+}
+
 int CountLineBreaks(QStringView text) {
     int n = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -338,15 +363,11 @@ void TKvlFileList::SetTextStr(const QString& text) {
     int firstLine = 0;
     if (m_lastTextStamp == m_stamp) {
         const QStringView last(m_lastText);
-        const qsizetype common = std::min(now.size(), last.size());
-        while (head < common && now[head] == last[head])
-            ++head;
+        head = CommonLength(now, last, false);
         // Back to the start of a line.
         while (head > 0 && now[head - 1] != u'\n')
             --head;
-        qsizetype tail = 0;
-        while (tail < common - head && now[now.size() - 1 - tail] == last[last.size() - 1 - tail])
-            ++tail;
+        qsizetype tail = CommonLength(now.sliced(head), last.sliced(head), true);
         // The common end starts after the first line break inside it, so that
         // it holds whole lines in both texts.
         qsizetype lineBreak = now.indexOf(u'\n', now.size() - tail);
@@ -629,8 +650,10 @@ void TKvlFileList::CheckPending(const TPreRead* preRead) {
                     continue;
                 TCheckFacts& f =
                     facts[size_t(i)].emplace(GatherCheckFacts(e, lines[i], likelyNext(i)));
+                // The index holds every line's new path by now: the other
+                // line asking for it is found from the line's own hash.
                 if (f.Kind == TCheckFacts::Valid)
-                    f.Duplicate = m_newPaths.IndexOfOther(f.Next, i);
+                    f.Duplicate = m_newPaths.IndexOfOtherLine(i);
             }
         });
         LearnFolderCases(facts);

@@ -143,11 +143,16 @@ public:
     // an entry that may stand in that folder, lends its name to the question
     // (which then mostly needs no reading of the folder).
     bool FoldsNames(const QString& path, const TKvlFile* near = nullptr) const;
+    // FoldsNames of the path of name in folder, asked without making it.
+    bool FoldsNamesIn(QStringView folder, QStringView name, const TKvlFile* near) const;
     // The last line other than except (and alsoExcept) whose new path is
     // path as its folder compares names, found only where the folder folds
     // names; -1 when none.
     int FoldedDuplicate(int except, const QString& path, int alsoExcept = -1,
                         const TKvlFile* near = nullptr) const;
+    // FoldedDuplicate(except, path) where no line but except asks for path
+    // exactly, which is then not looked up again.
+    int FoldedDuplicateBeyondExact(int except, const QString& path) const;
     // The same among the current paths.
     int FoldedHolder(int except, const QString& path) const;
     // The line of an entry other than line except whose current full path
@@ -236,10 +241,11 @@ private:
     void LearnFolderCases(const std::vector<std::optional<TCheckFacts>>& facts) const;
     void EnsureFoldedTables() const;
     // The last line other than except and alsoExcept whose path (in exact,
-    // folded in table) is path as its folder compares names.
+    // folded in table) is path as its folder compares names. exactKnown:
+    // no line but except has path itself in exact.
     template <class TIndex>
     int FoldedLine(const QHash<QString, QList<int>>& table, const TIndex& exact, int except,
-                   int alsoExcept, const QString& path) const;
+                   int alsoExcept, const QString& path, bool exactKnown = false) const;
     // Chain settling over every line, or from the entries checked.
     void SettleAllChains();
     void SettleFrom(TKvlFile* entry, QHash<int, char>& state);

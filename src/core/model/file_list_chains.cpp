@@ -34,14 +34,17 @@ void TKvlFileList::BeginCaseRound() const {
 }
 
 bool TKvlFileList::FoldsNames(const QString& path, const TKvlFile* near) const {
-    if (m_style != NativeStyle())
-        return false;
-    BeginCaseRound();
     const qsizetype slash = path.lastIndexOf(u'/');
     if (slash < 0)
         return false;
-    const QStringView folder = slash == 0 ? QStringView(u"/") : QStringView(path).left(slash);
-    const QStringView name = QStringView(path).sliced(slash + 1);
+    return FoldsNamesIn(slash == 0 ? QStringView(u"/") : QStringView(path).left(slash),
+                        QStringView(path).sliced(slash + 1), near);
+}
+
+bool TKvlFileList::FoldsNamesIn(QStringView folder, QStringView name, const TKvlFile* near) const {
+    if (m_style != NativeStyle())
+        return false;
+    BeginCaseRound();
     const bool beyondAscii = !IsAsciiName(name);
     if (beyondAscii && m_folderCases.NormalisesAll())
         return true;
@@ -68,7 +71,8 @@ void TKvlFileList::EnsureFoldedTables() const {
 
 template <class TIndex>
 int TKvlFileList::FoldedLine(const QHash<QString, QList<int>>& table, const TIndex& exact,
-                             int except, int alsoExcept, const QString& path) const {
+                             int except, int alsoExcept, const QString& path,
+                             bool exactKnown) const {
     if (m_style != NativeStyle())
         return -1;
     BeginCaseRound();
@@ -86,7 +90,10 @@ int TKvlFileList::FoldedLine(const QHash<QString, QList<int>>& table, const TInd
             }
         }
     }
-    // The lines whose path is its own key.
+    // The lines whose path is its own key: known already when the key is
+    // the path itself.
+    if (exactKnown && key == path)
+        return line;
     for (int i = exact.IndexOf(key); i > line; i = exact.FindNext()) {
         if (i != except && i != alsoExcept)
             return i;
@@ -99,6 +106,10 @@ int TKvlFileList::FoldedDuplicate(int except, const QString& path, int alsoExcep
     // The tables are made on the first lookup, and only then.
     return FoldsNames(path, near) ? FoldedLine(m_foldedNew, m_newPaths, except, alsoExcept, path)
                                   : -1;
+}
+
+int TKvlFileList::FoldedDuplicateBeyondExact(int except, const QString& path) const {
+    return FoldsNames(path) ? FoldedLine(m_foldedNew, m_newPaths, except, -1, path, true) : -1;
 }
 
 int TKvlFileList::FoldedHolder(int except, const QString& path) const {

@@ -202,6 +202,23 @@ int TKvlStringHash::ValueOfOther(const QString& key, int except) const {
     return m_lower[size_t(slot.Lower)].last();
 }
 
+int TKvlStringHash::OtherValueBeside(quint32 hash, int value) const {
+    if (m_slots.empty())
+        return -1;
+    for (qsizetype s = qsizetype(hash) & Mask();; s = (s + 1) & Mask()) {
+        const TSlot& slot = m_slots[size_t(s)];
+        if (slot.Top == kEmpty)
+            return -1;
+        if (slot.Top < 0 || slot.Hash != hash)
+            continue;
+        const QList<int>* lower = slot.Lower >= 0 ? &m_lower[size_t(slot.Lower)] : nullptr;
+        if (slot.Top == value)
+            return lower && !lower->isEmpty() ? lower->last() : -1;
+        if (lower && std::binary_search(lower->cbegin(), lower->cend(), value))
+            return slot.Top;
+    }
+}
+
 void TKvlStringHash::Renumber(const QList<int>& map) {
     m_cursorSlot = -1;
     m_cursorValue = -1;
@@ -627,6 +644,11 @@ int TKvlPathIndex::IndexOfOther(const QString& s, int except) const {
     Q_ASSERT(m_valuesValid && m_renumber.isEmpty());
     return m_caseSensitive ? m_values.ValueOfOther(s, except)
                            : m_values.ValueOfOther(s.toUpper(), except);
+}
+
+int TKvlPathIndex::IndexOfOtherLine(int line) const {
+    Q_ASSERT(m_valuesValid && m_renumber.isEmpty());
+    return m_values.OtherValueBeside(m_hashes[size_t(line)], line);
 }
 
 int TKvlPathIndex::FindNext() const {

@@ -41,6 +41,10 @@ public:
     // The highest value under the key other than except, or -1; leaves the
     // cursor alone, so that several threads may ask at once.
     int ValueOfOther(const QString& key, int except) const;
+    // The highest value other than value stored under value's own key, whose
+    // hash is given, or -1: found without the key. Thread-safe as
+    // ValueOfOther.
+    int OtherValueBeside(quint32 hash, int value) const;
     // Replaces every value v by map[v] (the lines were renumbered).
     void Renumber(const QList<int>& map);
 
@@ -190,6 +194,9 @@ public:
     int FindNext() const;
     void PrepareLookups() const { EnsureValues(); }
     int IndexOfOther(const QString& s, int except) const;
+    // IndexOfOther of line's own path, found from the hash the line is kept
+    // by, with no path made. Needs PrepareLookups since the last change.
+    int IndexOfOtherLine(int line) const;
 
 private:
     QString Key(const QString& s) const { return m_caseSensitive ? s : s.toUpper(); }

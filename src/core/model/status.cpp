@@ -273,6 +273,15 @@ TCheckFacts GatherCheckFacts(const TKvlFile* entry, const QString& line,
         return facts;
     }
     facts.Kind = TCheckFacts::Valid;
+    if (entry->AsksCurrentPath(line)) {
+        // The item stays where it is: the disk has nothing to tell, the line
+        // is its display text, and the path is checked in its pieces.
+        facts.AtCurrent = true;
+        if (entry->Style() == PathStyle::Posix &&
+            (HasOverlongComponent(entry->Path) || HasOverlongComponent(entry->SearchRec.Name)))
+            facts.Kind = TCheckFacts::Invalid;
+        return facts;
+    }
     facts.Next = entry->NewFullPathFor(line, likelyNext);
     // The system's limit holds for the path the rename asks for, the hidden
     // extension included.
@@ -338,7 +347,20 @@ int DuplicateOtherThan(const TKvlFile* entry, const QString& next, int skip) {
 quint8 ValidStatus(TKvlFile* entry, const TCheckFacts& facts, std::optional<bool> taken,
                    bool* held) {
     TKvlFileList* list = entry->Owner;
-    const bool folds = list && list->FoldsNames(facts.Next, entry);
+    // The current path, when it is the new one, is made only where the
+    // check needs it as a whole.
+    QString current;
+    auto next = [&]() -> const QString& {
+        if (!facts.AtCurrent)
+            return facts.Next;
+        if (current.isNull())
+            current = entry->GetFullPath();
+        return current;
+    };
+    const QStringView folder = entry->Path.isEmpty() ? QStringView(u"/") : QStringView(entry->Path);
+    const bool folds =
+        list && (facts.AtCurrent ? list->FoldsNamesIn(folder, entry->SearchRec.Name, entry)
+                                 : list->FoldsNames(facts.Next, entry));
     // Anything at the target holds its name (TargetTaken).
     *held = facts.AsksDisk && (taken ? *taken : FileOrDirExists(facts.Next)) &&
             !IsItemItself(entry->GetFullPath(), facts.Next);
@@ -346,9 +368,9 @@ quint8 ValidStatus(TKvlFile* entry, const TCheckFacts& facts, std::optional<bool
         *held = HeldUnderFolding(entry, facts.Next) || facts.TakenInOtherForm;
     if (*held && !(list && list->ResolveChains()))
         return stExists;
-    int dup = facts.Duplicate ? *facts.Duplicate : FindDuplicateOf(entry, facts.Next);
+    int dup = facts.Duplicate ? *facts.Duplicate : FindDuplicateOf(entry, next());
     if (dup < 0 && facts.Duplicate && folds)
-        dup = list->FoldedDuplicate(entry->GetIndex(), facts.Next);
+        dup = list->FoldedDuplicateBeyondExact(entry->GetIndex(), next());
     if (*held && dup >= 0) {
         // The entry that holds the target asks for it too when it keeps its
         // name: no second line asking for the target, but a holder that does
@@ -361,7 +383,8 @@ quint8 ValidStatus(TKvlFile* entry, const TCheckFacts& facts, std::optional<bool
         TKvlFile* other = list->GetEntry(dup);
         // A line that keeps its name and finds its path asked for by a line
         // it holds leaves that line to settling (Exists).
-        const bool holdsOther = other->ChainBase != 0 && facts.Next == entry->GetFullPath();
+        const bool holdsOther =
+            other->ChainBase != 0 && (facts.AtCurrent || facts.Next == entry->GetFullPath());
         if ((other->Status == stNone || other->Status == stChanging) && !holdsOther) {
             other->Status = stDouble;
             if (other->ChainBase != 0)

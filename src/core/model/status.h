@@ -50,7 +50,10 @@ struct TCheckFacts {
         Valid,   // the new path is known; the disk and the other lines decide
     };
     TKind Kind = Missing;
-    QString Next;          // the new full path (Valid only)
+    // The new full path (Valid only); left unmade (null) when the line keeps
+    // the item's current path, which AtCurrent then tells.
+    QString Next;
+    bool AtCurrent = false;
     bool AsksDisk = false; // Check asks the disk whether Next is taken
     bool Edited = false;   // the line differs from the unedited display text
     // The line of another entry asking for Next (-1: none), when it has been

@@ -147,10 +147,11 @@ TEST_F(FileListTest, SuccessivePushesSeeEveryChangedLine) {
 
 TEST_F(FileListTest, PushesAgreeWithAFullReading) {
     // Random edits pushed one after another must give what a list that reads
-    // every push whole gives.
+    // every push whole gives. The text is long enough to be compared in
+    // blocks.
     QStringList names;
-    for (int i = 0; i < 12; ++i)
-        names << QStringLiteral("f%1.txt").arg(i);
+    for (int i = 0; i < 40; ++i)
+        names << QStringLiteral("f%1_%2.txt").arg(i).arg(QString(20, u'n'));
     tree.Make(names);
     Load(names);
     TKvlFileList reference;
@@ -287,10 +288,13 @@ TEST_F(FileListTest, LeadingSeparatorOnlyInFullPathLines) {
         QString line;
         int status;
     } cases[] = {
-        {"/etc/b1", stChanging},           {tree.Path("sub/b1"), stChanging},
-        {tree.Path("sub/../b1"), stError}, {tree.Path("./b1"), stError},
+        {"/etc/b1", stChanging},
+        {tree.Path("sub/b1"), stChanging},
+        {tree.Path("sub/../b1"), stError},
+        {tree.Path("./b1"), stError},
         {"/../b1", stError},
-        {tree.Path("b/.."), stChanging}, // the name "...txt" in a new folder b      {"b1", stError},
+        {tree.Path("b/.."),
+         stChanging}, // the name "...txt" in a new folder b      {"b1", stError},
     };
     for (const auto& c : cases) {
         list.SetTextStr("a\n" + c.line);

@@ -70,6 +70,12 @@ void ExpectIndexLookups(const TKvlPathIndex& index, const QStringList& model,
             found.append(i);
         EXPECT_EQ(found, expected) << s.toStdString();
     }
+    // Asked by line, the other line is the highest equal one but itself.
+    for (int i = 0; i < model.size(); ++i) {
+        const QList<int> equal = EqualLines(model, model[i], caseSensitive);
+        EXPECT_EQ(index.IndexOfOtherLine(i), equal.value(equal.first() == i ? 1 : 0, -1))
+            << "line " << i;
+    }
 }
 
 // Random edits of a hashed list and of a path index against a plain list of

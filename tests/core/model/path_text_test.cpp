@@ -95,6 +95,44 @@ TEST_F(WindowsList, LevelsMoveTheBoundaryBetweenRootPathAndLine) {
     }
 }
 
+// At every level, shown with or without its extension, a line asks for the
+// current path exactly when its new path is that path.
+TEST_F(WindowsList, LinesAskingForTheCurrentPath) {
+    TKvlFile* deep = AddOne("C:\\a\\b\\f.txt");
+    TKvlFile* top = AddOne("C:\\g.txt");
+    ASSERT_TRUE(deep && top);
+    const char* lines[] = {"f",
+                           "f.txt",
+                           "F",
+                           "g",
+                           "g.txt",
+                           "b\\f",
+                           "b\\f.txt",
+                           "c\\f",
+                           "a\\b\\f",
+                           "C:\\a\\b\\f",
+                           "C:\\a\\b\\f.txt",
+                           "C:\\g",
+                           "C:\\g.txt",
+                           "C:\\a\\bf",
+                           "C:\\a\\b\\f.t"};
+    for (bool showExt : {false, true}) {
+        list.SetShowExt(showExt);
+        for (int level = 0; level <= 3; ++level) {
+            for (TKvlFile* e : {deep, top}) {
+                e->SetLevel(level);
+                for (const char* text : lines) {
+                    const QString line = QString::fromUtf8(text);
+                    EXPECT_EQ(e->AsksCurrentPath(line), e->NewFullPathFor(line) == e->GetFullPath())
+                        << e->GetFullPath().toStdString() << " " << text << " level " << level
+                        << " ext " << showExt;
+                }
+                EXPECT_TRUE(e->AsksCurrentPath(e->GetDisplayText()));
+            }
+        }
+    }
+}
+
 TEST_F(WindowsList, EditsSurviveLevelChanges) {
     list.SetShowExt(true);
     TKvlFile* e = AddOne("C:\\a\\b\\f.txt");

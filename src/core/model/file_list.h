@@ -184,8 +184,8 @@ public:
     // The next number of the order in which a chained batch makes its moves.
     quint32 NextMoveOrder() { return ++m_moveOrder; }
 
-    const TKvlPathIndex& NewPaths() const { return m_newPaths; }
-    const TKvlPathIndex& CurrentPaths() const { return m_currentPaths; }
+    const TKvlHashedStringList& NewPaths() const { return m_newPaths; }
+    const TKvlHashedStringList& CurrentPaths() const { return m_currentPaths; }
     // Replaces line i of CurrentPaths (an entry's rebinding after a rename).
     void PutCurrentPath(int i, const QString& path) { m_currentPaths.Put(i, path); }
     // Rebinds the entries of the given lines, after their renames, to their
@@ -260,9 +260,9 @@ private:
     QStringList m_lines;
     std::vector<std::unique_ptr<TKvlFile>> m_entries;
     // The new full paths, made from the lines and their entries on demand.
-    TKvlPathIndex m_newPaths;
+    TKvlHashedStringList m_newPaths;
     // The current full paths, made from the entries on demand.
-    TKvlPathIndex m_currentPaths;
+    TKvlHashedStringList m_currentPaths;
     // The last text applied whole and the change count it left; the count goes
     // up with every change of a line.
     QString m_lastText;

@@ -237,36 +237,17 @@ void TKvlStringHash::Renumber(const QList<int>& map) {
     }
 }
 
-TKvlHashedStringList::TKvlHashedStringList(bool caseSensitive)
-    : m_caseSensitive(caseSensitive),
-      m_values([this](int v) { return Key(m_items.at(v)); },
-               [this](int v, const QString& key) { return IsKey(m_items.at(v), key); }),
-      m_names([this](int v) { return NameKey(m_items.at(v)); },
-              [this](int v, const QString& key) { return NameKey(m_items.at(v)) == key; }) {}
+TKvlHashedStringList::TKvlHashedStringList(bool caseSensitive, TPathOf pathOf, TIsPath isPath)
+    : m_caseSensitive(caseSensitive), m_pathOf(std::move(pathOf)), m_isPath(std::move(isPath)),
+      m_values([this](int v) { return Key(m_pathOf(v)); },
+               [this](int v, const QString& key) { return IsKey(v, key); }) {}
 
-void TKvlHashedStringList::SetCaseSensitive(bool on) {
-    if (m_caseSensitive == on)
-        return;
-    m_caseSensitive = on;
-    Changed();
-}
-
-QString TKvlHashedStringList::Key(const QString& s) const {
-    return m_caseSensitive ? s : s.toUpper();
-}
-
-bool TKvlHashedStringList::IsKey(const QString& s, const QString& key) const {
-    return m_caseSensitive ? s == key : s.toUpper() == key;
-}
-
-QString TKvlHashedStringList::NameKey(const QString& s) const {
-    const qsizetype eq = s.indexOf(u'=');
-    return eq < 0 ? QString() : Key(s.left(eq));
+bool TKvlHashedStringList::IsKey(int line, const QString& key) const {
+    return m_caseSensitive ? m_isPath(line, key) : m_pathOf(line).toUpper() == key;
 }
 
 void TKvlHashedStringList::Changed() {
     m_valuesValid = false;
-    m_namesValid = false;
     m_renumber.clear();
 }
 
@@ -277,229 +258,7 @@ void TKvlHashedStringList::SettleValues() const {
     m_renumber.clear();
 }
 
-void TKvlHashedStringList::Add(const QString& s) {
-    m_items.append(s);
-    // Appending keeps the value table valid: the new line has the highest index.
-    if (m_valuesValid) {
-        SettleValues();
-        m_values.Add(Key(s), int(m_items.size() - 1));
-    }
-    m_namesValid = false;
-}
-
-void TKvlHashedStringList::Insert(qsizetype i, const QString& s) {
-    if (i == m_items.size()) {
-        Add(s);
-        return;
-    }
-    m_items.insert(i, s);
-    Changed();
-}
-
-void TKvlHashedStringList::InsertMany(qsizetype i, const QStringList& items) {
-    if (items.isEmpty())
-        return;
-    if (i == m_items.size() && m_valuesValid) {
-        for (const QString& s : items)
-            Add(s);
-        return;
-    }
-    if (m_items.isEmpty()) {
-        // Shared with the caller's list, not copied into one grown with
-        // room to spare.
-        m_items = items;
-    } else if (i == m_items.size()) {
-        m_items.append(items);
-    } else {
-        QStringList merged;
-        merged.reserve(m_items.size() + items.size());
-        merged.append(m_items.mid(0, i));
-        merged.append(items);
-        merged.append(m_items.mid(i));
-        m_items = std::move(merged);
-    }
-    Changed();
-}
-
-void TKvlHashedStringList::ExpectPuts(qsizetype count) {
-    if (m_valuesValid && m_putsSinceBuild + count > PutsInPlace()) {
-        m_valuesValid = false;
-        m_renumber.clear();
-    }
-}
-
-void TKvlHashedStringList::Put(qsizetype i, const QString& s) {
-    if (m_items[i] == s)
-        return;
-    // Many replacements in a row (a commit rebinding every entry) cost less
-    // as one rebuild at the next lookup than as updates of the table.
-    if (m_valuesValid && ++m_putsSinceBuild > PutsInPlace()) {
-        m_valuesValid = false;
-        m_renumber.clear();
-    }
-    if (m_valuesValid) {
-        SettleValues();
-        m_values.Remove(Key(m_items[i]), int(i));
-        m_items[i] = s;
-        m_values.Add(Key(s), int(i));
-    } else {
-        m_items[i] = s;
-    }
-    m_namesValid = false;
-}
-
-void TKvlHashedStringList::PutMany(const QList<int>& at, const QStringList& texts) {
-    const int n = int(at.size());
-    std::vector<int> changedIn(size_t(StretchCount(n, kParallelWorkFrom, 8)), 0);
-    RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int part) {
-        int changed = 0;
-        for (int k = begin; k < end; ++k)
-            changed += std::as_const(m_items)[at[k]] != texts[k] ? 1 : 0;
-        changedIn[size_t(part)] = changed;
-    });
-    ExpectPuts(std::accumulate(changedIn.begin(), changedIn.end(), 0));
-    if (m_valuesValid) {
-        // Few change: the value table is updated in place.
-        for (int k = 0; k < n; ++k)
-            Put(at[k], texts[k]);
-        return;
-    }
-    // The table is rebuilt at its next use; only the texts are stored.
-    QString* items = m_items.data();
-    RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int) {
-        for (int k = begin; k < end; ++k) {
-            if (items[at[k]] != texts[k])
-                items[at[k]] = texts[k];
-        }
-    });
-    m_namesValid = false;
-}
-
-void TKvlHashedStringList::Delete(qsizetype i) {
-    m_items.removeAt(i);
-    Changed();
-}
-
-void TKvlHashedStringList::Exchange(qsizetype i, qsizetype j) {
-    if (i == j)
-        return;
-    if (m_valuesValid) {
-        SettleValues();
-        m_values.Remove(Key(m_items[i]), int(i));
-        m_values.Remove(Key(m_items[j]), int(j));
-        m_items.swapItemsAt(i, j);
-        m_values.Add(Key(m_items[i]), int(i));
-        m_values.Add(Key(m_items[j]), int(j));
-    } else {
-        m_items.swapItemsAt(i, j);
-    }
-    m_namesValid = false;
-}
-
-void TKvlHashedStringList::Clear() {
-    m_items.clear();
-    Changed();
-}
-
-void TKvlHashedStringList::Permute(const QList<int>& order) {
-    Q_ASSERT(order.size() == m_items.size());
-    QStringList next;
-    next.reserve(order.size());
-    // The old items are read scattered: the ones a few steps ahead are
-    // fetched meanwhile.
-    constexpr qsizetype kAhead = 16;
-    for (qsizetype k = 0; k < order.size(); ++k) {
-        if (k + kAhead < order.size())
-            __builtin_prefetch(&m_items[order[k + kAhead]]);
-        next.append(std::move(m_items[order[k]]));
-    }
-    m_items = std::move(next);
-    m_namesValid = false;
-    if (!m_valuesValid)
-        return;
-    // Old line order[k] is now line k. The table's values follow at the next
-    // use of the table, after any further reorderings.
-    QList<int> map(order.size());
-    for (qsizetype k = 0; k < order.size(); ++k)
-        map[order[k]] = int(k);
-    if (m_renumber.isEmpty()) {
-        m_renumber = std::move(map);
-    } else {
-        for (int& v : m_renumber)
-            v = map[v];
-    }
-}
-
-void TKvlHashedStringList::EnsureValues() const {
-    if (m_valuesValid) {
-        SettleValues();
-        return;
-    }
-    // The keys are hashed on several threads when there are many; the
-    // table is then filled in line order.
-    const int n = int(m_items.size());
-    std::vector<quint32> hashes(static_cast<size_t>(n));
-    RunInStretches(n, kParallelWorkFrom, 8, [this, &hashes](int begin, int end, int) {
-        for (int i = begin; i < end; ++i)
-            hashes[size_t(i)] = TKvlStringHash::HashOf(Key(m_items.at(i)));
-    });
-    m_values.Build(hashes);
-    m_putsSinceBuild = 0;
-    m_valuesValid = true;
-}
-
-int TKvlHashedStringList::IndexOf(const QString& s) const {
-    EnsureValues();
-    return m_values.ValueOf(Key(s));
-}
-
-int TKvlHashedStringList::IndexOfName(const QString& name) const {
-    if (!m_namesValid) {
-        m_names.Clear();
-        for (qsizetype i = 0; i < m_items.size(); ++i) {
-            if (m_items.at(i).contains(u'='))
-                m_names.Add(NameKey(m_items.at(i)), int(i));
-        }
-        m_namesValid = true;
-    }
-    return m_names.ValueOf(Key(name));
-}
-
-int TKvlHashedStringList::IndexOfOther(const QString& s, int except) const {
-    Q_ASSERT(m_valuesValid && m_renumber.isEmpty());
-    // Asked from several threads at once: a copy of s would count its
-    // references up and down on one shared cache line.
-    return m_caseSensitive ? m_values.ValueOfOther(s, except)
-                           : m_values.ValueOfOther(s.toUpper(), except);
-}
-
-int TKvlHashedStringList::FindNext() const {
-    // After a reordering the search is over, as after any other change.
-    return m_valuesValid && m_renumber.isEmpty() ? m_values.FindNext() : -1;
-}
-
-TKvlPathIndex::TKvlPathIndex(bool caseSensitive, TPathOf pathOf, TIsPath isPath)
-    : m_caseSensitive(caseSensitive), m_pathOf(std::move(pathOf)), m_isPath(std::move(isPath)),
-      m_values([this](int v) { return Key(m_pathOf(v)); },
-               [this](int v, const QString& key) { return IsKey(v, key); }) {}
-
-bool TKvlPathIndex::IsKey(int line, const QString& key) const {
-    return m_caseSensitive ? m_isPath(line, key) : m_pathOf(line).toUpper() == key;
-}
-
-void TKvlPathIndex::Changed() {
-    m_valuesValid = false;
-    m_renumber.clear();
-}
-
-void TKvlPathIndex::SettleValues() const {
-    if (m_renumber.isEmpty())
-        return;
-    m_values.Renumber(m_renumber);
-    m_renumber.clear();
-}
-
-void TKvlPathIndex::Insert(qsizetype i, const QString& path) {
+void TKvlHashedStringList::Insert(qsizetype i, const QString& path) {
     const quint32 hash = HashOfPath(path);
     m_hashes.insert(m_hashes.begin() + i, hash);
     // Appending keeps the value table valid: the new line has the highest index.
@@ -511,7 +270,7 @@ void TKvlPathIndex::Insert(qsizetype i, const QString& path) {
     }
 }
 
-void TKvlPathIndex::InsertMany(qsizetype i, const QStringList& paths) {
+void TKvlHashedStringList::InsertMany(qsizetype i, const QStringList& paths) {
     if (paths.isEmpty())
         return;
     const int n = int(paths.size());
@@ -523,7 +282,7 @@ void TKvlPathIndex::InsertMany(qsizetype i, const QStringList& paths) {
     InsertHashes(i, std::move(hashes));
 }
 
-void TKvlPathIndex::InsertHashes(qsizetype i, std::vector<quint32> hashes) {
+void TKvlHashedStringList::InsertHashes(qsizetype i, std::vector<quint32> hashes) {
     const int n = int(hashes.size());
     if (n == 0)
         return;
@@ -541,7 +300,7 @@ void TKvlPathIndex::InsertHashes(qsizetype i, std::vector<quint32> hashes) {
     Changed();
 }
 
-void TKvlPathIndex::Put(qsizetype i, const QString& path) {
+void TKvlHashedStringList::Put(qsizetype i, const QString& path) {
     const quint32 hash = HashOfPath(path);
     // Many replacements in a row cost less as one rebuild at the next lookup
     // than as updates of the table.
@@ -555,7 +314,7 @@ void TKvlPathIndex::Put(qsizetype i, const QString& path) {
     m_hashes[size_t(i)] = hash;
 }
 
-void TKvlPathIndex::PutMany(const QList<int>& at, const QStringList& paths) {
+void TKvlHashedStringList::PutMany(const QList<int>& at, const QStringList& paths) {
     const int n = int(at.size());
     std::vector<quint32> hashes(static_cast<size_t>(n));
     RunInStretches(n, kParallelWorkFrom, 8, [&](int begin, int end, int) {
@@ -579,12 +338,12 @@ void TKvlPathIndex::PutMany(const QList<int>& at, const QStringList& paths) {
         m_hashes[size_t(at[k])] = hashes[size_t(k)];
 }
 
-void TKvlPathIndex::Delete(qsizetype i) {
+void TKvlHashedStringList::Delete(qsizetype i) {
     m_hashes.erase(m_hashes.begin() + i);
     Changed();
 }
 
-void TKvlPathIndex::Exchange(qsizetype i, qsizetype j) {
+void TKvlHashedStringList::Exchange(qsizetype i, qsizetype j) {
     if (i == j)
         return;
     if (m_valuesValid) {
@@ -599,14 +358,14 @@ void TKvlPathIndex::Exchange(qsizetype i, qsizetype j) {
     }
 }
 
-void TKvlPathIndex::Clear() {
+void TKvlHashedStringList::Clear() {
     m_hashes.clear();
     m_hashes.shrink_to_fit();
     m_values.Clear();
     Changed();
 }
 
-void TKvlPathIndex::Permute(const QList<int>& order) {
+void TKvlHashedStringList::Permute(const QList<int>& order) {
     Q_ASSERT(order.size() == Count());
     std::vector<quint32> next(m_hashes.size());
     for (qsizetype k = 0; k < order.size(); ++k)
@@ -625,7 +384,7 @@ void TKvlPathIndex::Permute(const QList<int>& order) {
     }
 }
 
-void TKvlPathIndex::EnsureValues() const {
+void TKvlHashedStringList::EnsureValues() const {
     if (m_valuesValid) {
         SettleValues();
         return;
@@ -635,23 +394,23 @@ void TKvlPathIndex::EnsureValues() const {
     m_valuesValid = true;
 }
 
-int TKvlPathIndex::IndexOf(const QString& s) const {
+int TKvlHashedStringList::IndexOf(const QString& s) const {
     EnsureValues();
     return m_values.ValueOf(Key(s));
 }
 
-int TKvlPathIndex::IndexOfOther(const QString& s, int except) const {
+int TKvlHashedStringList::IndexOfOther(const QString& s, int except) const {
     Q_ASSERT(m_valuesValid && m_renumber.isEmpty());
     return m_caseSensitive ? m_values.ValueOfOther(s, except)
                            : m_values.ValueOfOther(s.toUpper(), except);
 }
 
-int TKvlPathIndex::IndexOfOtherLine(int line) const {
+int TKvlHashedStringList::IndexOfOtherLine(int line) const {
     Q_ASSERT(m_valuesValid && m_renumber.isEmpty());
     return m_values.OtherValueBeside(m_hashes[size_t(line)], line);
 }
 
-int TKvlPathIndex::FindNext() const {
+int TKvlHashedStringList::FindNext() const {
     return m_valuesValid && m_renumber.isEmpty() ? m_values.FindNext() : -1;
 }
 

@@ -84,92 +84,22 @@ private:
     qsizetype m_cursorSlot = -1;
 };
 
-// A list of strings with hashed lookups of whole texts (IndexOf) and of names,
-// the text before the first "=" (IndexOfName). Lookups ignore letter case
-// unless the list is case-sensitive. The value table is kept up to date on a
-// reordering and on the replacement of a line (up to a quarter of the lines
-// between rebuilds); the tables are rebuilt once after any other change.
-class TKvlHashedStringList {
-public:
-    explicit TKvlHashedStringList(bool caseSensitive = false);
-
-    bool CaseSensitive() const { return m_caseSensitive; }
-    void SetCaseSensitive(bool on);
-
-    qsizetype Count() const { return m_items.size(); }
-    const QString& Strings(qsizetype i) const { return m_items[i]; }
-    const QStringList& Items() const { return m_items; }
-
-    void Add(const QString& s);
-    void Insert(qsizetype i, const QString& s);
-    void InsertMany(qsizetype i, const QStringList& items);
-    void Put(qsizetype i, const QString& s);
-    // Put(at[k], texts[k]) for every k (at holds distinct lines); many at
-    // once are compared and stored in parallel.
-    void PutMany(const QList<int>& at, const QStringList& texts);
-    void Delete(qsizetype i);
-    void Exchange(qsizetype i, qsizetype j);
-    void Clear();
-    // Reorders the lines: new line k is old line order[k]. The value table
-    // stays valid: its values are renumbered before its next use, no text is
-    // hashed again.
-    void Permute(const QList<int>& order);
-
-    int IndexOf(const QString& s) const;
-    int IndexOfName(const QString& name) const;
-    // Continues the last IndexOf along equal keys, falling index order.
-    int FindNext() const;
-    // Builds the value table now when it is due, so that IndexOfOther can
-    // then be asked from several threads at once while the list is unchanged.
-    void PrepareLookups() const { EnsureValues(); }
-    // The last line other than except whose text equals s (IndexOf, then
-    // FindNext past except), or -1. Needs PrepareLookups since the last
-    // change.
-    int IndexOfOther(const QString& s, int except) const;
-
-private:
-    // Announces count replacements to come: when they would exceed what is
-    // updated in place, the table is left to be rebuilt at once instead of
-    // being updated for the first of them.
-    void ExpectPuts(qsizetype count);
-    // How many replacements update the table in place between rebuilds.
-    qsizetype PutsInPlace() const { return m_items.size() / 4 + 16; }
-    QString Key(const QString& s) const;
-    // Whether Key(s) is key, made without a copy of s where it can.
-    bool IsKey(const QString& s, const QString& key) const;
-    // The key of a line's name (the text before its first "="); empty for
-    // a line without one.
-    QString NameKey(const QString& s) const;
-    void Changed();
-    void SettleValues() const;
-    void EnsureValues() const;
-
-    QStringList m_items;
-    bool m_caseSensitive;
-    mutable TKvlStringHash m_values;
-    mutable TKvlStringHash m_names;
-    mutable bool m_valuesValid = false;
-    // Old line -> current line for reorderings not yet applied to m_values.
-    mutable QList<int> m_renumber;
-    // Lines replaced since m_values was built.
-    mutable qsizetype m_putsSinceBuild = 0;
-    mutable bool m_namesValid = false;
-};
-
-// An index of the paths of a list's lines that keeps no texts: it holds
+// The hashed list of the paths of a list's lines, keeping no texts: it holds
 // each line's hash and asks its owner for the path of a line (pathOf, made
 // on demand) and whether a line's path is a given text (isPath, meant to
-// compare the pieces the owner keeps without joining them). Lookups are
-// those of TKvlHashedStringList. The owner hands the index every new path,
-// and keeps giving the old path of a line that is replaced until Put (or
-// PutMany) is called for it, or the new one from then on. The table is kept
-// up to date on a reordering and on the replacement of a few paths, and
-// rebuilt from the hashes after any other change.
-class TKvlPathIndex {
+// compare the pieces the owner keeps without joining them). IndexOf finds
+// the last line whose path equals a text (letter case ignored unless the
+// list is case-sensitive) and FindNext the lines before it. The owner hands
+// the list every new path, and keeps giving the old path of a line that is
+// replaced until Put (or PutMany) is called for it, or the new one from
+// then on. The table is kept up to date on a reordering and on the
+// replacement of a few paths, and rebuilt from the hashes after any other
+// change.
+class TKvlHashedStringList {
 public:
     using TPathOf = std::function<QString(int line)>;
     using TIsPath = std::function<bool(int line, const QString& path)>;
-    TKvlPathIndex(bool caseSensitive, TPathOf pathOf, TIsPath isPath);
+    TKvlHashedStringList(bool caseSensitive, TPathOf pathOf, TIsPath isPath);
 
     bool CaseSensitive() const { return m_caseSensitive; }
     qsizetype Count() const { return qsizetype(m_hashes.size()); }

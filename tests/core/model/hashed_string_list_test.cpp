@@ -22,10 +22,21 @@ QList<int> EqualLines(const QStringList& items, const QString& s, bool caseSensi
     return lines;
 }
 
-void ExpectLookups(const TKvlHashedStringList& list, const QStringList& model,
-                   const QStringList& probes, bool caseSensitive) {
-    ASSERT_EQ(list.Items(), model);
-    list.PrepareLookups();
+// A hashed path list over a plain list of texts, its owner: the texts change as
+// the index is told of each change.
+struct TIndexedTexts {
+    explicit TIndexedTexts(bool caseSensitive)
+        : Index(
+              caseSensitive, [this](int i) { return Texts[i]; },
+              [this](int i, const QString& s) { return Texts[i] == s; }) {}
+    QStringList Texts;
+    TKvlHashedStringList Index;
+};
+
+void ExpectIndexLookups(const TKvlHashedStringList& index, const QStringList& model,
+                        const QStringList& probes, bool caseSensitive) {
+    ASSERT_EQ(index.Count(), model.size());
+    index.PrepareLookups();
     for (const QString& s : probes) {
         const QList<int> expected = EqualLines(model, s, caseSensitive);
         for (int except : {-1, expected.value(0, -1), expected.value(1, -1)}) {
@@ -36,35 +47,9 @@ void ExpectLookups(const TKvlHashedStringList& list, const QStringList& model,
                     break;
                 }
             }
-            EXPECT_EQ(list.IndexOfOther(s, except), other)
+            EXPECT_EQ(index.IndexOfOther(s, except), other)
                 << s.toStdString() << " except " << except;
         }
-        QList<int> found;
-        for (int i = list.IndexOf(s); i >= 0; i = list.FindNext())
-            found.append(i);
-        EXPECT_EQ(found, expected) << s.toStdString();
-    }
-}
-
-// A path index over a plain list of texts, its owner: the texts change as
-// the index is told of each change.
-struct TIndexedTexts {
-    explicit TIndexedTexts(bool caseSensitive)
-        : Index(
-              caseSensitive, [this](int i) { return Texts[i]; },
-              [this](int i, const QString& s) { return Texts[i] == s; }) {}
-    QStringList Texts;
-    TKvlPathIndex Index;
-};
-
-void ExpectIndexLookups(const TKvlPathIndex& index, const QStringList& model,
-                        const QStringList& probes, bool caseSensitive) {
-    ASSERT_EQ(index.Count(), model.size());
-    index.PrepareLookups();
-    for (const QString& s : probes) {
-        const QList<int> expected = EqualLines(model, s, caseSensitive);
-        EXPECT_EQ(index.IndexOfOther(s, expected.value(0, -1)), expected.value(1, -1))
-            << s.toStdString();
         QList<int> found;
         for (int i = index.IndexOf(s); i >= 0; i = index.FindNext())
             found.append(i);
@@ -78,9 +63,9 @@ void ExpectIndexLookups(const TKvlPathIndex& index, const QStringList& model,
     }
 }
 
-// Random edits of a hashed list and of a path index against a plain list of
-// texts: every lookup finds the highest equal line first and the others in
-// falling order, whether the table was kept up to date or rebuilt.
+// Random edits of a hashed path list against a plain list of texts: every lookup finds the highest
+// equal line first and the others in falling order, whether the table was kept up to date or
+// rebuilt.
 TEST(HashedStringList, LookupsFollowEveryKindOfChange) {
     QRandomGenerator random(16);
     // Few distinct texts, so that equal keys are common; letter case varies.
@@ -89,16 +74,14 @@ TEST(HashedStringList, LookupsFollowEveryKindOfChange) {
         return words[random.bounded(int(words.size()))];
     };
     for (bool caseSensitive : {true, false}) {
-        TKvlHashedStringList list(caseSensitive);
         TIndexedTexts indexed(caseSensitive);
         QStringList& model = indexed.Texts;
-        TKvlPathIndex& index = indexed.Index;
+        TKvlHashedStringList& index = indexed.Index;
         for (int step = 0; step < 3000; ++step) {
             const int n = int(model.size());
             switch (random.bounded(9)) {
             case 0: {
                 const QString s = word();
-                list.Add(s);
                 model.append(s);
                 index.Insert(n, s);
                 break;
@@ -106,7 +89,6 @@ TEST(HashedStringList, LookupsFollowEveryKindOfChange) {
             case 1: {
                 const int at = random.bounded(n + 1);
                 const QString s = word();
-                list.Insert(at, s);
                 model.insert(at, s);
                 index.Insert(at, s);
                 break;
@@ -114,7 +96,6 @@ TEST(HashedStringList, LookupsFollowEveryKindOfChange) {
             case 2:
                 if (n > 0) {
                     const int at = random.bounded(n);
-                    list.Delete(at);
                     model.removeAt(at);
                     index.Delete(at);
                 }
@@ -124,7 +105,6 @@ TEST(HashedStringList, LookupsFollowEveryKindOfChange) {
                 if (n > 0) {
                     const int at = random.bounded(n);
                     const QString s = word();
-                    list.Put(at, s);
                     index.Put(at, s);
                     model[at] = s;
                 }
@@ -132,7 +112,6 @@ TEST(HashedStringList, LookupsFollowEveryKindOfChange) {
             case 5:
                 if (n > 1) {
                     const int i = random.bounded(n), j = random.bounded(n);
-                    list.Exchange(i, j);
                     model.swapItemsAt(i, j);
                     index.Exchange(i, j);
                 }
@@ -141,7 +120,6 @@ TEST(HashedStringList, LookupsFollowEveryKindOfChange) {
                 QList<int> order(n);
                 std::iota(order.begin(), order.end(), 0);
                 std::shuffle(order.begin(), order.end(), std::mt19937(random.generate()));
-                list.Permute(order);
                 QStringList next;
                 for (int k : order)
                     next.append(model[k]);
@@ -159,14 +137,12 @@ TEST(HashedStringList, LookupsFollowEveryKindOfChange) {
                         model[i] = texts.last();
                     }
                 }
-                list.PutMany(at, texts);
                 index.PutMany(at, texts);
                 break;
             }
             case 8: {
                 const int at = random.bounded(n + 1);
                 const QStringList items{word(), word(), word()};
-                list.InsertMany(at, items);
                 for (int k = 0; k < items.size(); ++k)
                     model.insert(at + k, items[k]);
                 index.InsertMany(at, items);
@@ -174,12 +150,10 @@ TEST(HashedStringList, LookupsFollowEveryKindOfChange) {
             }
             }
             if (model.size() > 60) {
-                list.Clear();
                 model.clear();
                 index.Clear();
             }
             if (step % 7 == 0) {
-                ExpectLookups(list, model, words + QStringList{"zz"}, caseSensitive);
                 ExpectIndexLookups(index, model, words + QStringList{"zz"}, caseSensitive);
             }
             if (HasFailure())
@@ -189,29 +163,19 @@ TEST(HashedStringList, LookupsFollowEveryKindOfChange) {
 }
 
 TEST(HashedStringList, ManyEqualAndManyDistinctTexts) {
-    TKvlHashedStringList list(true);
-    QStringList model;
+    TIndexedTexts indexed(true);
+    QStringList& model = indexed.Texts;
     for (int i = 0; i < 5000; ++i) {
         model.append(i % 2 ? QStringLiteral("same") : QString::number(i));
-        list.Add(model.last());
+        indexed.Index.Insert(i, model.last());
     }
-    ExpectLookups(list, model, {"same", "0", "4998", "4999", "x"}, true);
+    ExpectIndexLookups(indexed.Index, model, {"same", "0", "4998", "4999", "x"}, true);
     // Replaced one by one, beyond what the table takes in place.
     for (int i = 0; i < 5000; i += 2) {
+        indexed.Index.Put(i, QStringLiteral("same"));
         model[i] = QStringLiteral("same");
-        list.Put(i, model[i]);
     }
-    ExpectLookups(list, model, {"same", "0"}, true);
-}
-
-TEST(HashedStringList, IndexOfNameLooksAtTheTextBeforeTheEqualsSign) {
-    TKvlHashedStringList list;
-    for (const char* s : {"key=1", "other=2", "KEY=3", "plain", "=empty"})
-        list.Add(QString::fromUtf8(s));
-    EXPECT_EQ(list.IndexOfName("key"), 2);
-    EXPECT_EQ(list.IndexOfName("other"), 1);
-    EXPECT_EQ(list.IndexOfName("plain"), -1);
-    EXPECT_EQ(list.IndexOfName(""), 4);
+    ExpectIndexLookups(indexed.Index, model, {"same", "0"}, true);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "delay_mount.h"
+#include "delay_mount_suite.h"
 #include "rename_dialog_driver.h"
 #include "ui_fixture.h"
 
@@ -15,19 +15,15 @@ namespace {
 // The commit dialog on the delaying passthrough (1 ms a round trip), over
 // the files of eight folders, listed folder after folder in turn: the moves
 // of different folders are in flight together.
-class NetworkRenameDialog : public UiTest {
+class NetworkRenameDialog : public DelayMountSuite<UiTest> {
 protected:
     static constexpr int kFolders = 8;
     static constexpr int kPerFolder = 15;
 
-    static void SetUpTestSuite() { s_mount = new DelayMount(1000); }
-    static void TearDownTestSuite() {
-        delete s_mount;
-        s_mount = nullptr;
-    }
     void SetUp() override {
-        if (s_mount->Path().isEmpty())
-            GTEST_SKIP() << "passthrough test skipped: " << s_mount->Reason().toStdString();
+        DelayMountSuite::SetUp();
+        if (IsSkipped())
+            return;
         const QString name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         const QString root = s_mount->Path() + "/" + name;
         m_backing = s_mount->Backing() + "/" + name;
@@ -62,10 +58,8 @@ protected:
         return out;
     }
 
-    static DelayMount* s_mount;
     QString m_backing;
 };
-DelayMount* NetworkRenameDialog::s_mount = nullptr;
 
 // "中止" in the middle: no move starts after it, those in flight end, and the
 // undo that follows puts every file back. Going on instead ("キャンセル" to

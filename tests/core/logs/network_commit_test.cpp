@@ -4,7 +4,7 @@
 #include "core/model/moves_together.h"
 #include "core/settings/main_config.h"
 
-#include "delay_mount.h"
+#include "delay_mount_suite.h"
 #include "temp_tree.h"
 
 #include <QDir>
@@ -20,16 +20,12 @@ namespace {
 // A batch over several folders on the delaying passthrough (1 ms a round
 // trip): the files of four folders, three each, listed folder after folder
 // in turn (f0/a, f1/a, ... f3/c), each renamed to "x-" + its name.
-class NetworkCommit : public ::testing::Test {
+class NetworkCommit : public DelayMountSuite<> {
 protected:
-    static void SetUpTestSuite() { s_mount = new DelayMount(1000); }
-    static void TearDownTestSuite() {
-        delete s_mount;
-        s_mount = nullptr;
-    }
     void SetUp() override {
-        if (s_mount->Path().isEmpty())
-            GTEST_SKIP() << "passthrough test skipped: " << s_mount->Reason().toStdString();
+        DelayMountSuite::SetUp();
+        if (IsSkipped())
+            return;
         qputenv("KAVOLIN_HOME", home.path().toUtf8());
         MainConfig() = TMainConfig();
         list.SetShowExt(true);
@@ -82,14 +78,12 @@ protected:
     quint64 MovePeak() { return s_mount->Counts().value(QStringLiteral("move-peak")); }
 
     static constexpr int kFolders = 4;
-    static DelayMount* s_mount;
     QTemporaryDir home;
     TKvlFileList list;
     QString root;
     QString backing;
     QStringList files; // in line order
 };
-DelayMount* NetworkCommit::s_mount = nullptr;
 
 TEST_F(NetworkCommit, MovesInDifferentFoldersAreInFlightTogetherAndLoggedInLineOrder) {
     Load();

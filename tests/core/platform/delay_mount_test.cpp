@@ -2,7 +2,7 @@
 #include "core/platform/item_reader.h"
 #include "core/platform/move_file.h"
 
-#include "delay_mount.h"
+#include "delay_mount_suite.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,16 +19,12 @@ namespace {
 // A file system that refuses the no-replace rename and caches nothing (the
 // delaying passthrough, at 1 ms a round trip): moves within a folder link and
 // unlink, and each costs only its own round trips.
-class MoveOnPassthrough : public ::testing::Test {
+class MoveOnPassthrough : public DelayMountSuite<> {
 protected:
-    static void SetUpTestSuite() { s_mount = new DelayMount(1000); }
-    static void TearDownTestSuite() {
-        delete s_mount;
-        s_mount = nullptr;
-    }
     void SetUp() override {
-        if (s_mount->Path().isEmpty())
-            GTEST_SKIP() << "passthrough test skipped: " << s_mount->Reason().toStdString();
+        DelayMountSuite::SetUp();
+        if (IsSkipped())
+            return;
         name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         root = s_mount->Path() + "/" + name;
         ASSERT_TRUE(QDir().mkdir(root));
@@ -53,12 +49,10 @@ protected:
     }
     quint64 Trips() { return s_mount->Counts().value(QStringLiteral("total")); }
 
-    static DelayMount* s_mount;
     QString name;
     QString root;
     int fd = -1;
 };
-DelayMount* MoveOnPassthrough::s_mount = nullptr;
 
 TEST_F(MoveOnPassthrough, ReportsANetworkFileSystem) {
     EXPECT_TRUE(OnNetworkFileSystem(fd));

@@ -22,8 +22,9 @@ namespace {
 // A line for each renamed item: Renamed, its old and its new path. With many
 // items the lines are made on several threads, a round of them at a time, so
 // that little of the output is held at once; each stretch is written at once,
-// in order.
-void PrintRenamed(const QList<QPair<QString, QString>>& renamed, TCliIo& io) {
+// in order. The moves are let go as they are printed: the list makes its
+// new texts meanwhile.
+void PrintRenamed(QList<QPair<QString, QString>>& renamed, TCliIo& io) {
     const int n = int(renamed.size());
     const QLatin1String status(StatusNames[stRenamed]);
     io.out.flush();
@@ -44,11 +45,14 @@ void PrintRenamed(const QList<QPair<QString, QString>>& renamed, TCliIo& io) {
         });
         for (const QByteArray& bytes : parts)
             io.out.device()->write(bytes);
+        std::fill_n(renamed.begin() + first, count, QPair<QString, QString>());
     }
+    renamed = {};
 }
 
-// The renames and the log file on standard output.
-void PrintDone(const TCommitResult& r, TCliIo& io) {
+// The renames and the log file on standard output; the moves are taken out
+// of the result as they are printed.
+void PrintDone(TCommitResult& r, TCliIo& io) {
     io.Changed = true;
     PrintRenamed(r.Renamed, io);
     if (!r.LogFile.isEmpty())
@@ -78,7 +82,7 @@ int CommitList(TKvlFileList& list, TCliIo& io, TCommitResult& r, bool justRefres
     // the list takes them in.
     std::optional<TBatchProgress> progress;
     progress.emplace(io, [&list] { return list.LinesWithStatus(stChanging).size(); });
-    settings.WhileAccepting = [&progress, &io](const TCommitResult& done) {
+    settings.WhileAccepting = [&progress, &io](TCommitResult& done) {
         progress.reset();
         PrintDone(done, io);
     };

@@ -125,6 +125,10 @@ void FinishAccepted(TKvlFileList& list, const TCommitSettings& settings,
                            readings->Readings.size() == size_t(readings->Lines.size()) &&
                            readings->Lines == list.LinesWithStatus(stRenamed);
         AcceptRenamed(list, nullptr, readings);
+        // The entries now hold their new paths; the readings are still to
+        // be installed.
+        if (readings)
+            readings->Targets = QStringList();
         for (qsizetype k = 0; known && k < readings->Lines.size(); ++k) {
             const TKvlFile* e = list.GetEntry(readings->Lines[k]);
             if (e->Status == stRenamed)

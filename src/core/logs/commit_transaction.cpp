@@ -353,8 +353,11 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
             }
         };
         auto follow = [&] {
-            if (logAhead.Write(result.Renamed))
+            if (logAhead.Write(result.Renamed)) {
+                if (settings.RenamedFromLog)
+                    result.Renamed = {};
                 logMade.store(true, std::memory_order_release);
+            }
             ReadAsMoved(readings.Targets, moved, finished, readings);
         };
         if (followed)
@@ -388,6 +391,12 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
             else
                 RunSideBySide({[&writeLog] { writeLog(false); }, readTargets});
         }
+        // The moves are in the log, or they are made again for a caller
+        // that reads them from the log when it could not be placed.
+        if (settings.RenamedFromLog && !result.LogFile.isEmpty())
+            result.Renamed = {};
+        else if (result.Renamed.isEmpty())
+            result.Renamed = RenamedMoves(list, readings.Lines, readings.Targets);
         auto accept = [&list, &settings, &readings] {
             FinishAccepted(list, settings, &readings);
             // Gone before the entries are checked when the update ends.

@@ -7,6 +7,7 @@
 #include "core/model/rename_operation.h"
 #include "core/model/sorting.h"
 #include "core/platform/item_reader.h"
+#include "core/platform/memory_use.h"
 #include "core/platform/parallel.h"
 #include "core/settings/main_config.h"
 
@@ -354,8 +355,13 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
         };
         auto follow = [&] {
             if (logAhead.Write(result.Renamed)) {
-                if (settings.RenamedFromLog)
+                // The moves' paths, made on several threads, leave free
+                // memory in each of their heaps: given back while the moves
+                // go on.
+                if (settings.RenamedFromLog) {
                     result.Renamed = {};
+                    ReturnFreeMemory();
+                }
                 logMade.store(true, std::memory_order_release);
             }
             ReadAsMoved(readings.Targets, moved, finished, readings);

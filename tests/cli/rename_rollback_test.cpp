@@ -90,6 +90,33 @@ TEST_F(RenameCli, AKeptLineStaysNoneWhenAnotherAsksForItsPath) {
     EXPECT_TRUE(Logs().isEmpty());
 }
 
+// A long batch, some of it into a folder the commit creates: each move is
+// printed once, in line order, and the folder only in the log.
+TEST_F(RenameCli, ManyRenamesPrintEachMoveOnce) {
+    QStringList names;
+    for (int i = 0; i < 600; ++i)
+        names.append(QStringLiteral("f%1.txt").arg(i, 3, 10, QLatin1Char('0')));
+    TempTree files{names};
+    QByteArray input;
+    QString expected;
+    QByteArray logged;
+    for (int i = 0; i < 600; ++i) {
+        const QString target = QStringLiteral("%1g%2").arg(i % 2 ? "made/" : "").arg(i);
+        input += target.toUtf8() + '\n';
+        const QString move = files.Path(names[i]) + "\t" + files.Path(target + ".txt");
+        expected += "Renamed\t" + move + "\n";
+        logged += (move + "\r\n").toUtf8();
+    }
+    const TCliResult r = cli.Run({"rename", "--names", "-", files.Path()}, input);
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    ASSERT_EQ(Logs().size(), 1);
+    EXPECT_EQ(r.Out, expected + LogDir() + "/" + Logs()[0] + "\n");
+    QFile log(LogDir() + "/" + Logs()[0]);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(),
+              logged + ("#folders 1\r\n#folder " + files.Path("made") + "\r\n").toUtf8());
+}
+
 // Lines that are alike as taken in (one name composed, one decomposed, with
 // --normalized-duplicates) are refused as long as both stay, and commit once
 // one of them is given another name.

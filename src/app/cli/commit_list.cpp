@@ -4,6 +4,7 @@
 #include "batch_progress.h"
 
 #include "core/logs/commit_transaction.h"
+#include "core/platform/file_sys.h"
 #include "core/platform/legacy_names.h"
 #include "core/platform/memory_use.h"
 #include "core/platform/parallel.h"
@@ -12,7 +13,10 @@
 #include <QCoreApplication>
 #include <QIODevice>
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 namespace kvl::cli {
@@ -22,8 +26,9 @@ namespace {
 // A line for each renamed item: Renamed, its old and its new path. With many
 // items the lines are made on several threads, a round of them at a time, so
 // that little of the output is held at once; each stretch is written at once,
-// in order.
-void PrintRenamed(const QList<QPair<QString, QString>>& renamed, TCliIo& io) {
+// in order. The moves are let go as they are printed: the list makes its
+// new texts meanwhile.
+void PrintRenamed(QList<QPair<QString, QString>>& renamed, TCliIo& io) {
     const int n = int(renamed.size());
     const QLatin1String status(StatusNames[stRenamed]);
     io.out.flush();
@@ -44,13 +49,68 @@ void PrintRenamed(const QList<QPair<QString, QString>>& renamed, TCliIo& io) {
         });
         for (const QByteArray& bytes : parts)
             io.out.device()->write(bytes);
+        std::fill_n(renamed.begin() + first, count, QPair<QString, QString>());
     }
+    renamed = {};
 }
 
-// The renames and the log file on standard output.
-void PrintDone(const TCommitResult& r, TCliIo& io) {
+// The lines of PrintRenamed made of the log that records the renames: each
+// line of a move (old and new path, separated by a tab, as the logs record
+// them) a block at a time; the lines of the folders created are left out.
+bool PrintLogged(const QString& logFile, TCliIo& io) {
+    const int fd = open(EncodePath(logFile).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const QByteArray status = QByteArray(StatusNames[stRenamed]) + '\t';
+    constexpr qsizetype kBlock = 1 << 20;
+    io.out.flush();
+    QByteArray pending;
+    QByteArray out;
+    bool ok = true;
+    for (;;) {
+        const qsizetype kept = pending.size();
+        pending.resize(kept + kBlock);
+        const ssize_t got = read(fd, pending.data() + kept, size_t(kBlock));
+        if (got < 0 && errno == EINTR) {
+            pending.resize(kept);
+            continue;
+        }
+        pending.resize(kept + std::max<qsizetype>(got, 0));
+        if (got < 0)
+            ok = false;
+        const bool end = got <= 0;
+        qsizetype from = 0;
+        for (qsizetype eol;
+             (eol = pending.indexOf('\n', from)) >= 0 || (end && from < pending.size());
+             from = eol + 1) {
+            if (eol < 0)
+                eol = pending.size();
+            QByteArrayView line(pending.constData() + from, eol - from);
+            if (line.endsWith('\r'))
+                line.chop(1);
+            if (line.contains('\t'))
+                out.append(status).append(line).append('\n');
+        }
+        pending.remove(0, from);
+        io.out.device()->write(out);
+        out.clear();
+        if (end)
+            break;
+    }
+    close(fd);
+    return ok;
+}
+
+// The renames and the log file on standard output. A commit that wrote its
+// log leaves the renames to be read from it; the moves it hands over instead
+// are taken out of the result as they are printed.
+void PrintDone(TCommitResult& r, TCliIo& io) {
     io.Changed = true;
-    PrintRenamed(r.Renamed, io);
+    if (!r.Renamed.isEmpty() || r.LogFile.isEmpty())
+        PrintRenamed(r.Renamed, io);
+    else if (!PrintLogged(r.LogFile, io))
+        io.err << QCoreApplication::translate("Log", "ログ %1 を読み込めません。").arg(r.LogFile)
+               << Qt::endl;
     if (!r.LogFile.isEmpty())
         io.out << r.LogFile << '\n';
     io.out.flush();
@@ -71,6 +131,7 @@ int CommitList(TKvlFileList& list, TCliIo& io, TCommitResult& r, bool justRefres
     }
     TCommitSettings settings = TCommitSettings::From(MainConfig());
     settings.JustRefreshed = justRefreshed;
+    settings.RenamedFromLog = true;
     // Taking the items in and checking them left free memory in the
     // threads' heaps; the commit's own peak comes on top of what stays.
     ReturnFreeMemory();
@@ -78,7 +139,7 @@ int CommitList(TKvlFileList& list, TCliIo& io, TCommitResult& r, bool justRefres
     // the list takes them in.
     std::optional<TBatchProgress> progress;
     progress.emplace(io, [&list] { return list.LinesWithStatus(stChanging).size(); });
-    settings.WhileAccepting = [&progress, &io](const TCommitResult& done) {
+    settings.WhileAccepting = [&progress, &io](TCommitResult& done) {
         progress.reset();
         PrintDone(done, io);
     };

@@ -7,6 +7,7 @@
 #include "core/model/rename_operation.h"
 #include "core/model/sorting.h"
 #include "core/platform/item_reader.h"
+#include "core/platform/memory_use.h"
 #include "core/platform/parallel.h"
 #include "core/settings/main_config.h"
 
@@ -125,6 +126,10 @@ void FinishAccepted(TKvlFileList& list, const TCommitSettings& settings,
                            readings->Readings.size() == size_t(readings->Lines.size()) &&
                            readings->Lines == list.LinesWithStatus(stRenamed);
         AcceptRenamed(list, nullptr, readings);
+        // The entries now hold their new paths; the readings are still to
+        // be installed.
+        if (readings)
+            readings->Targets = QStringList();
         for (qsizetype k = 0; known && k < readings->Lines.size(); ++k) {
             const TKvlFile* e = list.GetEntry(readings->Lines[k]);
             if (e->Status == stRenamed)
@@ -349,8 +354,16 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
             }
         };
         auto follow = [&] {
-            if (logAhead.Write(result.Renamed))
+            if (logAhead.Write(result.Renamed)) {
+                // The moves' paths, made on several threads, leave free
+                // memory in each of their heaps: given back while the moves
+                // go on.
+                if (settings.RenamedFromLog) {
+                    result.Renamed = {};
+                    ReturnFreeMemory();
+                }
                 logMade.store(true, std::memory_order_release);
+            }
             ReadAsMoved(readings.Targets, moved, finished, readings);
         };
         if (followed)
@@ -384,6 +397,12 @@ TCommitResult CommitRenames(TKvlFileList& list, const TCommitSettings& settings,
             else
                 RunSideBySide({[&writeLog] { writeLog(false); }, readTargets});
         }
+        // The moves are in the log, or they are made again for a caller
+        // that reads them from the log when it could not be placed.
+        if (settings.RenamedFromLog && !result.LogFile.isEmpty())
+            result.Renamed = {};
+        else if (result.Renamed.isEmpty())
+            result.Renamed = RenamedMoves(list, readings.Lines, readings.Targets);
         auto accept = [&list, &settings, &readings] {
             FinishAccepted(list, settings, &readings);
             // Gone before the entries are checked when the update ends.

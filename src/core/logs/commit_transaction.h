@@ -24,11 +24,18 @@ struct TCommitSettings {
     // commit without a confirmation starts from those readings instead of
     // reading every item again.
     bool JustRefreshed = false;
+    // The caller reads the renames of a commit that renamed everything from
+    // the log it wrote (LogFile) instead of from Renamed: Renamed is then let
+    // go as soon as the log's bytes are made, and the result holds it only
+    // when no log was written.
+    bool RenamedFromLog = false;
     // Run on another thread while a commit without a confirmation that
     // renamed everything accepts the renames into the list, given the
     // result as it will be returned: a caller that ends with the commit
-    // reports it meanwhile. It must not touch the list.
-    std::function<void(const TCommitResult&)> WhileAccepting = nullptr;
+    // reports it meanwhile. It must not touch the list. It may take the
+    // moves out of Renamed as it reports them, so that each is freed as
+    // soon as it is told, while the acceptance makes the entries' new texts.
+    std::function<void(TCommitResult&)> WhileAccepting = nullptr;
 
     static TCommitSettings From(const TMainConfig& config);
 };

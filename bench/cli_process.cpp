@@ -20,6 +20,8 @@
 // peak resident size of the kavolin-cli children is read from wait4. The
 // programs run are KVL_CLI_PATH and KVL_RAW_LOOP_PATH unless the environment
 // variables KVL_CLI and KVL_RAW_LOOP name others (an older build, to compare).
+#include "bench_child.h"
+
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -31,16 +33,14 @@
 #include <fcntl.h>
 #include <map>
 #include <memory>
-#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
+using kvl::test::RunChild;
+using kvl::test::TChild;
 
 namespace {
 
@@ -66,49 +66,6 @@ QString BaseFolder() {
                                                      : QDir::tempPath();
 }
 
-// One finished child: its wall-clock time, its peak resident size and how it
-// ended.
-struct TChild {
-    double Seconds = 0;
-    long MaxRssKb = 0;
-    bool Ok = false;
-};
-
-// Runs the program with the arguments in the folder cwd (none: here), its
-// standard output thrown away and its standard input read from the file
-// input (none: empty), and waits for it.
-TChild Run(const std::vector<std::string>& args, const std::string& cwd = std::string(),
-           const std::string& input = std::string()) {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO,
-                                     input.empty() ? "/dev/null" : input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    if (!cwd.empty())
-        posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    TChild child;
-    timespec t0, t1;
-    clock_gettime(CLOCK_MONOTONIC, &t0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return child;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
-        return child;
-    clock_gettime(CLOCK_MONOTONIC, &t1);
-    child.Seconds = double(t1.tv_sec - t0.tv_sec) + double(t1.tv_nsec - t0.tv_nsec) / 1e9;
-    child.MaxRssKb = usage.ru_maxrss;
-    child.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return child;
-}
-
 // A program folder of the run's own (settings, logs, journal), on the same
 // file system as the files.
 const QString& Home() {
@@ -130,7 +87,7 @@ void RemoveLogs() {
 long StartRssKb() {
     static const long kb = [] {
         Home();
-        return Run({Cli(), "--version"}).MaxRssKb;
+        return RunChild({Cli(), "--version"}).MaxRssKb;
     }();
     return kb;
 }
@@ -283,15 +240,15 @@ void BM_RenameProcess(benchmark::State& state) {
     std::vector<TPeerSum> peerSums(Peers().size());
     TAgainst sum;
     for (auto _ : state) {
-        const TChild raw = Run({RawLoop(), "rename", folder, "file", "renamed", count});
-        const TChild cli = Run({Cli(), "rename", "--names", files.ToFile, folder});
+        const TChild raw = RunChild({RawLoop(), "rename", folder, "file", "renamed", count});
+        const TChild cli = RunChild({Cli(), "rename", "--names", files.ToFile, folder});
         RemoveLogs();
         if (!sum.Add(state, cli, raw))
             break;
         for (size_t p = 0; p < Peers().size(); ++p) {
-            const TChild before = Run({RawLoop(), "rename", folder, "file", "renamed", count});
+            const TChild before = RunChild({RawLoop(), "rename", folder, "file", "renamed", count});
             const TChild peer =
-                Run(Peers()[p].Arguments, folder, Peers()[p].Names ? names : std::string());
+                RunChild(Peers()[p].Arguments, folder, Peers()[p].Names ? names : std::string());
             if (!before.Ok || !peer.Ok) {
                 state.SkipWithError((std::string(Peers()[p].Name) + " failed").c_str());
                 return;
@@ -317,8 +274,8 @@ void BM_ListProcess(benchmark::State& state) {
     StartRssKb();
     TAgainst sum;
     for (auto _ : state) {
-        const TChild raw = Run({RawLoop(), "list", folder});
-        const TChild cli = Run({Cli(), "list", folder});
+        const TChild raw = RunChild({RawLoop(), "list", folder});
+        const TChild cli = RunChild({Cli(), "list", folder});
         if (!sum.Add(state, cli, raw))
             break;
     }
@@ -340,8 +297,8 @@ void BM_ListPaths(benchmark::State& state) {
     StartRssKb();
     TAgainst sum;
     for (auto _ : state) {
-        const TChild inOne = Run(oneArgs, one.Path);
-        const TChild inMany = Run(manyArgs, many.Path);
+        const TChild inOne = RunChild(oneArgs, one.Path);
+        const TChild inMany = RunChild(manyArgs, many.Path);
         if (!sum.Add(state, inMany, inOne))
             break;
     }

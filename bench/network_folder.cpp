@@ -17,6 +17,7 @@
 // folders the files are given on standard input. The operations the passthrough served are counted
 // per file for each program. The programs' own journal and logs are kept on the local disk. KVL_CLI
 // names another kavolin-cli to measure instead of this build's.
+#include "bench_child.h"
 #include "delay_mount.h"
 
 #include <QDir>
@@ -26,43 +27,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <spawn.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 using kvl::test::DelayMount;
+using kvl::test::RunChild;
+using kvl::test::TChild;
 
 namespace {
-
-double Run(const std::vector<std::string>& args, const std::string& cwd, const std::string& input) {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO,
-                                     input.empty() ? "/dev/null" : input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    timespec t0, t1;
-    clock_gettime(CLOCK_MONOTONIC, &t0);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
-        return -1;
-    clock_gettime(CLOCK_MONOTONIC, &t1);
-    return double(t1.tv_sec - t0.tv_sec) + double(t1.tv_nsec - t0.tv_nsec) / 1e9;
-}
 
 std::string Name(const char* stem, int i) {
     char name[64];
@@ -141,14 +115,14 @@ void Measure(benchmark::State& state, int n, int folders) {
     for (auto _ : state) {
         for (size_t p = 0; p < programs.size(); ++p) {
             const quint64 before = mount.Counts().value(QStringLiteral("total"));
-            const double s =
-                Run(programs[p].second, folder, programs[p].first == "perl" ? "" : input);
+            const TChild child =
+                RunChild(programs[p].second, folder, programs[p].first == "perl" ? "" : input);
             trips[p] += double(mount.Counts().value(QStringLiteral("total")) - before);
-            if (s < 0) {
+            if (!child.Ok) {
                 state.SkipWithError((programs[p].first + " failed").c_str());
                 return;
             }
-            seconds[p] += s;
+            seconds[p] += child.Seconds;
             PutBack(backing, n, folders);
             QDir(home.path() + QStringLiteral("/log")).removeRecursively();
         }

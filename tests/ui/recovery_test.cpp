@@ -168,26 +168,33 @@ private:
     QStringList m_answers;
 };
 
-class StartUpQuestion : public UiTest {};
+class StartUpQuestion : public UiTest {
+protected:
+    // Renames the items as the lines of text say, in a batch that ends
+    // without removing its journal (as a process killed after its moves
+    // leaves it); whether every move was planned and made.
+    static bool RenameLeavingJournal(const QStringList& paths, const QString& text) {
+        TKvlFileList list;
+        list.SetShowExt(true);
+        list.Add(paths.join(u'\n'));
+        list.SetTextStr(text);
+        TBatchJournal journal(TBatchKind::Commit);
+        TRenameJournal record;
+        record.Batch = &journal;
+        const QList<int> lines = list.LinesWithStatus(stChanging);
+        return PlanMoves(record, list, lines, MovesOf(list, lines, list.NewFullPathsOf(lines)),
+                         true) &&
+               RenameAllForward(list, &record);
+    }
+};
 
 // A journal left behind (its batch ended without removing it) is asked
 // about once at start; moving back restores the names, and the journal
 // goes.
 TEST_F(StartUpQuestion, AsksOnceAndMovesBack) {
     TempTree tree({"a.txt", "b.txt"});
-    {
-        TKvlFileList list;
-        list.SetShowExt(true);
-        list.Add(tree.Path("a.txt") + u'\n' + tree.Path("b.txt"));
-        list.SetTextStr(QStringLiteral("sub/x.txt\ny.txt"));
-        TBatchJournal journal(TBatchKind::Commit);
-        TRenameJournal record;
-        record.Batch = &journal;
-        const QList<int> lines = list.LinesWithStatus(stChanging);
-        ASSERT_TRUE(
-            PlanMoves(record, list, lines, MovesOf(list, lines, list.NewFullPathsOf(lines)), true));
-        ASSERT_TRUE(RenameAllForward(list, &record));
-    }
+    ASSERT_TRUE(RenameLeavingJournal({tree.Path("a.txt"), tree.Path("b.txt")},
+                                     QStringLiteral("sub/x.txt\ny.txt")));
     ASSERT_EQ(tree.List(), QStringList({"sub/", "sub/x.txt", "y.txt"}));
     {
         ButtonClicker clicker({QStringLiteral("元に戻す")});
@@ -210,19 +217,7 @@ TEST_F(StartUpQuestion, AsksOnceAndMovesBack) {
 // and nothing moves.
 TEST_F(StartUpQuestion, AFolderOthersMayWriteInIsNotRead) {
     TempTree tree({"a.txt"});
-    {
-        TKvlFileList list;
-        list.SetShowExt(true);
-        list.Add(tree.Path("a.txt"));
-        list.SetTextStr(QStringLiteral("b.txt"));
-        TBatchJournal journal(TBatchKind::Commit);
-        TRenameJournal record;
-        record.Batch = &journal;
-        const QList<int> lines = list.LinesWithStatus(stChanging);
-        ASSERT_TRUE(
-            PlanMoves(record, list, lines, MovesOf(list, lines, list.NewFullPathsOf(lines)), true));
-        ASSERT_TRUE(RenameAllForward(list, &record));
-    }
+    ASSERT_TRUE(RenameLeavingJournal({tree.Path("a.txt")}, QStringLiteral("b.txt")));
     const QString logDir = Home() + QStringLiteral("/log");
     ASSERT_EQ(chmod(QFile::encodeName(logDir).constData(), 0777), 0);
     ButtonClicker clicker({});
@@ -267,19 +262,8 @@ TEST_F(StartUpQuestion, AnUnreadableJournalIsMovedAsideOnRequest) {
 // An item found under neither name is left alone, and the summary names it.
 TEST_F(StartUpQuestion, NamesTheItemsLeftAsTheyWere) {
     TempTree tree({"a.txt", "b.txt"});
-    {
-        TKvlFileList list;
-        list.SetShowExt(true);
-        list.Add(tree.Path("a.txt") + u'\n' + tree.Path("b.txt"));
-        list.SetTextStr(QStringLiteral("x.txt\ny.txt"));
-        TBatchJournal journal(TBatchKind::Commit);
-        TRenameJournal record;
-        record.Batch = &journal;
-        const QList<int> lines = list.LinesWithStatus(stChanging);
-        ASSERT_TRUE(
-            PlanMoves(record, list, lines, MovesOf(list, lines, list.NewFullPathsOf(lines)), true));
-        ASSERT_TRUE(RenameAllForward(list, &record));
-    }
+    ASSERT_TRUE(RenameLeavingJournal({tree.Path("a.txt"), tree.Path("b.txt")},
+                                     QStringLiteral("x.txt\ny.txt")));
     ASSERT_TRUE(QFile::remove(tree.Path("y.txt")));
     ButtonClicker clicker({QStringLiteral("元に戻す")});
     AskAboutLeftJournals(nullptr);

@@ -1,3 +1,4 @@
+#include "log_text.h"
 #include "rename_dialog_driver.h"
 #include "ui_fixture.h"
 
@@ -39,17 +40,7 @@ protected:
     }
 
     // The lines of the log that record moves.
-    QString ReadLog(const QString& name) const {
-        QFile f(LogFolder() + '/' + name);
-        QString moves;
-        if (f.open(QIODevice::ReadOnly)) {
-            for (const QString& line : QString::fromUtf8(f.readAll()).split("\r\n")) {
-                if (line.contains('\t'))
-                    moves += line + "\r\n";
-            }
-        }
-        return moves;
-    }
+    QString ReadLog(const QString& name) const { return LoggedMoves(LogFolder() + '/' + name); }
 
     static QStringList LogRows(const TFrmRollback& d) {
         QStringList names;

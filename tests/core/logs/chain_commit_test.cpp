@@ -11,6 +11,7 @@
 #include "core/platform/move_file.h"
 #include "fat_mount.h"
 #include "log_fixture.h"
+#include "log_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,18 +44,6 @@ protected:
         return QDir(tree.Path(folder)).entryList({".kvl-*"}, QDir::AllEntries | QDir::Hidden);
     }
     QStringList Journals() const { return QDir(LogDir()).entryList({"*.journal"}, QDir::Files); }
-    // The lines of the log that record moves.
-    QString LogText(const QString& file) const {
-        QFile f(file);
-        QString moves;
-        if (f.open(QIODevice::ReadOnly)) {
-            for (const QString& line : QString::fromUtf8(f.readAll()).split("\r\n")) {
-                if (line.contains('\t'))
-                    moves += line + "\r\n";
-            }
-        }
-        return moves;
-    }
     QString Pair(const QString& from, const QString& to) const {
         return tree.Path(from) + "\t" + tree.Path(to) + "\r\n";
     }
@@ -123,7 +112,7 @@ TEST_F(Chains, SwapsRotationsAndShiftsRunInOneCommitAndRollBack) {
             QString logged;
             for (const QString& p : c.logged)
                 logged += Pair(p.section('>', 0, 0), p.section('>', 1, 1));
-            EXPECT_EQ(LogText(r.LogFile), logged);
+            EXPECT_EQ(LoggedMoves(r.LogFile), logged);
             EXPECT_EQ(Temporaries(), QStringList());
             EXPECT_EQ(Journals(), QStringList());
             for (TKvlFile* e : list.Entries())
@@ -435,7 +424,7 @@ TEST_F(Chains, LogsOfSwapsMergeAndRewriteOneLinePerItem) {
     // /d/a to /d/b.
     ASSERT_TRUE(RewriteLogs({swapLog, olderLog}, {{"/d/b", "/d/x"}, {"/d/a", "/d/b"}}));
     EXPECT_FALSE(QFile::exists(swapLog));
-    EXPECT_EQ(LogText(olderLog), "/d/y\t/d/z\r\n");
+    EXPECT_EQ(LoggedMoves(olderLog), "/d/y\t/d/z\r\n");
 }
 
 } // namespace

@@ -63,12 +63,18 @@ int ReadingThreads() {
     return std::min(TWorkerThreads::Processors(), TWorkerThreads::kMaxThreads);
 }
 
-void BM_TakenPreview(benchmark::State& state) {
-    const TPhotoFolder& photos = PhotosOf(int(state.range(0)));
-    TKvlFileList& list = *photos.List;
+// Every line renamed to its date taken and a number.
+TReplaceRequest TakenNumbering() {
     TReplaceRequest request;
     request.Search = QStringLiteral("*");
     request.Replacement = QStringLiteral("<taken>_<n001>");
+    return request;
+}
+
+void BM_TakenPreview(benchmark::State& state) {
+    const TPhotoFolder& photos = PhotosOf(int(state.range(0)));
+    TKvlFileList& list = *photos.List;
+    const TReplaceRequest request = TakenNumbering();
     const QStringList lines = list.Lines();
     for (auto _ : state) {
         state.PauseTiming();
@@ -89,9 +95,7 @@ void BM_TakenPreview(benchmark::State& state) {
 void BM_TakenPreviewFillStep(benchmark::State& state) {
     const TPhotoFolder& photos = PhotosOf(int(state.range(0)));
     TKvlFileList& list = *photos.List;
-    TReplaceRequest request;
-    request.Search = QStringLiteral("*");
-    request.Replacement = QStringLiteral("<taken>_<n001>");
+    TReplaceRequest request = TakenNumbering();
     const QStringList lines = list.Lines();
     (void)MakeReplacePreview(lines, request, list, {});
     request.LineEnd = int(lines.size() / 2);

@@ -414,8 +414,10 @@ TFolderListings::TFolderListings(const std::vector<TPathReading>& items)
                      O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (fd < 0)
                 return;
+            // A listing answers only where letter case always tells names
+            // apart; elsewhere it would be read for nothing.
             auto names = std::make_shared<TFolderNames>();
-            if (names->Read(fd))
+            if (AlwaysTellsCase(fd) && names->Read(fd))
                 state->Names[size_t(k)] = std::move(names);
             close(fd);
         });
